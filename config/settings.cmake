@@ -1,0 +1,19 @@
+# Build-time settings of the game. Every value can be overridden on the cmake command line
+# (-DGV_SAVE_KEY=...) and reaches the code only through the generated header gv/Settings.h.
+
+# Base URL of the content server (daily words and the server clock). The local content server
+# started by ./play listens here.
+set(GV_CONTENT_BASE_URL "http://127.0.0.1:8787" CACHE STRING "Content server base URL")
+
+# AES-128 key of the save files and the cloud blob: exactly 16 ASCII characters. Changing it makes
+# every existing save unreadable, so it stays this value from build to build.
+set(GV_SAVE_KEY "qH7v2Lr9Xw4tNc6B" CACHE STRING "Save encryption key (16 ASCII characters)")
+
+# Store pages opened by the review popups.
+set(GV_STORE_URL "https://play.google.com/store/apps/details?id=com.quillhaven.gridverse2" CACHE STRING "Store page")
+
+# Ad and game-service identifiers (the desktop stand-ins ignore them).
+set(GV_AD_BANNER_ID "desktop-banner" CACHE STRING "Banner ad unit")
+set(GV_AD_INTERSTITIAL_ID "desktop-interstitial" CACHE STRING "Interstitial ad unit")
+set(GV_AD_REWARDED_ID "desktop-rewarded" CACHE STRING "Rewarded ad unit")
+set(GV_GAME_SERVICES_ID "desktop-games" CACHE STRING "Game services application id")

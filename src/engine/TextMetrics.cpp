@@ -1,0 +1,253 @@
+#include "engine/TextMetrics.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace Engine {
+
+std::vector<char32_t> DecodeUtf8(std::string_view s) {
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        int extra;
+        if (c < 0x80) { cp = c; extra = 0; }
+        else if ((c >> 5) == 6) { cp = c & 0x1F; extra = 1; }
+        else if ((c >> 4) == 14) { cp = c & 0x0F; extra = 2; }
+        else if ((c >> 3) == 30) { cp = c & 0x07; extra = 3; }
+        else { out.push_back(0xFFFD); ++i; continue; }
+        if (i + static_cast<std::size_t>(extra) >= s.size()) {
+            out.push_back(0xFFFD);
+            break;
+        }
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((d >> 6) != 2) { ok = false; break; }
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if (!ok) { out.push_back(0xFFFD); ++i; continue; }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+std::string EncodeUtf8(char32_t c) {
+    std::string o;
+    if (c < 0x80) o += static_cast<char>(c);
+    else if (c < 0x800) { o += static_cast<char>(0xC0 | (c >> 6)); o += static_cast<char>(0x80 | (c & 0x3F)); }
+    else if (c < 0x10000) {
+        o += static_cast<char>(0xE0 | (c >> 12)); o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        o += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        o += static_cast<char>(0xF0 | (c >> 18)); o += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        o += static_cast<char>(0x80 | ((c >> 6) & 0x3F)); o += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return o;
+}
+
+std::string EncodeUtf8(const std::u32string& s) {
+    std::string o;
+    for (char32_t c : s) o += EncodeUtf8(c);
+    return o;
+}
+
+std::u16string Utf8ToUtf16(std::string_view s) {
+    std::u16string out;
+    for (char32_t c : DecodeUtf8(s)) {
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char32_t c = s[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        out += EncodeUtf8(c);
+    }
+    return out;
+}
+
+float DeterministicTextMetrics::MeasureWidth(std::string_view utf8, int fontSize, bool) {
+    float w = 0;
+    for (char32_t c : DecodeUtf8(utf8)) w += (c < 0x80 ? 0.5f : 1.0f) * static_cast<float>(fontSize);
+    return w;
+}
+
+namespace TextMetrics {
+namespace {
+std::shared_ptr<ITextMetrics>& Slot() {
+    static std::shared_ptr<ITextMetrics> m = std::make_shared<DeterministicTextMetrics>();
+    return m;
+}
+}  // namespace
+ITextMetrics& Get() { return *Slot(); }
+void Set(std::shared_ptr<ITextMetrics> metrics) {
+    Slot() = metrics ? std::move(metrics) : std::make_shared<DeterministicTextMetrics>();
+}
+}  // namespace TextMetrics
+
+namespace {
+bool ParseColor(std::string_view v, Color& out) {
+    static const struct { const char* name; std::uint32_t rgb; } named[] = {
+        {"black", 0x000000}, {"white", 0xFFFFFF}, {"red", 0xFF0000}, {"green", 0x008000}, {"blue", 0x0000FF},
+        {"yellow", 0xFFFF00}, {"orange", 0xFFA500}, {"grey", 0x808080}, {"gray", 0x808080}, {"cyan", 0x00FFFF},
+        {"magenta", 0xFF00FF}, {"brown", 0xA52A2A}, {"purple", 0x800080}, {"lime", 0x00FF00}, {"navy", 0x000080},
+    };
+    if (!v.empty() && (v.front() == '"' || v.front() == '\'')) v = v.substr(1, v.size() >= 2 ? v.size() - 2 : 0);
+    if (!v.empty() && v.front() == '#') {
+        std::string hex(v.substr(1));
+        if (hex.size() != 6 && hex.size() != 8) return false;
+        for (char ch : hex)
+            if (!std::isxdigit(static_cast<unsigned char>(ch))) return false;
+        auto value = static_cast<std::uint32_t>(std::strtoul(hex.c_str(), nullptr, 16));
+        out = Color::Hex(value, hex.size() == 8);
+        return true;
+    }
+    for (auto& n : named)
+        if (v == n.name) {
+            out = Color::Hex(n.rgb);
+            return true;
+        }
+    return false;
+}
+}  // namespace
+
+std::vector<TextRun> ParseRichText(std::string_view text, bool richText) {
+    std::vector<TextRun> runs;
+    if (!richText) {
+        runs.push_back({std::string(text), Color{}, false, false});
+        return runs;
+    }
+    std::vector<Color> colors;
+    int boldDepth = 0;
+    std::string current;
+    auto flush = [&] {
+        if (current.empty()) return;
+        TextRun r;
+        r.text = std::move(current);
+        r.hasColor = !colors.empty();
+        if (r.hasColor) r.color = colors.back();
+        r.bold = boldDepth > 0;
+        runs.push_back(std::move(r));
+        current.clear();
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            auto close = text.find('>', i);
+            if (close != std::string_view::npos) {
+                std::string_view tag = text.substr(i + 1, close - i - 1);
+                bool handled = true;
+                Color c;
+                if (tag.rfind("color=", 0) == 0 && ParseColor(tag.substr(6), c)) {
+                    flush();
+                    colors.push_back(c);
+                } else if (tag == "/color" && !colors.empty()) {
+                    flush();
+                    colors.pop_back();
+                } else if (tag == "b") {
+                    flush();
+                    ++boldDepth;
+                } else if (tag == "/b" && boldDepth > 0) {
+                    flush();
+                    --boldDepth;
+                } else if (tag == "i" || tag == "/i" || tag.rfind("size=", 0) == 0 || tag == "/size") {
+                    flush();
+                } else {
+                    handled = false;
+                }
+                if (handled) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        current += text[i++];
+    }
+    flush();
+    return runs;
+}
+
+std::string StripRichText(std::string_view text) {
+    std::string out;
+    for (auto& r : ParseRichText(text, true)) out += r.text;
+    return out;
+}
+
+std::vector<TextLine> LayoutTextLines(const std::vector<TextRun>& runs, int fontSize, bool bold, float maxWidth) {
+    ITextMetrics& m = TextMetrics::Get();
+    struct Glyph {
+        std::string utf8;
+        std::size_t run;
+        float width;
+    };
+    std::vector<TextLine> lines(1);
+    // Work glyph by glyph so wrapping can break anywhere a word is too long.
+    std::vector<Glyph> pending;  // the current line's glyphs
+    auto emit = [&](std::vector<Glyph>& glyphs, TextLine& line) {
+        line.runs.clear();
+        line.width = 0;
+        for (auto& g : glyphs) {
+            if (line.runs.empty() || line.runs.back().color != runs[g.run].color ||
+                line.runs.back().hasColor != runs[g.run].hasColor || line.runs.back().bold != runs[g.run].bold) {
+                TextRun r = runs[g.run];
+                r.text.clear();
+                line.runs.push_back(r);
+            }
+            line.runs.back().text += g.utf8;
+        }
+        for (auto& r : line.runs) line.width += m.MeasureWidth(r.text, fontSize, bold || r.bold);
+    };
+    float width = 0;
+    std::size_t lastSpace = std::string::npos;
+    for (std::size_t ri = 0; ri < runs.size(); ++ri) {
+        for (char32_t c : DecodeUtf8(runs[ri].text)) {
+            if (c == '\n') {
+                emit(pending, lines.back());
+                pending.clear();
+                width = 0;
+                lastSpace = std::string::npos;
+                lines.emplace_back();
+                continue;
+            }
+            std::string s = EncodeUtf8(c);
+            float w = m.MeasureWidth(s, fontSize, bold || runs[ri].bold);
+            if (maxWidth > 0 && width + w > maxWidth + 0.01f && !pending.empty() && c != ' ') {
+                std::vector<Glyph> carry;
+                if (lastSpace != std::string::npos && lastSpace + 1 < pending.size() + 1) {
+                    carry.assign(pending.begin() + static_cast<long>(lastSpace) + 1, pending.end());
+                    pending.resize(lastSpace);  // drop the space at the break
+                }
+                emit(pending, lines.back());
+                lines.emplace_back();
+                pending = std::move(carry);
+                width = 0;
+                for (auto& g : pending) width += g.width;
+                lastSpace = std::string::npos;
+            }
+            if (c == ' ') lastSpace = pending.size();
+            pending.push_back({s, ri, w});
+            width += w;
+        }
+    }
+    emit(pending, lines.back());
+    return lines;
+}
+
+}  // namespace Engine
