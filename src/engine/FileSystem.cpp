@@ -50,7 +50,11 @@ bool FileSystem::WriteAllText(const std::string& path, const std::string& text) 
     fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::error_code ec;
     fs::create_directories(dir, ec);
-    fs::path tmp = dir / ("." + target.filename().string() + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+    // A hidden name in the same folder, so the rename is atomic and never crosses file systems.
+    std::string tmpName = ".";
+    tmpName.append(target.filename().string()).append(".tmp").append(std::to_string(getpid()));
+    tmpName.append("_").append(std::to_string(counter++));
+    fs::path tmp = dir / tmpName;
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         Log::Warning("Cannot write " + path + ": " + std::strerror(errno));

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,9 @@ public:
     // input, tasks and tweens.
     static void Reset();
     ~Scene();
+
+    // Numbers the scenes of this process, so state kept outside a scene can tell a fresh one.
+    std::uint64_t Serial() const { return serial; }
 
     Node* CreateRoot(std::string name);
     const std::vector<std::unique_ptr<Node>>& Roots() const { return roots; }
@@ -79,6 +83,11 @@ private:
     std::unique_ptr<TweenManager> tweens;
     std::unique_ptr<EventSystem> events;
     bool inTeardown = false;
+    std::uint64_t serial = NextSerial();
+    static std::uint64_t NextSerial() {
+        static std::uint64_t count = 0;
+        return ++count;
+    }
     static std::unique_ptr<Scene>& Slot();
 };
 

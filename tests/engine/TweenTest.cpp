@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "engine/TweenShortcuts.h"
+
+using namespace Engine;
+using namespace Engine::Testing;
+
+namespace {
+struct Box {
+    float v = 0;
+    Tween Make(float to, float dur) {
+        return Tweens::To<float>([this] { return v; }, [this](float x) { v = x; }, to, dur).SetEase(Ease::Linear);
+    }
+};
+}  // namespace
+
+TEST(Tweens, ForwardBackwardRewindCallbackAndCompleteJump) {
+    Harness h;
+    Box b;
+    std::vector<std::string> calls;
+    Tween t = b.Make(1, 0.5f).SetAutoKill(false).Pause();
+    t.OnComplete([&] { calls.push_back("complete"); }).OnRewind([&] { calls.push_back("rewind"); });
+    h.StepSeconds(1);
+    EXPECT_EQ(b.v, 0);  // paused: nothing moves
+
+    t.PlayForward();
+    EXPECT_TRUE(calls.empty());  // nothing runs inside the call that started it
+    h.StepSeconds(0.25f);
+    EXPECT_NEAR(b.v, 0.5f, 0.02f);
+    h.StepSeconds(0.3f);
+    EXPECT_EQ(b.v, 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"complete"}));
+    EXPECT_TRUE(t.IsActive());  // kept after finishing
+
+    t.PlayBackwards();
+    h.StepSeconds(0.6f);
+    EXPECT_EQ(b.v, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"complete", "rewind"}));
+
+    // Start values are read once: playing forward again goes 0 -> 1 even if the value was changed.
+    t.PlayForward();
+    h.Step();
+    t.Complete();
+    EXPECT_EQ(b.v, 1);
+    EXPECT_EQ(calls.back(), "complete");
+}
+
+TEST(Tweens, DelayKillAndAutoRelease) {
+    Harness h;
+    Box b;
+    bool completed = false, killed = false;
+    Tween t = b.Make(10, 0.5f).SetDelay(0.5f).OnComplete([&] { completed = true; });
+    h.StepSeconds(0.45f);
+    EXPECT_EQ(b.v, 0);
+    h.StepSeconds(0.3f);
+    EXPECT_GT(b.v, 0);
+    h.StepSeconds(0.5f);
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(t.IsActive());  // released once finished by default
+
+    Box c;
+    Tween k = c.Make(10, 1).OnKill([&] { killed = true; }).OnComplete([&] { completed = false; });
+    h.StepSeconds(0.5f);
+    k.Kill();
+    float at = c.v;
+    h.StepSeconds(1);
+    EXPECT_TRUE(killed);
+    EXPECT_TRUE(completed);  // the kill did not complete it
+    EXPECT_EQ(c.v, at);
+}
+
+TEST(Tweens, SequenceJoinRunsTogetherAppendRunsAfterIntervalWaits) {
+    Harness h;
+    Box a, b, c;
+    std::vector<std::string> order;
+    Sequence s = Tweens::NewSequence();
+    s.Append(a.Make(1, 0.5f).OnStart([&] { order.push_back("a"); }));
+    s.Join(b.Make(1, 0.5f).OnStart([&] { order.push_back("b"); }));
+    s.AppendInterval(0.5f);
+    s.Append(c.Make(1, 0.5f).OnStart([&] { order.push_back("c"); }));
+    s.AppendCallback([&] { order.push_back("end"); });
+    EXPECT_FLOAT_EQ(s.Duration(), 1.5f);
+    h.StepSeconds(0.25f);
+    EXPECT_NEAR(a.v, b.v, 1e-6);
+    EXPECT_GT(a.v, 0);
+    h.StepSeconds(0.5f);
+    EXPECT_EQ(a.v, 1);
+    EXPECT_EQ(c.v, 0);  // still in the interval
+    h.StepSeconds(0.8f);
+    EXPECT_EQ(c.v, 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "end"}));
+}
+
+TEST(Tweens, BoundTweenDiesWithItsNodeMidFlight) {
+    Harness h;
+    Node* canvas = MakeCanvas();
+    Node* n = MakeRect(canvas, "N", {10, 10});
+    bool completed = false;
+    Tween t = Tweens::DOAnchorPos(n, {100, 0}, 1).SetLink(n).OnComplete([&] { completed = true; });
+    h.StepSeconds(0.5f);
+    n->Destroy();
+    h.StepSeconds(1);
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(Scene::Current().Tweens().ActiveCount(), 0u);
+}
+
+TEST(Tweens, EasingAndCurves) {
+    struct Case {
+        Ease ease;
+        float t, expected;
+    };
+    for (auto c : {Case{Ease::Linear, 0.25f, 0.25f}, Case{Ease::OutQuad, 0.5f, 0.75f}, Case{Ease::InOutQuad, 0.25f, 0.125f},
+                   Case{Ease::InOutQuart, 0.25f, 0.03125f}, Case{Ease::InOutQuart, 0.75f, 0.96875f}}) {
+        EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-5) << static_cast<int>(c.ease);
+    }
+    AnimationCurve curve({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}});
+    EXPECT_NEAR(curve.Evaluate(0.5f), 1, 1e-6);
+    EXPECT_NEAR(curve.Evaluate(0.25f), 0.5f, 1e-6);
+    EXPECT_EQ(curve.Evaluate(2), 0);
+}
+
+TEST(Tweens, VanishStyleSequenceRewindsToItsStartAndReplays) {
+    Harness h;
+    Node* canvas = MakeCanvas();
+    Node* n = MakeRect(canvas, "Button", {80, 80});
+    auto* img = n->AddComponent<Image>();
+    Sequence s = Tweens::NewSequence();
+    s.Append(Tweens::DOScale(n, 0.3f, 0.5f)).Join(Tweens::DOFade(img, 0, 0.5f));
+    s.SetAutoKill(false).SetLink(n).Pause();
+    s.Rewind();
+    s.PlayForward();
+    h.StepSeconds(0.6f);
+    EXPECT_NEAR(n->localScale.x, 0.3f, 1e-5);
+    EXPECT_NEAR(img->color.a, 0, 1e-5);
+    s.Rewind();
+    EXPECT_NEAR(n->localScale.x, 1, 1e-5);
+    EXPECT_NEAR(img->color.a, 1, 1e-5);
+    s.PlayForward();
+    h.StepSeconds(0.25f);
+    EXPECT_GT(n->localScale.x, 0.3f);
+    EXPECT_LT(n->localScale.x, 1.f);
+}

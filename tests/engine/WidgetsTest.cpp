@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "engine/Widgets.h"
+
+using namespace Engine;
+using namespace Engine::Testing;
+
+TEST(Text, RichTextRunsAndWrapping) {
+    auto runs = ParseRichText("a<color=#ff0000>red</color><b>b</b><color=nope>x", true);
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[1].text, "red");
+    EXPECT_TRUE(runs[1].hasColor);
+    EXPECT_EQ(runs[1].color, Color(1, 0, 0, 1));
+    EXPECT_TRUE(runs[2].bold);
+    EXPECT_EQ(runs[2].text, "b");
+    EXPECT_EQ(runs[3].text, "<color=nope>x");  // an unknown colour stays as text
+    EXPECT_EQ(ParseRichText("<b>x</b>", false)[0].text, "<b>x</b>");
+
+    // Deterministic metrics: a Hangul syllable is 1 em, ASCII half an em.
+    auto lines = LayoutTextLines(ParseRichText("가나 다라마", false), 10, false, 35);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].runs[0].text, "가나");
+    EXPECT_EQ(lines[1].runs[0].text, "다라마");
+    // A word wider than the line breaks between syllables.
+    lines = LayoutTextLines(ParseRichText("가나다라마바", false), 10, false, 35);
+    EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST(Text, PreferredSizes) {
+    Harness h;
+    Node* canvas = MakeCanvas();
+    Node* n = MakeRect(canvas, "T", {100, 20});
+    auto* t = n->AddComponent<Text>();
+    t->fontSize = 10;
+    t->SetText("가나다라마바사아자차카타\n짧게");
+    EXPECT_FLOAT_EQ(t->PreferredWidth(), 120);
+    EXPECT_FLOAT_EQ(t->PreferredHeight(), 3 * 12);  // two wrapped lines and one short one
+}
+
+TEST(Layout, GridPlacesCellsRowMajorFromTheTopLeft) {
+    Harness h;
+    Node* canvas = MakeCanvas();
+    Node* board = MakeRect(canvas, "Board", {540, 486});
+    auto* grid = board->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {54, 54};
+    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 10;
+    for (int i = 0; i < 90; ++i) MakeRect(board, "Cell " + std::to_string(i), {1, 1});
+    h.Step();
+    Rect b = board->WorldRect();
+    Rect c0 = board->GetChild(0)->WorldRect();
+    Rect c13 = board->GetChild(13)->WorldRect();
+    EXPECT_FLOAT_EQ(c0.x, b.x);
+    EXPECT_FLOAT_EQ(c0.y + c0.height, b.y + b.height);
+    EXPECT_FLOAT_EQ(c13.x, b.x + 3 * 54);
+    EXPECT_FLOAT_EQ(c13.y + c13.height, b.y + b.height - 54);
+    EXPECT_FLOAT_EQ(c13.width, 54);
+}
+
+TEST(Layout, VerticalGroupWithFitterStacksAndGrows) {
+    Harness h;
+    Node* canvas = MakeCanvas();
+    Node* list = MakeRect(canvas, "List", {200, 10});
+    auto* v = list->AddComponent<VerticalLayoutGroup>();
+    v->spacing = 10;
+    v->childForceExpandHeight = false;
+    list->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < 3; ++i) MakeRect(list, "Row", {200, 50});
+    h.Step();
+    EXPECT_FLOAT_EQ(list->Size().y, 170);
+    EXPECT_FLOAT_EQ(list->GetChild(0)->WorldRect().Max().y, list->WorldRect().Max().y);
+    EXPECT_FLOAT_EQ(list->GetChild(2)->WorldRect().y, list->WorldRect().y);
+}
