@@ -11,13 +11,17 @@ class Singleton {
 public:
     static T& Instance() {
         static_assert(!std::is_default_constructible_v<T>,
-                      "Singleton type has at least one accessible ctor making it impossible to enforce singleton behaviour");
+                      "Singleton type has at least one accesible ctor making it impossible to enforce singleton behaviour");
         static_assert(!std::is_copy_constructible_v<T>,
-                      "Singleton type has at least one accessible ctor making it impossible to enforce singleton behaviour");
+                      "Singleton type has at least one accesible ctor making it impossible to enforce singleton behaviour");
         std::lock_guard<std::recursive_mutex> lock(Sync());
         if (!Slot()) Slot().reset(new T());
         return *Slot();
     }
+
+    // Copying the base is refused, so T's own implicit copy constructor is deleted too.
+    Singleton(const Singleton&) = delete;
+    Singleton& operator=(const Singleton&) = delete;
 
 protected:
     Singleton() = default;

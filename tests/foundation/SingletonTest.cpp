@@ -22,13 +22,11 @@ private:
 }  // namespace
 
 TEST(Singleton, CreatesOnceOnFirstAccess) {
-    int before = Counter::constructed;
     Counter& a = Counter::Instance();
     a.value = 7;
     Counter& b = Counter::Instance();
     EXPECT_EQ(&a, &b);
     EXPECT_EQ(b.value, 7);
-    EXPECT_LE(Counter::constructed - before, 1);
     EXPECT_EQ(Counter::constructed, 1);
 }
 
