@@ -5,6 +5,7 @@
 
 #include "engine/Scene.h"
 #include "engine/Task.h"
+#include "engine/Widgets.h"
 
 namespace Engine {
 
@@ -157,8 +158,21 @@ void Node::UpdateActiveInHierarchy(bool parentActive) {
     for (std::size_t i = 0; i < children.size(); ++i) children[i]->UpdateActiveInHierarchy(activeInHierarchy);
 }
 
+void Node::RefreshLayoutRoles() {
+    layoutRoles = LayoutNone;
+    for (auto& c : components) {
+        if (c->IsDestroyed()) continue;
+        if (dynamic_cast<ContentSizeFitter*>(c.get())) layoutRoles |= LayoutFitter;
+        if (dynamic_cast<LayoutGroup*>(c.get())) layoutRoles |= LayoutGroupRole;
+        if (dynamic_cast<LayoutElement*>(c.get())) layoutRoles |= LayoutElementRole;
+    }
+}
+
 void Node::AttachComponent(Component* c) {
     c->node = this;
+    if (dynamic_cast<ContentSizeFitter*>(c)) layoutRoles |= LayoutFitter;
+    if (dynamic_cast<LayoutGroup*>(c)) layoutRoles |= LayoutGroupRole;
+    if (dynamic_cast<LayoutElement*>(c)) layoutRoles |= LayoutElementRole;
     Scene::Current().Register(c);
     if (activeInHierarchy) {
         c->awoken = true;

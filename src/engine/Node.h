@@ -119,6 +119,11 @@ public:
 
     // Monotonic counter bumped by anything that changes how the subtree draws (for caches).
     std::uint64_t version = 0;
+    // Which layout components the node carries (kept up to date on attach and destroy), so the
+    // per-frame layout pass skips plain nodes without looking at their components.
+    enum LayoutRole : std::uint8_t { LayoutNone = 0, LayoutFitter = 1, LayoutGroupRole = 2, LayoutElementRole = 4 };
+    std::uint8_t layoutRoles = LayoutNone;
+    void RefreshLayoutRoles();
 
 private:
     friend class Scene;

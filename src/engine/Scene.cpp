@@ -134,6 +134,7 @@ void Scene::FlushDestroyed() {
             auto& list = owner->components;
             auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
             if (it != list.end()) list.erase(it);
+            owner->RefreshLayoutRoles();
         }
         auto nodes = std::move(destroyQueue);
         destroyQueue.clear();

@@ -330,6 +330,7 @@ void ScrollRect::LateUpdate() {
 
 namespace {
 bool IgnoresLayout(Node* n) {
+    if (!(n->layoutRoles & Node::LayoutElementRole)) return false;
     auto* le = n->GetComponent<LayoutElement>();
     return le && le->Enabled() && le->ignoreLayout;
 }
@@ -508,14 +509,19 @@ namespace Layout {
 namespace {
 void LayoutNode(Node* n) {
     if (!n->ActiveInHierarchy()) return;
-    if (auto* f = n->GetComponent<ContentSizeFitter>(); f && f->Enabled()) {
+    if ((n->layoutRoles & (Node::LayoutFitter | Node::LayoutGroupRole)) == 0) {
+        for (std::size_t i = 0; i < n->Children().size(); ++i) LayoutNode(n->Children()[i].get());
+        return;
+    }
+    if (auto* f = (n->layoutRoles & Node::LayoutFitter) ? n->GetComponent<ContentSizeFitter>() : nullptr; f && f->Enabled()) {
         using FM = ContentSizeFitter::FitMode;
         Vector2 s = n->Size();
         if (f->horizontalFit == FM::PreferredSize) s.x = PreferredWidth(n);
         if (f->verticalFit == FM::PreferredSize) s.y = PreferredHeight(n);
         if (s != n->Size()) n->SetSize(s);
     }
-    if (auto* g = n->GetComponent<LayoutGroup>(); g && g->Enabled()) g->SetLayout();
+    if (auto* g = (n->layoutRoles & Node::LayoutGroupRole) ? n->GetComponent<LayoutGroup>() : nullptr; g && g->Enabled())
+        g->SetLayout();
     for (std::size_t i = 0; i < n->Children().size(); ++i) LayoutNode(n->Children()[i].get());
 }
 }  // namespace
