@@ -1,0 +1,130 @@
+#pragma once
+#include <any>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "foundation/EventList.h"
+
+namespace Quillhaven::StateMachine {
+
+// What a caller hands to a state's Enter/Exit: the machine only passes it through, each state
+// decides what it expects at each position.
+using ArgList = std::vector<std::any>;
+
+// Builds an argument list; string literals are stored as std::string so states can read them back.
+template <class... V>
+ArgList MakeArgs(V&&... values) {
+    ArgList list;
+    list.reserve(sizeof...(V));
+    auto push = [&list](auto&& v) {
+        using D = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>) list.emplace_back(std::string(v));
+        else list.emplace_back(std::forward<decltype(v)>(v));
+    };
+    (push(std::forward<V>(values)), ...);
+    return list;
+}
+
+// The element at index if it is there and holds a V; nullptr otherwise.
+template <class V>
+const V* ArgAt(const ArgList& args, std::size_t index) {
+    return index < args.size() ? std::any_cast<V>(&args[index]) : nullptr;
+}
+
+// Every machine, whatever its state type; states receive it at registration and check its kind.
+class IAnyStateMachine {
+public:
+    virtual ~IAnyStateMachine() = default;
+};
+
+class IState {
+public:
+    virtual ~IState() = default;
+    // Called once, at registration, with the machine itself.
+    virtual void Init(IAnyStateMachine* stateMachine) = 0;
+    // The key the state is registered and addressed under; unique within one machine.
+    virtual std::string Name() const = 0;
+    virtual void Enter(const ArgList& args) = 0;
+    virtual void Exit(const ArgList& args) = 0;
+};
+
+template <class T>
+struct StateEventArgs : EventArgs {
+    explicit StateEventArgs(T* s = nullptr) : state(s) {}
+    T* state;
+};
+
+template <class T>
+struct StateChangeEventArgs : EventArgs {
+    StateChangeEventArgs(T* prev = nullptr, T* next = nullptr) : prevState(prev), nextState(next) {}
+    T* prevState;
+    T* nextState;
+};
+
+// A name given to the machine that is not registered.
+class StateNotFoundError : public std::out_of_range {
+public:
+    explicit StateNotFoundError(const std::string& name) : std::out_of_range("No state is registered as \"" + name + "\"") {}
+};
+
+// A state registered under a name that is taken.
+class DuplicateStateError : public std::invalid_argument {
+public:
+    explicit DuplicateStateError(const std::string& name)
+        : std::invalid_argument("A state is already registered as \"" + name + "\"") {}
+};
+
+// Subscribing is Add on the event, unsubscribing Remove (see EventList for the order rules).
+template <class T>
+class IStateMachine : public IAnyStateMachine {
+    static_assert(std::is_base_of_v<IState, T>, "states implement IState");
+
+public:
+    using StateEvent = EventList<IStateMachine<T>*, const StateEventArgs<T>&>;
+    using StateChangeEvent = EventList<IStateMachine<T>*, const StateChangeEventArgs<T>&>;
+
+    StateChangeEvent OnStateChanged;
+    StateEvent OnStateEntered;
+    StateEvent OnStateExited;
+    StateEvent OnStateRegisted;
+    StateEvent OnStateUnRegisted;
+
+    // The current state; nullptr when none.
+    virtual T* CurrentState() const = 0;
+    virtual void Enter(const std::string& name, const ArgList& args) = 0;
+    virtual void Exit(const std::string& name, const ArgList& args) = 0;
+    virtual void ChangeState(const std::string& name, const ArgList& enterArgs) = 0;
+    virtual void RegisterState(T* state) = 0;
+    virtual void UnRegisterState(T* state) = 0;
+};
+
+template <class T>
+class StateMachine : public IStateMachine<T> {
+public:
+    T* CurrentState() const override { return currentState; }
+    virtual bool ContainsStateInActiveStates(const std::string& name) const = 0;
+
+    // Throws StateNotFoundError for a name that is not registered.
+    T* GetStateInRegisteredStates(const std::string& name) const {
+        auto it = registeredStates.find(name);
+        if (it == registeredStates.end()) throw StateNotFoundError(name);
+        return it->second;
+    }
+
+protected:
+    void InvokeStateChanged(const StateChangeEventArgs<T>& e) { this->OnStateChanged.Invoke(this, e); }
+    void InvokeStateEntered(const StateEventArgs<T>& e) { this->OnStateEntered.Invoke(this, e); }
+    void InvokeStateExited(const StateEventArgs<T>& e) { this->OnStateExited.Invoke(this, e); }
+    void InvokeStateRegisted(const StateEventArgs<T>& e) { this->OnStateRegisted.Invoke(this, e); }
+    void InvokeStateUnRegisted(const StateEventArgs<T>& e) { this->OnStateUnRegisted.Invoke(this, e); }
+
+    // Names compare exactly; the order of the map is not used.
+    std::map<std::string, T*> registeredStates;
+    T* currentState = nullptr;
+};
+
+}  // namespace Quillhaven::StateMachine
