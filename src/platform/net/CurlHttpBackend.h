@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+
+#include "engine/Http.h"
+
+namespace Engine::Net {
+
+// HTTP over libcurl's multi interface, on the game thread: Poll() is called once a frame by
+// the engine and never blocks.
+class CurlHttpBackend : public IHttpBackend {
+public:
+    CurlHttpBackend();
+    ~CurlHttpBackend() override;
+    CurlHttpBackend(const CurlHttpBackend&) = delete;
+    CurlHttpBackend& operator=(const CurlHttpBackend&) = delete;
+
+    void Start(const std::shared_ptr<WebRequest>& request) override;
+    void Poll() override;
+    void Cancel(WebRequest* request) override;
+    // Transfers still running (for tests and diagnostics).
+    int Running() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace Engine::Net

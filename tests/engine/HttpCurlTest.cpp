@@ -1,0 +1,154 @@
+// The libcurl backend against a real server on loopback.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "Harness.h"
+#include "engine/Http.h"
+#include "engine/Task.h"
+#include "platform/net/CurlHttpBackend.h"
+
+using namespace Engine;
+
+namespace {
+
+class LoopbackServer {
+public:
+    LoopbackServer() {
+        server.Get("/daily.txt", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Date", "Tue, 23 Dec 2025 11:00:00 GMT");
+            res.set_header("X-Daily-Version", "7");
+            res.set_content("사과\t과일의 한 가지", "text/plain; charset=utf-8");
+        });
+        server.Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/daily.txt"); });
+        server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            res.set_content("late", "text/plain");
+        });
+        server.set_keep_alive_max_count(1);  // close after each answer so stop() does not wait
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        // The socket listens once bound: early connections queue until the loop accepts them.
+    }
+    ~LoopbackServer() {
+        server.stop();
+        thread.join();
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+
+private:
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+};
+
+// A port nobody listens on: bound once to learn a free number, then closed.
+int ClosedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+// Polls like the frame loop does until the request is done (bounded in wall time).
+bool PollUntilDone(const std::shared_ptr<WebRequest>& r, int maxMs = 5000) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    while (!r->IsDone() && std::chrono::steady_clock::now() < until) {
+        Http::Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return r->IsDone();
+}
+
+class HttpCurl : public ::testing::Test {
+protected:
+    void SetUp() override { Http::SetBackend(std::make_unique<Net::CurlHttpBackend>()); }
+    Testing::Harness h;
+    LoopbackServer server;
+};
+
+}  // namespace
+
+TEST_F(HttpCurl, OkAnswerCarriesBodyAndHeaders) {
+    auto r = WebRequest::Get(server.Url("/daily.txt"));
+    r->SendWebRequest();
+    EXPECT_FALSE(r->IsDone());  // never answered inside the call
+    ASSERT_TRUE(PollUntilDone(r));
+    EXPECT_EQ(r->ResponseCode(), 200);
+    EXPECT_FALSE(r->IsNetworkError());
+    EXPECT_FALSE(r->IsHttpError());
+    EXPECT_EQ(r->Text(), "사과\t과일의 한 가지");
+    EXPECT_EQ(r->GetResponseHeader("date"), "Tue, 23 Dec 2025 11:00:00 GMT");
+    EXPECT_EQ(r->GetResponseHeader("X-DAILY-VERSION"), "7");  // names match in any case, values trimmed
+    EXPECT_EQ(r->GetResponseHeader("Missing"), "");
+}
+
+TEST_F(HttpCurl, RedirectIsFollowedAndHeadersAreTheFinalAnswers) {
+    auto r = WebRequest::Get(server.Url("/old"));
+    r->SendWebRequest();
+    ASSERT_TRUE(PollUntilDone(r));
+    EXPECT_EQ(r->ResponseCode(), 200);
+    EXPECT_EQ(r->GetResponseHeader("Location"), "");
+    EXPECT_EQ(r->GetResponseHeader("X-Daily-Version"), "7");
+}
+
+TEST_F(HttpCurl, NotFoundIsAnHttpErrorNotANetworkError) {
+    auto r = WebRequest::Get(server.Url("/nothing-here"));
+    r->SendWebRequest();
+    ASSERT_TRUE(PollUntilDone(r));
+    EXPECT_EQ(r->ResponseCode(), 404);
+    EXPECT_TRUE(r->IsHttpError());
+    EXPECT_FALSE(r->IsNetworkError());
+}
+
+TEST_F(HttpCurl, RefusedConnectionIsANetworkError) {
+    auto r = WebRequest::Get("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/daily.txt");
+    r->SendWebRequest();
+    ASSERT_TRUE(PollUntilDone(r));
+    EXPECT_TRUE(r->IsNetworkError());
+    EXPECT_FALSE(r->IsHttpError());
+    EXPECT_EQ(r->ResponseCode(), 0);
+    EXPECT_FALSE(r->Error().empty());
+}
+
+TEST_F(HttpCurl, TimeoutAndAbortEndAsNetworkErrors) {
+    auto slow = WebRequest::Get(server.Url("/slow"));
+    slow->timeoutSeconds = 0.2f;
+    slow->SendWebRequest();
+    ASSERT_TRUE(PollUntilDone(slow));
+    EXPECT_TRUE(slow->IsNetworkError());
+
+    auto aborted = WebRequest::Get(server.Url("/slow"));
+    aborted->SendWebRequest();
+    Http::Poll();
+    aborted->Abort();
+    EXPECT_TRUE(aborted->IsDone());
+    EXPECT_TRUE(aborted->IsNetworkError());
+    EXPECT_EQ(static_cast<Net::CurlHttpBackend*>(Http::Backend())->Running(), 0);  // the transfer is released
+}
+
+TEST_F(HttpCurl, AwaitedFromATaskOfTheFrameLoop) {
+    std::string got;
+    auto fetch = [&]() -> Task {
+        auto r = WebRequest::Get(server.Url("/daily.txt"));
+        co_await r->SendWebRequest();
+        got = r->Text();
+    };
+    Scene::Current().Tasks().Start(fetch());
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (got.empty() && std::chrono::steady_clock::now() < until) {
+        h.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(got, "사과\t과일의 한 가지");
+}
