@@ -23,8 +23,8 @@ struct Recorder : Component {
 }  // namespace
 
 TEST(Lifecycle, HooksRunInOrderAcrossFramesActivationAndDestroy) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still runs hooks
     Harness h;
-    std::vector<std::string> log;
     Node* root = Scene::Current().CreateRoot("Root");
     root->AddComponent<Recorder>(&log, "r");
     EXPECT_EQ(log, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
@@ -45,8 +45,8 @@ TEST(Lifecycle, HooksRunInOrderAcrossFramesActivationAndDestroy) {
 }
 
 TEST(Lifecycle, ComponentOnInactiveNodeWakesWhenFirstActivated) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still runs hooks
     Harness h;
-    std::vector<std::string> log;
     Node* root = Scene::Current().CreateRoot("Root");
     Node* child = root->CreateChild("Child");
     child->SetActive(false);
