@@ -10,7 +10,7 @@ namespace Engine {
 class Node;
 class Component;
 
-enum class KeyCode { None, Escape, A, B, D, Return, Space, Left, Right, Up, Down };
+enum class KeyCode { None, Escape, A, B, D, Return, Space, Left, Right, Up, Down, C, R };
 
 struct PointerEventData {
     int pointerId = 0;
