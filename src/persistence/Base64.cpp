@@ -1,0 +1,75 @@
+#include "persistence/Base64.h"
+
+#include <openssl/evp.h>
+
+#include <array>
+
+namespace Quillhaven::Base64 {
+namespace {
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+constexpr std::array<std::int8_t, 256> MakeTable() {
+    std::array<std::int8_t, 256> t{};
+    for (auto& v : t) v = -1;
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = static_cast<std::int8_t>(i);
+    return t;
+}
+constexpr auto TABLE = MakeTable();
+}  // namespace
+
+std::string Encode(std::string_view bytes) {
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), reinterpret_cast<const unsigned char*>(bytes.data()),
+                            static_cast<int>(bytes.size()));
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+std::string Encode(const Bytes& bytes) {
+    return Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+DecodeResult Decode(std::string_view text) {
+    DecodeResult result;
+    std::string clean;
+    clean.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (IsSpace(c)) continue;
+        if (c != '=' && TABLE[static_cast<unsigned char>(c)] < 0) {
+            result.error = "The input is not a valid Base64 string: it holds the character code " +
+                           std::to_string(static_cast<unsigned char>(c)) + " at offset " + std::to_string(i) + ".";
+            return result;
+        }
+        clean.push_back(c);
+    }
+    if (clean.size() % 4 != 0) {
+        result.error = "The input is not a valid Base64 string: its length without white space (" + std::to_string(clean.size()) +
+                       ") is not a multiple of 4.";
+        return result;
+    }
+    std::size_t pad = 0;
+    while (pad < clean.size() && clean[clean.size() - 1 - pad] == '=') ++pad;
+    if (pad > 2 || clean.find('=') < clean.size() - pad) {
+        result.error = "The input is not a valid Base64 string: it has misplaced or too many padding characters.";
+        return result;
+    }
+    Bytes out;
+    out.reserve(clean.size() / 4 * 3);
+    for (std::size_t i = 0; i < clean.size(); i += 4) {
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            char c = clean[i + k];
+            v = (v << 6) | (c == '=' ? 0u : static_cast<std::uint32_t>(TABLE[static_cast<unsigned char>(c)]));
+        }
+        out.push_back(static_cast<std::uint8_t>(v >> 16));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+        out.push_back(static_cast<std::uint8_t>(v));
+    }
+    out.resize(out.size() - pad);
+    result.bytes = std::move(out);
+    return result;
+}
+
+}  // namespace Quillhaven::Base64

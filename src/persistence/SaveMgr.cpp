@@ -1,0 +1,212 @@
+#include "persistence/SaveMgr.h"
+
+#include <limits>
+
+#include "engine/FileSystem.h"
+#include "engine/Log.h"
+#include "persistence/Base64.h"
+#include "persistence/EncryptUtils.h"
+#include "persistence/GPGSMgr.h"
+
+namespace Quillhaven::Crossword::Save {
+using Engine::FileSystem;
+using Engine::Log;
+
+namespace {
+void LogWarnings(const std::string& source, const std::vector<std::string>& warnings) {
+    for (const auto& w : warnings) Log::Warning(source + ": " + w);
+}
+
+// One of the two files: a missing file is a new record without a word; anything unreadable is a
+// new record with a warning. The broken file stays until the next save replaces it.
+template <class T, class Parse>
+std::shared_ptr<T> ReadRecordFile(const std::string& path, const char* name, Parse parse) {
+    if (!FileSystem::Exists(path)) return nullptr;
+    try {
+        auto text = FileSystem::ReadAllText(path);
+        if (!text) throw std::runtime_error("the file cannot be read");
+        std::vector<std::string> warnings;
+        auto record = parse(EncryptUtils::Decrypt(*text), warnings);
+        LogWarnings(name, warnings);
+        return record;
+    } catch (const std::exception& e) {
+        Log::Warning(std::string(name) + " is unreadable, a new record is used: " + e.what());
+        return nullptr;
+    }
+}
+
+void Grow(std::vector<bool>& list, int index) {
+    while (static_cast<int>(list.size()) <= index) list.push_back(false);
+}
+
+void Grow(std::vector<std::shared_ptr<LevelData>>& list, int index) {
+    while (static_cast<int>(list.size()) <= index) list.push_back(std::make_shared<LevelData>());
+}
+
+// Whether the cloud record carries more progress than the local one.
+bool CloudWins(const SaveData& local, const SaveData& cloud) {
+    if (local.LastUnlockPackIndex() != cloud.LastUnlockPackIndex()) return local.LastUnlockPackIndex() < cloud.LastUnlockPackIndex();
+    if (local.GetUnlockLevel() != cloud.GetUnlockLevel()) return local.GetUnlockLevel() < cloud.GetUnlockLevel();
+    return local.coin < cloud.coin;
+}
+}  // namespace
+
+std::vector<std::uint8_t> SaveDataToBlob(const SaveData& data) {
+    auto decoded = Base64::Decode(EncryptUtils::Encrypt(ToJson(data)));
+    return decoded.bytes ? *decoded.bytes : std::vector<std::uint8_t>{};
+}
+
+std::string SaveMgr::FilePath() const { return FileSystem::PathInData(SAVE_FILE_NAME); }
+std::string SaveMgr::ProgressFilePath() const { return FileSystem::PathInData(PROGRESS_FILE_NAME); }
+
+void SaveMgr::Load(bool loadGoogle, std::function<void(bool)> saveCallBack) {
+    if (loaded) return;
+    loaded = true;
+
+    saveData = ReadRecordFile<SaveData>(FilePath(), SAVE_FILE_NAME, [](std::string_view text, std::vector<std::string>& w) {
+        return SaveDataFromJson(text, &w);
+    });
+    if (!saveData) saveData = std::make_shared<SaveData>();
+
+    progressDatas = ReadRecordFile<ProgressStore>(ProgressFilePath(), PROGRESS_FILE_NAME,
+                                                  [](std::string_view text, std::vector<std::string>&) { return ProgressStoreFromJson(text); });
+    if (!progressDatas) progressDatas = std::make_shared<ProgressStore>();
+
+    if (loadGoogle) LoadGoogleGameService(std::move(saveCallBack));
+}
+
+void SaveMgr::Unload() {
+    saveData.reset();
+    progressDatas.reset();
+    loaded = false;
+}
+
+// Both writes replace the file atomically (the engine writes a temporary file, flushes it and
+// renames it over the old one), so a crash mid-save keeps the previous record readable.
+void SaveMgr::Save() {
+    if (!saveData) return;
+    FileSystem::WriteAllText(FilePath(), EncryptUtils::Encrypt(ToJson(*saveData)));
+}
+
+void SaveMgr::SaveProgressData() {
+    if (!progressDatas) return;
+    FileSystem::WriteAllText(ProgressFilePath(), EncryptUtils::Encrypt(ToJson(*progressDatas)));
+}
+
+std::int32_t SaveMgr::GetCoin() const { return saveData ? saveData->coin : 0; }
+
+void SaveMgr::SetCoin(std::int32_t coin) {
+    if (!saveData) return;
+    saveData->coin = std::max(coin, 0);
+    CoinChangeAction.Invoke(saveData->coin);
+}
+
+void SaveMgr::AddCoin(std::int32_t amount) {
+    if (!saveData) return;
+    // Saturates at the 32-bit maximum: the balance never wraps round.
+    std::int64_t sum = static_cast<std::int64_t>(saveData->coin) + amount;
+    SetCoin(static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max())));
+    CoinAddAction.Invoke(amount);
+}
+
+bool SaveMgr::GetCompleteData(int index) {
+    if (!saveData || index < 0) return false;
+    Grow(saveData->completeDatas, index);
+    return saveData->completeDatas[static_cast<std::size_t>(index)];
+}
+
+void SaveMgr::SetCompleteData(int index, bool completeData) {
+    if (!saveData || index < 0) return;
+    Grow(saveData->completeDatas, index);
+    saveData->completeDatas[static_cast<std::size_t>(index)] = completeData;
+}
+
+std::shared_ptr<LevelData> SaveMgr::GetLevelData(int index) {
+    if (!saveData || index < 0) return nullptr;
+    Grow(saveData->levelDatas, index);
+    return saveData->levelDatas[static_cast<std::size_t>(index)];
+}
+
+void SaveMgr::SetLevelData(int index, std::shared_ptr<LevelData> levelData) {
+    if (!saveData || index < 0) return;
+    Grow(saveData->levelDatas, index);
+    saveData->levelDatas[static_cast<std::size_t>(index)] = levelData ? std::move(levelData) : std::make_shared<LevelData>();
+}
+
+int SaveMgr::GetUnlockLevel() const { return saveData ? saveData->GetUnlockLevel() : 0; }
+
+bool SaveMgr::TryGetProgressData(int index, std::shared_ptr<ProgressData>& progressData) const {
+    progressData.reset();
+    if (!progressDatas) return false;
+    auto it = progressDatas->find(index);
+    if (it == progressDatas->end()) return false;
+    progressData = it->second;
+    return true;
+}
+
+void SaveMgr::SetProgressData(int index, std::shared_ptr<ProgressData> progressData) {
+    if (!progressDatas) return;
+    (*progressDatas)[index] = progressData ? std::move(progressData) : std::make_shared<ProgressData>();
+}
+
+void SaveMgr::DeleteProgressData(int index) {
+    if (progressDatas) progressDatas->erase(index);
+}
+
+SaveMgr::LoginType SaveMgr::GetLoginType() const { return saveData ? saveData->loginType : LoginType::None; }
+
+void SaveMgr::SetLoginType(LoginType loginType) {
+    if (saveData) saveData->loginType = loginType;
+}
+
+bool SaveMgr::GetPlayedCommonSenseTest() const { return saveData && saveData->playedCommonSenseTest; }
+
+void SaveMgr::SetPlayedCommonSenseTest(bool value) {
+    if (saveData) saveData->playedCommonSenseTest = value;
+}
+
+void SaveMgr::LoadGoogleGameService(std::function<void(bool)> saveCallBack) {
+    GPGSMgr::Instance().ReadSavedGame([this, saveCallBack](bool success, GPGSMgr::Bytes data) {
+        if (success && !data.empty()) {
+            std::shared_ptr<SaveData> cloud;
+            try {
+                std::vector<std::string> warnings;
+                cloud = SaveDataFromJson(EncryptUtils::Decrypt(Base64::Encode(data)), &warnings);
+                LogWarnings("The cloud save", warnings);
+            } catch (const std::exception& e) {
+                Log::Warning(std::string("The cloud save is unreadable and is not merged: ") + e.what());
+            }
+            if (cloud) {
+                if (!saveData) {
+                    saveData = cloud;
+                } else if (CloudWins(*saveData, *cloud)) {
+                    saveData = cloud;
+                    Save();
+                } else {
+                    SaveGoogleService();
+                }
+            }
+        }
+        if (saveCallBack) saveCallBack(success);
+    });
+}
+
+void SaveMgr::WriteCloud() {
+    // Serialised now, so a write that waited for the open carries the record of this moment.
+    if (!saveData) return;
+    GPGSMgr::Instance().WriteSavedGame(SaveDataToBlob(*saveData), nullptr);
+}
+
+void SaveMgr::SaveGoogleService() {
+    if (!saveData || saveData->loginType != LoginType::Google) return;
+    GPGSMgr& gpgs = GPGSMgr::Instance();
+    if (gpgs.IsOpened()) {
+        WriteCloud();
+        return;
+    }
+    gpgs.OpenSavedGame([this](bool opened) {
+        if (opened) WriteCloud();
+    });
+}
+
+}  // namespace Quillhaven::Crossword::Save

@@ -1,0 +1,101 @@
+#include "platform/local/LocalSavedGames.h"
+
+#include <filesystem>
+
+#include "engine/FileSystem.h"
+
+namespace Engine::Local {
+namespace {
+struct LocalSavedGame : ISavedGame {
+    std::string name;
+    std::string path;
+    bool open = true;
+    std::string Name() const override { return name; }
+    bool IsOpen() const override { return open; }
+};
+
+std::shared_ptr<LocalSavedGame> AsLocal(const SavedGamePtr& game) { return std::dynamic_pointer_cast<LocalSavedGame>(game); }
+
+std::string FileNameOf(const std::string& name) {
+    std::string s = name;
+    for (char& c : s)
+        if (c == '/' || c == '\\') c = '_';
+    return s;
+}
+}  // namespace
+
+LocalSavedGames::LocalSavedGames(std::shared_ptr<LocalPlatformSettings> s, std::shared_ptr<LocalGameServices> in)
+    : settings(std::move(s)), signIn(std::move(in)) {}
+
+std::string LocalSavedGames::PathOf(const std::string& name) const {
+    return (std::filesystem::path(settings->cloudDir) / FileNameOf(name)).string();
+}
+
+void LocalSavedGames::CloseOpenGames() {
+    for (auto& w : handed)
+        if (auto g = AsLocal(w.lock())) g->open = false;
+    handed.clear();
+}
+
+void LocalSavedGames::OpenWithAutomaticConflictResolution(const std::string& name,
+                                                          std::function<void(SavedGamePtr, std::string)> callback) {
+    std::weak_ptr<LocalSavedGames> self = weak_from_this();
+    AnswerLater(settings->answerFrames, [self, name, callback] {
+        auto me = self.lock();
+        if (!me || !callback) return;
+        if (me->settings->failOpen) return callback(nullptr, "The saved game could not be opened (GV_FAIL_OPEN)");
+        if (me->signIn && !me->signIn->IsInitialized()) return callback(nullptr, "The player is not signed in");
+        std::error_code ec;
+        std::filesystem::create_directories(me->settings->cloudDir, ec);
+        if (ec) return callback(nullptr, "The cloud folder " + me->settings->cloudDir + " cannot be made: " + ec.message());
+        auto game = std::make_shared<LocalSavedGame>();
+        game->name = name;
+        game->path = me->PathOf(name);
+        me->handed.push_back(game);
+        callback(game, "");
+    });
+}
+
+void LocalSavedGames::ReadSavedGameData(SavedGamePtr game, std::function<void(SavedGamePtr, Bytes, std::string)> callback) {
+    std::weak_ptr<LocalSavedGames> self = weak_from_this();
+    AnswerLater(settings->answerFrames, [self, game, callback] {
+        auto me = self.lock();
+        if (!me || !callback) return;
+        auto local = AsLocal(game);
+        if (me->settings->failRead) return callback(game, {}, "The saved game could not be read (GV_FAIL_READ)");
+        if (!local || !local->open) return callback(game, {}, "The saved game is not open");
+        if (!FileSystem::Exists(local->path)) return callback(game, {}, "");  // opened but never written
+        auto text = FileSystem::ReadAllText(local->path);
+        if (!text) return callback(game, {}, "The cloud file " + local->path + " cannot be read");
+        callback(game, Bytes(text->begin(), text->end()), "");
+    });
+}
+
+void LocalSavedGames::WriteSavedGameData(SavedGamePtr game, Bytes data, std::function<void(SavedGamePtr, std::string)> callback) {
+    std::weak_ptr<LocalSavedGames> self = weak_from_this();
+    AnswerLater(settings->answerFrames, [self, game, data = std::move(data), callback] {
+        auto me = self.lock();
+        if (!me) return;
+        auto answer = [&](const std::string& error) {
+            if (callback) callback(game, error);
+        };
+        auto local = AsLocal(game);
+        if (me->settings->failWrite) return answer("The saved game could not be written (GV_FAIL_WRITE)");
+        if (!local || !local->open) return answer("The saved game is not open");
+        if (!FileSystem::WriteAllText(local->path, std::string(data.begin(), data.end())))
+            return answer("The cloud file " + local->path + " cannot be written");
+        answer("");
+    });
+}
+
+LocalGameServicesInstall InstallLocalGameServices(LocalPlatformSettings s) {
+    LocalGameServicesInstall install;
+    install.settings = std::make_shared<LocalPlatformSettings>(std::move(s));
+    install.gameServices = std::make_shared<LocalGameServices>(install.settings);
+    install.savedGames = std::make_shared<LocalSavedGames>(install.settings, install.gameServices);
+    Platform::SetGameServices(install.gameServices);
+    Platform::SetSavedGames(install.savedGames);
+    return install;
+}
+
+}  // namespace Engine::Local
