@@ -29,25 +29,26 @@ struct DarkModeSprite {
     Engine::SpritePtr ActiveModeSprite() const { return DarkMode::UseDarkMode() ? darkModeSprite : lightModeSprite; }
 };
 
-// Base of UI components that look different in dark mode.
-class DarkModeComponent : public Engine::Component {
+class IDarkModeChangeable {
 public:
+    virtual ~IDarkModeChangeable() = default;
     virtual void DarkModeChanged(bool darkMode) = 0;
+};
+
+// Base of UI components that look different in dark mode. Overrides of DarkModeChanged record
+// the mode they applied in darkMode; one that does not is called again on every activation.
+class DarkModeComponent : public Engine::Component, public IDarkModeChangeable {
+public:
+    void DarkModeChanged(bool darkMode) override = 0;
     void OnEnable() override {
-        if (!darkMode.has_value() || *darkMode != DarkMode::UseDarkMode()) CallDarkModeChanged(DarkMode::UseDarkMode());
-        DarkMode::DrakModeChangeAction.Add(this, &DarkModeComponent::CallDarkModeChanged);
+        if (!darkMode.has_value() || *darkMode != DarkMode::UseDarkMode()) DarkModeChanged(DarkMode::UseDarkMode());
+        DarkMode::DrakModeChangeAction.Add(this, &DarkModeComponent::DarkModeChanged);
     }
-    void OnDisable() override { DarkMode::DrakModeChangeAction.Remove(this, &DarkModeComponent::CallDarkModeChanged); }
-    ~DarkModeComponent() override { DarkMode::DrakModeChangeAction.Remove(this, &DarkModeComponent::CallDarkModeChanged); }
+    void OnDisable() override { DarkMode::DrakModeChangeAction.Remove(this, &DarkModeComponent::DarkModeChanged); }
+    ~DarkModeComponent() override { DarkMode::DrakModeChangeAction.Remove(this, &DarkModeComponent::DarkModeChanged); }
 
-    // The mode last applied; empty until the first call.
+    // The mode last applied; empty until an override sets it.
     std::optional<bool> darkMode;
-
-private:
-    void CallDarkModeChanged(bool value) {
-        darkMode = value;
-        DarkModeChanged(value);
-    }
 };
 
 }  // namespace Quillhaven

@@ -14,17 +14,21 @@ public:
     }
     static float Value() { return std::uniform_real_distribution<float>(0.f, 1.f)(Engine()); }
     static float Range(float minInclusive, float maxInclusive) {
+        if (!(minInclusive < maxInclusive)) return minInclusive;
         return std::uniform_real_distribution<float>(minInclusive, maxInclusive)(Engine());
     }
     // Tests fix the sequence; the game seeds from the device.
-    static void Seed(std::uint32_t seed) { Engine().seed(seed); }
+    static void Seed(std::uint32_t seed) { Generator().seed(seed); }
     // Counts draws so tests can check that nothing was drawn.
     static inline long drawCount = 0;
 
 private:
     static std::mt19937& Engine() {
-        static std::mt19937 e{std::random_device{}()};
         ++drawCount;
+        return Generator();
+    }
+    static std::mt19937& Generator() {
+        static std::mt19937 e{std::random_device{}()};
         return e;
     }
 };
