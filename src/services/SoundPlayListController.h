@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+
+#include "engine/Audio.h"
+#include "engine/Component.h"
+#include "foundation/EventList.h"
+#include "services/SoundPlayList.h"
+
+namespace Quillhaven {
+
+// Puts the two music tracks into the play list or takes them out, following the settings'
+// UseBgm1 and UseBgm2 switches.
+class SoundPlayListController : public Engine::Component {
+public:
+    // Where the two switches come from. The settings live in a library above the services, so
+    // they are bound from outside: BindMusicSwitchesToSettings() (MusicSwitchesBinding.h) points
+    // these at SettingMgr. Unbound, both tracks are on and nothing changes them.
+    struct MusicSwitches {
+        std::function<bool()> useBgm1;
+        std::function<bool()> useBgm2;
+        std::function<EventList<bool>*()> useBgm1Changed;
+        std::function<EventList<bool>*()> useBgm2Changed;
+    };
+    static MusicSwitches& Switches();
+
+    Engine::AudioClipPtr bgm1;
+    Engine::AudioClipPtr bgm2;
+    SoundPlayList* soundPlayList = nullptr;
+
+    void OnUseBgm1Changed(bool value);
+    void OnUseBgm2Changed(bool value);
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    EventList<bool>* subscribedBgm1 = nullptr;
+    EventList<bool>* subscribedBgm2 = nullptr;
+};
+
+}  // namespace Quillhaven
