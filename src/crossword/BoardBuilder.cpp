@@ -1,0 +1,170 @@
+#include "crossword/BoardBuilder.h"
+
+#include "engine/Resources.h"
+
+namespace Quillhaven::Crossword {
+
+namespace {
+using Engine::Node;
+using Engine::Vector2;
+
+constexpr Engine::Color kLetterColor = Engine::Color::Hex(0x222222);
+constexpr float kButtonWidth = 44;
+constexpr float kButtonHeight = 56;
+constexpr float kButtonSpacing = 2;
+constexpr float kRowGap = 24;
+
+void Stretch(Node* n) {
+    n->anchorMin = {0, 0};
+    n->anchorMax = {1, 1};
+    n->sizeDelta = {0, 0};
+    n->anchoredPosition = {0, 0};
+}
+
+Engine::Text* AddLetterText(Node* parent, int fontSize) {
+    Node* n = parent->CreateChild("Letter");
+    Stretch(n);
+    auto* t = n->AddComponent<Engine::Text>();
+    t->fontSize = fontSize;
+    t->bold = true;
+    t->alignment = Engine::TextAnchor::MiddleCenter;
+    t->horizontalOverflow = Engine::HorizontalWrapMode::Overflow;
+    t->verticalOverflow = Engine::VerticalWrapMode::Overflow;
+    t->color = kLetterColor;
+    return t;
+}
+
+// Components of a node built while it is inactive wake only when it is switched on.
+template <class F>
+auto BuildInactive(Node* n, F&& build) {
+    bool was = n->ActiveSelf();
+    n->SetActive(false);
+    auto result = build();
+    n->SetActive(was);
+    return result;
+}
+}  // namespace
+
+std::vector<std::string> BoardSpriteNames::All() {
+    std::vector<std::string> out;
+    for (const char* n : {CELL_BASIC, CELL_COMPLETE, CELL_HIGHLIGHT, CELL_SELECTED, LETTER_BUTTON, LETTER_BUTTON_SELECTED}) {
+        out.emplace_back(n);
+        out.push_back(std::string(n) + DARK_SUFFIX);
+    }
+    out.emplace_back(CELL_CURSOR);
+    return out;
+}
+
+DarkModeSprite LoadDarkModeSprite(const std::string& name) {
+    DarkModeSprite s;
+    s.lightModeSprite = Engine::Resources::LoadSprite(name);
+    s.darkModeSprite = Engine::Resources::LoadSprite(name + BoardSpriteNames::DARK_SUFFIX);
+    if (!s.darkModeSprite) s.darkModeSprite = s.lightModeSprite;
+    return s;
+}
+
+BoardCell* BuildBoardCell(Node* parent, const std::string& name) {
+    Node* n = parent->CreateChild(name);
+    n->sizeDelta = {BoardController::CellSize, BoardController::CellSize};
+    return BuildInactive(n, [&] {
+        auto* image = n->AddComponent<Engine::Image>();
+        image->raycastTarget = false;  // taps go to the board, which works out the cell
+        auto* cell = n->AddComponent<BoardCell>();
+        cell->cellImage = image;
+        cell->letterText = AddLetterText(n, 30);
+        cell->cellUnCompleteSprite = LoadDarkModeSprite(BoardSpriteNames::CELL_BASIC);
+        cell->cellCompleteSprite = LoadDarkModeSprite(BoardSpriteNames::CELL_COMPLETE);
+        image->sprite = cell->cellUnCompleteSprite.ActiveModeSprite();
+        return cell;
+    });
+}
+
+LetterSelectionButtonController* BuildLetterButtonRow(Node* parent) {
+    constexpr int count = LetterSelectionButtonController::BUTTON_COUNT;
+    Node* row = parent->CreateChild("Letter Buttons");
+    row->sizeDelta = {count * kButtonWidth + (count - 1) * kButtonSpacing, kButtonHeight};
+    return BuildInactive(row, [&] {
+        auto* grid = row->AddComponent<Engine::GridLayoutGroup>();
+        grid->cellSize = {kButtonWidth, kButtonHeight};
+        grid->spacing = {kButtonSpacing, 0};
+        grid->constraint = Engine::GridLayoutGroup::Constraint::FixedColumnCount;
+        grid->constraintCount = count;
+        auto* controller = row->AddComponent<LetterSelectionButtonController>();
+        controller->buttonCanvasGroup = row->AddComponent<Engine::CanvasGroup>();
+        DarkModeSprite basic = LoadDarkModeSprite(BoardSpriteNames::LETTER_BUTTON);
+        DarkModeSprite selected = LoadDarkModeSprite(BoardSpriteNames::LETTER_BUTTON_SELECTED);
+        for (int i = 0; i < count; ++i) {
+            // The layout places the slot; the button shrinks about its own centre inside it.
+            Node* slot = row->CreateChild("Slot " + std::to_string(i));
+            Node* b = slot->CreateChild("Letter Button " + std::to_string(i));
+            Stretch(b);
+            auto* image = b->AddComponent<Engine::Image>();
+            image->cornerRadius = 6;
+            auto* button = b->AddComponent<Engine::Button>();
+            button->transition = Engine::Selectable::Transition::None;
+            button->targetGraphic = image;
+            auto* lb = b->AddComponent<LetterSelectionButton>();
+            lb->image = image;
+            lb->letterText = AddLetterText(b, 26);
+            lb->basicSprite = basic;
+            lb->selectedSprite = selected;
+            image->sprite = basic.ActiveModeSprite();
+            controller->letterSelectionButtons[static_cast<std::size_t>(i)] = lb;
+        }
+        return controller;
+    });
+}
+
+BoardWidgets BuildBoard(Node* parent) {
+    constexpr float boardW = BoardController::MAP_SIZE_X * BoardController::CellSize;
+    constexpr float boardH = BoardController::MAP_SIZE_Y * BoardController::CellSize;
+    BoardWidgets w;
+    w.root = parent->CreateChild("Crossword Board");
+    w.root->sizeDelta = {boardW, boardH + kRowGap + kButtonHeight};
+    BuildInactive(w.root, [&] {
+        Node* boardNode = w.root->CreateChild("Board");
+        boardNode->anchorMin = boardNode->anchorMax = {0.5f, 1};
+        boardNode->sizeDelta = {boardW, boardH};
+        boardNode->anchoredPosition = {0, -boardH / 2};
+        // A clear image catches the taps on the whole grid, hidden cells included.
+        auto* hit = boardNode->AddComponent<Engine::Image>();
+        hit->color = Engine::Color::Clear();
+        auto* grid = boardNode->AddComponent<Engine::GridLayoutGroup>();
+        grid->cellSize = {BoardController::CellSize, BoardController::CellSize};
+        grid->constraint = Engine::GridLayoutGroup::Constraint::FixedColumnCount;
+        grid->constraintCount = BoardController::MAP_SIZE_X;
+        w.board = boardNode->AddComponent<BoardController>();
+        for (int i = 0; i < BoardController::MAP_SIZE_X * BoardController::MAP_SIZE_Y; ++i) {
+            // Hidden cells must not close up the grid: the layout places the slot, the cell
+            // inside it is what gets hidden.
+            Node* slot = boardNode->CreateChild("Slot " + std::to_string(i));
+            BoardCell* cell = BuildBoardCell(slot, "Cell " + std::to_string(i));
+            Stretch(cell->GetNode());
+            w.board->childBoardCells.push_back(cell);
+        }
+        w.board->cellTemplate = [](Node* p) { return BuildBoardCell(p); };
+
+        Node* highlightNode = w.root->CreateChild("Board Highlight");
+        Stretch(highlightNode);
+        w.highlight = highlightNode->AddComponent<BoardHighlightController>();
+        w.highlight->cellHighlightSprite = LoadDarkModeSprite(BoardSpriteNames::CELL_HIGHLIGHT);
+        w.highlight->cellHighlightSelectedSprite = LoadDarkModeSprite(BoardSpriteNames::CELL_SELECTED);
+        Node* cursor = highlightNode->CreateChild("Cursor");
+        Stretch(cursor);
+        auto* cursorImage = cursor->AddComponent<Engine::Image>();
+        cursorImage->sprite = Engine::Resources::LoadSprite(BoardSpriteNames::CELL_CURSOR);
+        cursorImage->raycastTarget = false;
+        if (!cursorImage->sprite) cursorImage->color = Engine::Color(1, 0.85f, 0.3f, 0.35f);
+        cursor->SetActive(false);
+        w.highlight->boardGradation = cursor;
+
+        w.letterButtons = BuildLetterButtonRow(w.root);
+        Node* row = w.letterButtons->GetNode();
+        row->anchorMin = row->anchorMax = {0.5f, 0};
+        row->anchoredPosition = {0, kButtonHeight / 2};
+        return 0;
+    });
+    return w;
+}
+
+}  // namespace Quillhaven::Crossword

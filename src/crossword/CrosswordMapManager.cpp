@@ -1,0 +1,102 @@
+#include "crossword/CrosswordMapManager.h"
+
+#include <algorithm>
+
+#include "crossword/CrosswordMapValidator.h"
+#include "crossword/LetterDatabase.h"
+#include "engine/AssetBundle.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace Quillhaven::Crossword {
+
+std::string CrosswordMapManager::ShippedMapFolder() { return Engine::Resources::ContentPath() + "/maps"; }
+
+void CrosswordMapManager::Init() {
+    listOfCrosswordMap.clear();
+    mapFaults.clear();
+    for (const auto& asset : crosswordTextAssets) Append(asset);
+}
+
+void CrosswordMapManager::Append(const TextAsset& asset) {
+    auto faults = ValidateCrosswordMap(asset.text, asset.name);
+    listOfCrosswordMap.push_back(asset);
+    mapFaults.push_back(JoinFaults(faults));
+    if (!faults.empty())
+        Engine::Log::Warning("Map " + asset.name + " (stage " + std::to_string(listOfCrosswordMap.size()) +
+                             ") is not playable: " + mapFaults.back());
+}
+
+void CrosswordMapManager::SetActivePackIndex(int value) {
+    if (value >= 0 && value < MaxStage()) activePackIndex = value;
+}
+
+bool CrosswordMapManager::IsPlayable(int index) const {
+    return index >= 0 && index < MaxStage() && mapFaults[static_cast<std::size_t>(index)].empty();
+}
+
+std::string CrosswordMapManager::MapFault(int index) const {
+    if (index < 0 || index >= MaxStage()) return "stage " + std::to_string(index + 1) + " does not exist";
+    return mapFaults[static_cast<std::size_t>(index)];
+}
+
+std::shared_ptr<CrosswordMap> CrosswordMapManager::GetCrosswordMap(int index) const {
+    if (!IsPlayable(index)) return nullptr;
+    auto map = std::make_shared<CrosswordMap>();
+    if (!CrosswordMap::FromJson(listOfCrosswordMap[static_cast<std::size_t>(index)].text, *map)) return nullptr;
+    return map;
+}
+
+void CrosswordMapManager::SetUpDatabase() {
+    std::vector<CrosswordMap> maps;
+    maps.reserve(listOfCrosswordMap.size());
+    for (int i = 0; i < MaxStage(); ++i) {
+        if (!IsPlayable(i)) continue;
+        CrosswordMap map;
+        if (CrosswordMap::FromJson(listOfCrosswordMap[static_cast<std::size_t>(i)].text, map)) maps.push_back(std::move(map));
+    }
+    LetterDatabase::SetUpDatabase(maps);
+}
+
+void CrosswordMapManager::AddCrosswordMaps(const std::vector<TextAsset>& crosswordMaps) {
+    for (const auto& asset : crosswordMaps) Append(asset);
+}
+
+Engine::Task CrosswordMapManager::LoadCrosswordMapAtAssetBundle() {
+    Engine::AssetBundleManager::SetDevelopmentAssetBundleServer();
+    auto init = Engine::AssetBundleManager::Initialize();
+    co_await Engine::WaitUntil([init] { return init->IsDone(); });
+    auto request = Engine::AssetBundleManager::LoadAllAssetsAsync(ASSET_BUNDLE_NAME);
+    co_await Engine::WaitUntil([request] { return request->IsDone(); });
+    std::vector<TextAsset> maps;
+    std::string error;
+    auto bundle = Engine::AssetBundleManager::GetLoadedAssetBundle(ASSET_BUNDLE_NAME, error);
+    if (error.empty() && bundle) {
+        for (const auto& asset : bundle->assets)
+            if (asset.isText) maps.push_back({asset.name, asset.data});
+    } else {
+        Engine::Log::Warning("Map bundle not loaded: " + error);
+    }
+    AddCrosswordMaps(maps);
+}
+
+Engine::SpritePtr CrosswordMapManager::GetBadgeSpriteToLevelIndex(int levelIndex) const {
+    if (levelIndex < 0) return ZeroLevelBadgeSprite;
+    return GetBadgeSpriteToBadgeIndex(levelIndex / BADGE_IN_LEVEL_COUNT);
+}
+
+Engine::SpritePtr CrosswordMapManager::GetBadgeSpriteToBadgeIndex(int badgeIndex) const {
+    if (badgeSprites.empty()) return nullptr;
+    return badgeSprites[static_cast<std::size_t>(std::clamp(badgeIndex, 0, BadgeSpriteLength() - 1))];
+}
+
+void AssetBundleLoader::Awake() { StartTask(Load()); }
+
+Engine::Task AssetBundleLoader::Load() {
+    Engine::AssetBundleManager::SetDevelopmentAssetBundleServer();
+    auto init = Engine::AssetBundleManager::Initialize();
+    co_await Engine::WaitUntil([init] { return init->IsDone(); });
+    Engine::AssetBundleManager::LoadAllAssetsAsync(CrosswordMapManager::ASSET_BUNDLE_NAME);
+}
+
+}  // namespace Quillhaven::Crossword

@@ -1,0 +1,38 @@
+#include "crossword/WordMeaningController.h"
+
+#include <array>
+#include <string>
+
+namespace Quillhaven::Crossword {
+
+std::string_view WordMeaningController::WordTypeToString(WordType wordType) {
+    static constexpr std::array<std::string_view, 12> names = {
+        "", "인문", "용어", "일반상식", "시사상식", "사자성어,속담", "문화(미디어)", "역사", "과학,수학,IT", "정치,법률", "경제,경영", ""};
+    auto i = static_cast<std::size_t>(wordType);
+    return i < names.size() ? names[i] : std::string_view{};
+}
+
+void WordMeaningController::SetText(const WordData* wordData) {
+    if (!wordData) {
+        if (typeText) typeText->SetText("");
+        if (meaningText) meaningText->SetText("");
+        return;
+    }
+    if (typeText) {
+        std::string label = "[";
+        label += WordTypeToString(wordData->wordType);
+        label += "]";
+        typeText->SetText(std::move(label));
+    }
+    if (meaningText) {
+        meaningText->SetText(wordData->info);
+        Engine::Node* n = meaningText->GetNode();
+        n->SetSizeWithCurrentAnchors(1, meaningText->PreferredHeight());
+    }
+    if (content) {
+        content->anchoredPosition.y = 0;
+        ++content->version;
+    }
+}
+
+}  // namespace Quillhaven::Crossword

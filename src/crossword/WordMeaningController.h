@@ -1,0 +1,23 @@
+#pragma once
+#include <string_view>
+
+#include "crossword/WordData.h"
+#include "engine/Widgets.h"
+
+namespace Quillhaven::Crossword {
+
+// The panel with the selected word's category and meaning.
+class WordMeaningController : public Engine::Component {
+public:
+    // Set in the scene.
+    Engine::Text* typeText = nullptr;
+    Engine::Text* meaningText = nullptr;
+    Engine::Node* content = nullptr;  // the scrolled node holding the meaning text
+
+    // nullptr clears both texts.
+    void SetText(const WordData* wordData);
+    // The category's display name; "" for Total, Max and any number without a category.
+    static std::string_view WordTypeToString(WordType wordType);
+};
+
+}  // namespace Quillhaven::Crossword
