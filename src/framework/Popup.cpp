@@ -1,0 +1,73 @@
+#include "framework/Popup.h"
+
+#include "framework/ButtonSound.h"
+#include "framework/PopupMgr.h"
+
+namespace Quillhaven::Popups {
+
+std::string Popup::PopupIDName(PopupID id) {
+    switch (id) {
+        case PopupID::None: return "None";
+        case PopupID::Shop: return "Shop";
+        case PopupID::Option: return "Option";
+        case PopupID::PlayExit: return "PlayExit";
+        case PopupID::DailyCommonSense: return "DailyCommonSense";
+        case PopupID::InternetConnectionWarning: return "InternetConnectionWarning";
+        case PopupID::WordData: return "WordData";
+        case PopupID::ModifyReview: return "ModifyReview";
+        case PopupID::Login: return "Login";
+        case PopupID::MainBack: return "MainBack";
+        case PopupID::StatisticsHowTo: return "StatisticsHowTo";
+        case PopupID::Message: return "Message";
+    }
+    return std::to_string(static_cast<int>(id));
+}
+
+std::string Popup::Name() const { return PopupIDName(popupID); }
+
+void Popup::Init(StateMachine::IAnyStateMachine* machine) {
+    stateMachine = dynamic_cast<StateMachine::MultiStateMachine<Popup>*>(machine);
+}
+
+void Popup::Enter(const ArgList&) {
+    isShowing = true;
+    GetNode()->SetActive(true);
+}
+
+void Popup::Exit(const ArgList&) {
+    isShowing = false;
+    GetNode()->SetActive(false);
+}
+
+void Popup::Escape() {
+    PopupMgr::Instance()->ExitWithAnimation(popupID, {});
+    ButtonSound::Play();
+}
+
+void Popup::SetAnimation(std::unique_ptr<IPopupAnimation> animation) {
+    if (popupAnimation) popupAnimation->Dispose();
+    retiredAnimation = std::move(popupAnimation);
+    popupAnimation = std::move(animation);
+}
+
+Popup::~Popup() {
+    if (popupAnimation) popupAnimation->Dispose();
+    if (retiredAnimation) retiredAnimation->Dispose();
+}
+
+void CallbackPopup::Enter(const ArgList& args) {
+    Popup::Enter(args);
+    const auto* d = StateMachine::ArgAt<PopupClosedDelegate>(args, 0);
+    popupClosedDelegate = d ? *d : PopupClosedDelegate{};
+}
+
+void CallbackPopup::Exit(const ArgList& args) {
+    Popup::Exit(args);
+    const auto* m = StateMachine::ArgAt<std::string>(args, 0);
+    std::string message = m ? *m : std::string();
+    // Kept after the call (the next Enter replaces it); a copy runs, since the callback may open
+    // this popup again and so replace the stored one while it runs.
+    if (PopupClosedDelegate callback = popupClosedDelegate) callback(message);
+}
+
+}  // namespace Quillhaven::Popups
