@@ -9,6 +9,9 @@ using Engine::Platform::SavedGames;
 GPGSMgr::GPGSMgr() { Subscribe(); }
 
 void GPGSMgr::Subscribe() {
+    // Once per services object, also when the same one is met again after a reset.
+    GameServices().onUserLoginSucceeded.Remove(this, &GPGSMgr::OnUserLoginSucceeded);
+    GameServices().onUserLoginFailed.Remove(this, &GPGSMgr::OnUserLoginFailed);
     GameServices().onUserLoginSucceeded.Add(this, &GPGSMgr::OnUserLoginSucceeded);
     GameServices().onUserLoginFailed.Add(this, &GPGSMgr::OnUserLoginFailed);
 }

@@ -79,6 +79,8 @@ void SaveMgr::Unload() {
     saveData.reset();
     progressDatas.reset();
     loaded = false;
+    CoinChangeAction.Clear();
+    CoinAddAction.Clear();
 }
 
 // Both writes replace the file atomically (the engine writes a temporary file, flushes it and

@@ -58,8 +58,8 @@ public:
     // The record in memory (nullptr before Load), for the tools and tests that look at it whole.
     std::shared_ptr<const SaveData> Data() const { return saveData; }
 
-    // Forgets both records and the loaded flag, keeping the files: the next Load reads them again,
-    // as a new process would (tests and the benchmarks).
+    // Forgets both records, the loaded flag and the event subscribers, keeping the files: the next
+    // Load reads them again, as a new process would (tests and the benchmarks).
     void Unload();
 
     EventList<std::int32_t> CoinChangeAction;

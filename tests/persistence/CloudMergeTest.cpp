@@ -1,0 +1,237 @@
+// The start-up merge of the local record with the cloud record, and the pushes to the cloud.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PersistenceFixture.h"
+#include "persistence/Base64.h"
+#include "persistence/EncryptUtils.h"
+
+namespace PersistenceTesting {
+namespace {
+using Engine::FileSystem;
+using Quillhaven::EncryptUtils;
+using LoginType = SaveData::LoginType;
+
+SaveMgr& S() { return SaveMgr::Instance(); }
+
+// A record with the three progress measures given: cleared puzzles, passed level tests, coins.
+SaveData Record(int packs, int levels, int coin, bool played) {
+    SaveData d;
+    d.completeDatas.assign(static_cast<std::size_t>(packs), true);
+    d.completeDatas.push_back(false);
+    for (int i = 0; i < levels; ++i) d.levelDatas.push_back(std::make_shared<LevelData>(LevelData{true, {}}));
+    d.coin = coin;
+    d.playedCommonSenseTest = played;
+    d.loginType = LoginType::Google;
+    return d;
+}
+
+std::shared_ptr<SaveData> ReadEnvelopeText(const std::string& text) { return SaveDataFromJson(EncryptUtils::Decrypt(text)); }
+
+std::shared_ptr<SaveData> ReadBlob(const std::string& bytes) {
+    return ReadEnvelopeText(Quillhaven::Base64::Encode(bytes));
+}
+
+class CloudMerge : public PersistenceTest {
+protected:
+    void WriteCloud(const SaveData& d) {
+        auto blob = SaveDataToBlob(d);
+        std::filesystem::create_directories(cloud.settings->cloudDir);
+        FileSystem::WriteAllText(CloudFile(), std::string(blob.begin(), blob.end()));
+    }
+    void WriteLocal(const SaveData& d) { FileSystem::WriteAllText(SaveFile(), EncryptUtils::Encrypt(ToJson(d))); }
+
+    // The loading screen's order: local files, sign-in and open, then the merge.
+    std::vector<bool> LoadAndMerge() {
+        S().Load(false, nullptr);
+        EXPECT_TRUE(SignInAndOpen());
+        std::vector<bool> answers;
+        S().LoadGoogleGameService([&answers](bool ok) { answers.push_back(ok); });
+        h.Step(4);
+        return answers;
+    }
+};
+
+TEST_F(CloudMerge, TheRecordWithMoreProgressWins) {
+    struct Case {
+        int local[3];
+        int cloud[3];
+        bool cloudWins;
+    } cases[] = {
+        {{3, 1, 50}, {3, 1, 80}, true},    // only the coins differ
+        {{3, 1, 50}, {2, 5, 999}, false},  // more cleared puzzles beat everything else
+        {{3, 1, 50}, {3, 1, 50}, false},   // a tie keeps the local record
+        {{3, 1, 50}, {3, 2, 0}, true},
+        {{3, 2, 50}, {3, 1, 999}, false},
+        {{2, 9, 999}, {3, 0, 0}, true},
+        {{0, 0, 200}, {0, 0, 199}, false},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        SaveData local = Record(c.local[0], c.local[1], c.local[2], false);
+        SaveData cloudRecord = Record(c.cloud[0], c.cloud[1], c.cloud[2], true);
+        WriteLocal(local);
+        WriteCloud(cloudRecord);
+        const std::string localText = *FileSystem::ReadAllText(SaveFile());
+        const std::string cloudBytes = *FileSystem::ReadAllText(CloudFile());
+        std::string label = std::to_string(c.local[0]) + "," + std::to_string(c.local[1]) + "," + std::to_string(c.local[2]) + " vs " +
+                            std::to_string(c.cloud[0]) + "," + std::to_string(c.cloud[1]) + "," + std::to_string(c.cloud[2]);
+
+        EXPECT_EQ(LoadAndMerge(), std::vector<bool>{true}) << label;
+        const SaveData& winner = c.cloudWins ? cloudRecord : local;
+        EXPECT_TRUE(S().Data()->SameAs(winner)) << label;  // the loser's flags go with it
+        if (c.cloudWins) {
+            EXPECT_TRUE(ReadEnvelopeText(*FileSystem::ReadAllText(SaveFile()))->SameAs(cloudRecord)) << label;
+            EXPECT_EQ(*FileSystem::ReadAllText(CloudFile()), cloudBytes) << label;
+        } else {
+            EXPECT_EQ(*FileSystem::ReadAllText(SaveFile()), localText) << label;
+            EXPECT_TRUE(ReadBlob(*FileSystem::ReadAllText(CloudFile()))->SameAs(local)) << label;
+        }
+    }
+}
+
+TEST_F(CloudMerge, WithoutALocalRecordTheCloudRecordIsTakenAndNothingWritten) {
+    WriteCloud(Record(4, 1, 321, true));
+    ASSERT_TRUE(SignInAndOpen());
+    bool answer = false;
+    S().LoadGoogleGameService([&](bool ok) { answer = ok; });
+    h.Step(4);
+    EXPECT_TRUE(answer);
+    EXPECT_EQ(S().GetCoin(), 321);
+    EXPECT_FALSE(FileSystem::Exists(SaveFile()));
+}
+
+TEST_F(CloudMerge, NoMergeWhenTheCloudHasNothingUsable) {
+    struct Case {
+        const char* name;
+        std::string cloudBytes;  // "" = no cloud file
+        bool failRead;
+        bool answer;
+        const char* warning;
+    } cases[] = {
+        {"never written", "", false, false, nullptr},
+        {"read fails", "x", true, false, nullptr},
+        {"not an envelope", std::string(40, '\x07'), false, true, "warning: The cloud save is unreadable and is not merged: "},
+        {"a broken record", "", false, true, "warning: The cloud save is unreadable and is not merged: "},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        cloud.settings->failRead = c.failRead;
+        std::filesystem::create_directories(cloud.settings->cloudDir);
+        FileSystem::Delete(CloudFile());
+        std::string bytes = c.cloudBytes;
+        if (std::string(c.name) == "a broken record") {
+            auto env = Quillhaven::Base64::Decode(EncryptUtils::Encrypt(R"({"coin":"many"})"));
+            bytes.assign(env.bytes->begin(), env.bytes->end());
+        }
+        if (!bytes.empty()) FileSystem::WriteAllText(CloudFile(), bytes);
+        WriteLocal(Record(1, 0, 10, false));
+        const std::string localText = *FileSystem::ReadAllText(SaveFile());
+        h.ClearLog();
+
+        EXPECT_EQ(LoadAndMerge(), std::vector<bool>{c.answer}) << c.name;
+        EXPECT_EQ(S().GetCoin(), 10) << c.name;
+        EXPECT_EQ(*FileSystem::ReadAllText(SaveFile()), localText) << c.name;
+        EXPECT_EQ(FileSystem::ReadAllText(CloudFile()).value_or(""), bytes) << c.name;
+        EXPECT_EQ(LinesWith("warning:").size(), c.warning ? 1u : 0u) << c.name;
+        if (c.warning) {
+            EXPECT_EQ(LinesWith(c.warning).size(), 1u) << c.name;
+        }
+    }
+}
+
+TEST_F(CloudMerge, LoadWithTheCloudStepMergesAfterReadingTheFiles) {
+    WriteLocal(Record(1, 0, 10, false));
+    WriteCloud(Record(2, 0, 5, false));
+    ASSERT_TRUE(SignInAndOpen());
+    bool answer = false;
+    S().Load(true, [&](bool ok) { answer = ok; });
+    h.Step(4);
+    EXPECT_TRUE(answer);
+    EXPECT_EQ(S().GetCoin(), 5);
+}
+
+TEST_F(CloudMerge, OnlyAGooglePlayerIsWrittenToTheCloud) {
+    S().Load(false, nullptr);
+    ASSERT_TRUE(SignInAndOpen());
+    for (LoginType type : {LoginType::None, LoginType::Guest}) {
+        S().SetLoginType(type);
+        S().SaveGoogleService();
+        h.Step(3);
+        EXPECT_FALSE(FileSystem::Exists(CloudFile()));
+    }
+    S().SetLoginType(LoginType::Google);
+    S().SaveGoogleService();
+    h.Step(3);
+    ASSERT_TRUE(FileSystem::Exists(CloudFile()));
+    EXPECT_TRUE(ReadBlob(*FileSystem::ReadAllText(CloudFile()))->SameAs(*S().Data()));
+}
+
+TEST_F(CloudMerge, AWriteThatWaitsForTheOpenCarriesTheRecordOfThatMoment) {
+    S().Load(false, nullptr);
+    S().SetLoginType(LoginType::Google);
+    bool signedIn = false;
+    GPGSMgr::Instance().Initialized([&](bool ok) { signedIn = ok; });
+    h.Step(2);
+    ASSERT_TRUE(signedIn);
+    ASSERT_FALSE(GPGSMgr::Instance().IsOpened());
+
+    S().SetCoin(10);
+    S().SaveGoogleService();  // opens first
+    S().SetCoin(11);          // before the open answers
+    h.Step(4);
+    ASSERT_TRUE(GPGSMgr::Instance().IsOpened());
+    EXPECT_EQ(ReadBlob(*FileSystem::ReadAllText(CloudFile()))->coin, 11);
+
+    // A closed handle is opened again before writing.
+    cloud.savedGames->CloseOpenGames();
+    S().SetCoin(12);
+    S().SaveGoogleService();
+    h.Step(4);
+    EXPECT_EQ(ReadBlob(*FileSystem::ReadAllText(CloudFile()))->coin, 12);
+
+    // A failed open writes nothing.
+    cloud.savedGames->CloseOpenGames();
+    cloud.settings->failOpen = true;
+    S().SetCoin(13);
+    S().SaveGoogleService();
+    h.Step(4);
+    EXPECT_EQ(ReadBlob(*FileSystem::ReadAllText(CloudFile()))->coin, 12);
+}
+
+TEST_F(CloudMerge, ANewProcessReadsWhatThePreviousOneWrote) {
+    S().Load(false, nullptr);
+    S().SetCompleteData(0, true);
+    S().SetCompleteData(1, true);
+    auto level = std::make_shared<LevelData>();
+    level->completed = true;
+    level->rightAnswerCountDatas.assign(11, {3, 4});
+    S().SetLevelData(0, level);
+    S().SetCoin(1234);
+    S().SetPlayedCommonSenseTest(true);
+    S().SetLoginType(LoginType::Google);
+    S().SetProgressData(2, std::make_shared<ProgressData>(ProgressData{{"가로"}}));
+    S().Save();
+    S().SaveProgressData();
+    ASSERT_TRUE(SignInAndOpen());
+    S().SaveGoogleService();
+    h.Step(3);
+    SaveData written = *S().Data();
+
+    // A new phone of the same player: no local files, the cloud copy comes in.
+    Restart();
+    std::filesystem::remove(SaveFile());
+    std::filesystem::remove(ProgressFile());
+    EXPECT_EQ(LoadAndMerge(), std::vector<bool>{true});
+    EXPECT_TRUE(S().Data()->SameAs(written));
+    auto local = ReadEnvelopeText(FileSystem::ReadAllText(SaveFile()).value_or(""));
+    ASSERT_TRUE(local);
+    EXPECT_TRUE(local->SameAs(written));
+    std::shared_ptr<ProgressData> p;
+    EXPECT_FALSE(S().TryGetProgressData(2, p));  // progress never goes to the cloud
+}
+}  // namespace
+}  // namespace PersistenceTesting

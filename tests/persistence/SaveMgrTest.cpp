@@ -1,0 +1,241 @@
+// The save manager: the record before and after Load, coins, list growth, the two files and the
+// fallbacks for damaged ones.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "PersistenceFixture.h"
+#include "persistence/Base64.h"
+#include "persistence/EncryptUtils.h"
+
+namespace PersistenceTesting {
+namespace {
+using Engine::FileSystem;
+using Quillhaven::EncryptUtils;
+using LoginType = SaveData::LoginType;
+
+using SaveManager = PersistenceTest;
+
+SaveMgr& S() { return SaveMgr::Instance(); }
+
+TEST_F(SaveManager, BeforeLoadGettersAnswerNoRecordAndSettersDoNothing) {
+    std::vector<int> events;
+    S().CoinChangeAction.Add(&events, [&](int v) { events.push_back(v); });
+    S().CoinAddAction.Add(&events, [&](int v) { events.push_back(v); });
+
+    S().SetCoin(50);
+    S().AddCoin(10);
+    S().SetCompleteData(2, true);
+    S().SetLevelData(1, std::make_shared<LevelData>(LevelData{true, {}}));
+    S().SetProgressData(3, std::make_shared<ProgressData>(ProgressData{{"사과"}}));
+    S().DeleteProgressData(3);
+    S().SetLoginType(LoginType::Google);
+    S().SetPlayedCommonSenseTest(true);
+    S().Save();
+    S().SaveProgressData();
+    S().SaveGoogleService();
+    h.Step(3);
+
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(S().GetCoin(), 0);
+    EXPECT_FALSE(S().GetCompleteData(2));
+    EXPECT_EQ(S().GetLevelData(1), nullptr);
+    EXPECT_EQ(S().GetUnlockLevel(), 0);
+    std::shared_ptr<ProgressData> p = std::make_shared<ProgressData>();
+    EXPECT_FALSE(S().TryGetProgressData(3, p));
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(S().GetLoginType(), LoginType::None);
+    EXPECT_FALSE(S().GetPlayedCommonSenseTest());
+    EXPECT_FALSE(S().Loaded());
+    EXPECT_FALSE(FileSystem::Exists(SaveFile()));
+    EXPECT_FALSE(FileSystem::Exists(ProgressFile()));
+    EXPECT_FALSE(FileSystem::Exists(CloudFile()));
+}
+
+TEST_F(SaveManager, AFirstStartHasANewRecordAndGettersGrowTheLists) {
+    S().Load(false, nullptr);
+    EXPECT_TRUE(S().Loaded());
+    EXPECT_EQ(S().GetCoin(), 200);
+    EXPECT_EQ(S().GetUnlockLevel(), 0);
+    EXPECT_EQ(S().GetLoginType(), LoginType::None);
+    EXPECT_FALSE(S().GetCompleteData(5));
+    EXPECT_EQ(S().Data()->completeDatas.size(), 6u);
+    EXPECT_EQ(S().Data()->LastUnlockPackIndex(), 0);
+    auto level = S().GetLevelData(3);
+    ASSERT_NE(level, nullptr);
+    EXPECT_FALSE(level->completed);
+    EXPECT_EQ(S().Data()->levelDatas.size(), 4u);
+    EXPECT_EQ(S().GetUnlockLevel(), 0);
+    EXPECT_TRUE(h.LogLines().empty());
+    EXPECT_FALSE(FileSystem::Exists(SaveFile()));  // nothing is written by itself
+}
+
+TEST_F(SaveManager, CoinsClampAtZeroAndSaturateAtTheTop) {
+    S().Load(false, nullptr);
+    std::vector<std::string> events;
+    S().CoinChangeAction.Add(&events, [&](int v) { events.push_back("change " + std::to_string(v)); });
+    S().CoinAddAction.Add(&events, [&](int v) { events.push_back("add " + std::to_string(v)); });
+
+    S().SetCoin(3);
+    S().AddCoin(-5);
+    EXPECT_EQ(S().GetCoin(), 0);
+    S().SetCoin(-1);
+    EXPECT_EQ(S().GetCoin(), 0);
+    S().SetCoin(std::numeric_limits<std::int32_t>::max() - 1);
+    S().AddCoin(10);
+    EXPECT_EQ(S().GetCoin(), std::numeric_limits<std::int32_t>::max());
+    S().AddCoin(std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(S().GetCoin(), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"change 3", "change 0", "add -5", "change 0", "change 2147483646", "change 2147483647",
+                                                "add 10", "change 0", "add -2147483648"}));
+}
+
+TEST_F(SaveManager, LevelRecordsAreSharedWithTheSave) {
+    S().Load(false, nullptr);
+    auto level = S().GetLevelData(0);
+    level->completed = true;
+    auto mine = std::make_shared<LevelData>();
+    S().SetLevelData(2, mine);
+    mine->completed = true;
+    mine->rightAnswerCountDatas.assign(11, {1, 2});
+    EXPECT_EQ(S().GetLevelData(2), mine);
+    EXPECT_EQ(S().GetUnlockLevel(), 1);
+    S().Save();
+
+    Restart();
+    S().Load(false, nullptr);
+    EXPECT_TRUE(S().GetLevelData(0)->completed);
+    EXPECT_FALSE(S().GetLevelData(1)->completed);
+    EXPECT_EQ(*S().GetLevelData(2), *mine);
+}
+
+TEST_F(SaveManager, LoadReadsTheFilesOnceAndCallsNoSecondCallback) {
+    S().Load(false, nullptr);
+    S().SetCoin(77);
+    S().Save();
+    FileSystem::WriteAllText(SaveFile(), EncryptUtils::Encrypt(R"({"coin":5})"));
+    int calls = 0;
+    S().Load(true, [&](bool) { ++calls; });
+    h.Step(5);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(S().GetCoin(), 77);
+}
+
+TEST_F(SaveManager, TheFileHoldsOnlyTheBase64TextOfTheRecord) {
+    S().Load(false, nullptr);
+    S().SetCompleteData(1, true);
+    S().SetLoginType(LoginType::Guest);
+    S().Save();
+    auto text = FileSystem::ReadAllText(SaveFile());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="), std::string::npos);
+    EXPECT_EQ(EncryptUtils::Decrypt(*text),
+              R"({"completeDatas":[false,true],"levelDatas":[],"coin":200,"playedCommonSenseTest":false,"loginType":1})");
+}
+
+TEST_F(SaveManager, ProgressIsKeptByPuzzleIndexAcrossRuns) {
+    S().Load(false, nullptr);
+    std::shared_ptr<ProgressData> p;
+    EXPECT_FALSE(S().TryGetProgressData(3, p));
+    EXPECT_EQ(p, nullptr);
+
+    auto stored = std::make_shared<ProgressData>(ProgressData{{"가로", "세로"}});
+    S().SetProgressData(3, stored);
+    S().SetProgressData(8, std::make_shared<ProgressData>(ProgressData{{"낱말"}}));
+    ASSERT_TRUE(S().TryGetProgressData(3, p));
+    EXPECT_EQ(p, stored);
+    S().DeleteProgressData(8);
+    S().DeleteProgressData(40);
+    S().SaveProgressData();
+
+    Restart();
+    S().Load(false, nullptr);
+    ASSERT_TRUE(S().TryGetProgressData(3, p));
+    EXPECT_EQ(p->matchedWords, (std::vector<std::string>{"가로", "세로"}));
+    EXPECT_FALSE(S().TryGetProgressData(8, p));
+}
+
+TEST_F(SaveManager, DamagedFilesGiveANewRecordWithOneLine) {
+    const std::string garbledJson = EncryptUtils::Encrypt(R"({"coin":12,"completeDatas":[tru)");
+    std::string cut = EncryptUtils::Encrypt(R"({"coin":12})");
+    cut.resize(cut.size() - 8);
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* line;  // the start of the one line logged
+    } cases[] = {
+        {"random text", "this is not a save file at all", "info: The input is not a valid Base64 string"},
+        {"broken JSON", garbledJson, "warning: save.dat is unreadable, a new record is used: "},
+        {"wrong member type", EncryptUtils::Encrypt(R"({"coin":"abc"})"), "warning: save.dat is unreadable, a new record is used: "},
+        {"cut envelope", cut, "warning: save.dat is unreadable, a new record is used: "},
+        {"a JSON array", EncryptUtils::Encrypt("[]"), "warning: save.dat is unreadable, a new record is used: "},
+        {"JSON null", EncryptUtils::Encrypt("null"), nullptr},
+        {"empty text", EncryptUtils::Encrypt(""), nullptr},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        h.ClearLog();
+        FileSystem::WriteAllText(SaveFile(), c.content);
+        S().Load(false, nullptr);
+        EXPECT_EQ(S().GetCoin(), 200) << c.name;
+        EXPECT_TRUE(S().Data()->completeDatas.empty()) << c.name;
+        if (!c.line) {
+            EXPECT_TRUE(h.LogLines().empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(h.LogLines().size(), 1u) << c.name;
+        EXPECT_EQ(h.LogLines()[0].rfind(c.line, 0), 0u) << c.name << ": " << h.LogLines()[0];
+        EXPECT_EQ(*FileSystem::ReadAllText(SaveFile()), c.content) << c.name;  // kept until the next Save
+    }
+}
+
+TEST_F(SaveManager, ADamagedProgressFileGivesAnEmptyStore) {
+    FileSystem::WriteAllText(ProgressFile(), EncryptUtils::Encrypt(R"({"abc":{"matchedWords":[]}})"));
+    FileSystem::WriteAllText(SaveFile(), EncryptUtils::Encrypt(R"({"coin":12})"));
+    S().Load(false, nullptr);
+    EXPECT_EQ(S().GetCoin(), 12);
+    EXPECT_TRUE(S().progressDatas && S().progressDatas->empty());
+    EXPECT_EQ(LinesWith("warning: progress.dat is unreadable").size(), 1u);
+}
+
+TEST_F(SaveManager, ADamagedCountListIsDroppedWithAWarningAndTheRestKept) {
+    FileSystem::WriteAllText(SaveFile(), EncryptUtils::Encrypt(R"({"levelDatas":[{"completed":true,"rightAnswerCountDatas":[)"
+                                                               R"({"rightAnswerCount":1,"answerCount":1}]}],"coin":40})"));
+    S().Load(false, nullptr);
+    EXPECT_EQ(S().GetCoin(), 40);
+    EXPECT_TRUE(S().GetLevelData(0)->completed);
+    EXPECT_TRUE(S().GetLevelData(0)->rightAnswerCountDatas.empty());
+    EXPECT_EQ(LinesWith("warning: save.dat: levelDatas[0].rightAnswerCountDatas has 1 entries").size(), 1u);
+}
+
+TEST_F(SaveManager, AFailedWriteKeepsTheRecordAndTheNextSaveTriesAgain) {
+    std::filesystem::create_directories(SaveFile());  // a folder where the file should be
+    S().Load(false, nullptr);
+    S().SetCoin(99);
+    S().Save();
+    EXPECT_TRUE(h.Logged("warning: Cannot write"));
+    EXPECT_EQ(S().GetCoin(), 99);
+    std::filesystem::remove(SaveFile());
+    S().Save();
+    Restart();
+    S().Load(false, nullptr);
+    EXPECT_EQ(S().GetCoin(), 99);
+}
+
+TEST_F(SaveManager, ASaveLeavesNoTemporaryFileBehind) {
+    S().Load(false, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        S().Save();
+        S().SaveProgressData();
+    }
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(h.DataDir())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"progress.dat", "save.dat"}));
+}
+}  // namespace
+}  // namespace PersistenceTesting
