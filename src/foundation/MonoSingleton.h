@@ -103,8 +103,10 @@ private:
             if (found.size() > 1) {
                 Engine::Log::Warning(DuplicateWarning());
                 for (std::size_t i = 1; i < found.size(); ++i) {
-                    if (found[i]->GetNode() == found[0]->GetNode()) found[i]->Destroy();
-                    else found[i]->GetNode()->Destroy();
+                    if (found[i]->GetNode() == found[0]->GetNode())
+                        found[i]->Destroy();
+                    else
+                        found[i]->GetNode()->Destroy();
                 }
             }
             SetInstance(found[0]);

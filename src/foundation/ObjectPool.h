@@ -37,8 +37,10 @@ template <class T>
 class DefaultObjectFactory : public IObjectFactory<T> {
 public:
     T Create() override {
-        if constexpr (PoolDetail::IsSharedPtr<T>::value) return std::make_shared<typename T::element_type>();
-        else return T();
+        if constexpr (PoolDetail::IsSharedPtr<T>::value)
+            return std::make_shared<typename T::element_type>();
+        else
+            return T();
     }
 };
 

@@ -29,4 +29,3 @@ void UIExtension::SnapTo(Engine::ScrollRect* scroller, const Engine::Node* child
 }
 
 }  // namespace Quillhaven
-

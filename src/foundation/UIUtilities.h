@@ -11,8 +11,12 @@ struct UIUtilities {
     static constexpr int BasicScreenHeight = 1024;
 
     // The screen in the canvas's units.
-    static float GetScreenWidth(const Engine::Canvas* canvas) { return static_cast<float>(Engine::Screen::width) / Scale(canvas); }
-    static float GetScreenHeight(const Engine::Canvas* canvas) { return static_cast<float>(Engine::Screen::height) / Scale(canvas); }
+    static float GetScreenWidth(const Engine::Canvas* canvas) {
+        return static_cast<float>(Engine::Screen::width) / Scale(canvas);
+    }
+    static float GetScreenHeight(const Engine::Canvas* canvas) {
+        return static_cast<float>(Engine::Screen::height) / Scale(canvas);
+    }
     // The same for the nearest canvas on the node or above it.
     static float GetScreenWidth(const Engine::Node* rect) { return GetScreenWidth(CanvasOf(rect)); }
     static float GetScreenHeight(const Engine::Node* rect) { return GetScreenHeight(CanvasOf(rect)); }

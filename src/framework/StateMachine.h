@@ -22,8 +22,10 @@ ArgList MakeArgs(V&&... values) {
     list.reserve(sizeof...(V));
     auto push = [&list](auto&& v) {
         using D = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>) list.emplace_back(std::string(v));
-        else list.emplace_back(std::forward<decltype(v)>(v));
+        if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>)
+            list.emplace_back(std::string(v));
+        else
+            list.emplace_back(std::forward<decltype(v)>(v));
     };
     (push(std::forward<V>(values)), ...);
     return list;

@@ -67,7 +67,8 @@ TEST(ObjectPool, PushOfAStrangerAddsItToTheIdleStack) {
 }
 
 TEST(ObjectPool, FailingFactoryLeavesTheListsAlone) {
-    ObjectPool<int> pool(std::make_shared<CustomObjectFactory<int>>([]() -> int { throw std::runtime_error("no"); }), PoolData(0));
+    ObjectPool<int> pool(std::make_shared<CustomObjectFactory<int>>([]() -> int { throw std::runtime_error("no"); }),
+                         PoolData(0));
     EXPECT_THROW(pool.Pop(), std::runtime_error);
     EXPECT_EQ(pool.UsingCount(), 0u);
     EXPECT_EQ(pool.WaitingCount(), 0u);
@@ -189,8 +190,9 @@ TEST_F(ScenePoolTest, GenericPopGivesAnotherComponentOfTheItem) {
 }
 
 TEST_F(ScenePoolTest, TemplateWithoutTheComponentFailsClearly) {
-    MonoObjPool<Coin> pool(std::make_shared<InstantiateObjectFactory<Coin*>>(NodeTemplate([](Node* p) { return p->CreateChild("Bare"); }), parkRoot),
-                           ObjPoolData(parkRoot, 0));
+    MonoObjPool<Coin> pool(
+        std::make_shared<InstantiateObjectFactory<Coin*>>(NodeTemplate([](Node* p) { return p->CreateChild("Bare"); }), parkRoot),
+        ObjPoolData(parkRoot, 0));
     EXPECT_THROW(pool.Pop(), std::runtime_error);
     EXPECT_EQ(pool.UsingCount() + pool.WaitingCount(), 0u);
     EXPECT_THROW(NodeTemplate("Prefabs/Nothing Here").Instantiate(parkRoot), std::runtime_error);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "harness/Harness.h"
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "foundation/MonoSingleton.h"
 #include "foundation/Singleton.h"
+#include "harness/Harness.h"
 
 using namespace Engine;
 using namespace Engine::Testing;
@@ -177,4 +181,30 @@ TEST_F(MonoSingletonTest, ANewSceneStartsOver) {
     Scene::Reset();
     EXPECT_FALSE(LazyMgr::Instantiated());
     EXPECT_NE(LazyMgr::Instance(), nullptr);
+}
+
+namespace {
+
+class Raced : public Singleton<Raced> {
+public:
+    static inline std::atomic<int> constructed{0};
+
+private:
+    friend class Singleton<Raced>;
+    Raced() {
+        ++constructed;
+        // Widen the window in which a second creator could slip in.
+        std::this_thread::yield();
+    }
+};
+
+}  // namespace
+
+TEST(Singleton, RacingFirstAccessesCreateOnce) {
+    std::vector<std::thread> threads;
+    std::vector<Raced*> seen(8);
+    for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&seen, i] { seen[i] = &Raced::Instance(); });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(Raced::constructed.load(), 1);
+    for (Raced* p : seen) EXPECT_EQ(p, seen[0]);
 }

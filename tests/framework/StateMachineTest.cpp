@@ -17,9 +17,12 @@ std::string Describe(const ArgList& args) {
     std::string out;
     for (auto& a : args) {
         if (!out.empty()) out += ",";
-        if (auto* i = std::any_cast<int>(&a)) out += std::to_string(*i);
-        else if (auto* s = std::any_cast<std::string>(&a)) out += *s;
-        else out += "?";
+        if (auto* i = std::any_cast<int>(&a))
+            out += std::to_string(*i);
+        else if (auto* s = std::any_cast<std::string>(&a))
+            out += *s;
+        else
+            out += "?";
     }
     return out;
 }
@@ -85,7 +88,8 @@ TEST_F(StateMachineTest, RegistrationInitsOnceWithTheMachineAndRaisesTheEvent) {
     Journal local;
     TestState d("D", local);
     std::vector<std::string> registered;
-    sm.OnStateRegisted.Add([&](IStateMachine<TestState>*, const StateEventArgs<TestState>& e) { registered.push_back(e.state->name); });
+    sm.OnStateRegisted.Add(
+        [&](IStateMachine<TestState>*, const StateEventArgs<TestState>& e) { registered.push_back(e.state->name); });
     sm.RegisterState(&d);
     EXPECT_EQ(d.inits, 1);
     EXPECT_EQ(d.machine, static_cast<IAnyStateMachine*>(&sm));
@@ -133,14 +137,22 @@ TEST_F(StateMachineTest, ChangeStateSequences) {
     };
     const Case cases[] = {
         {"from nothing", {}, "A", {"enter A(7,go)", "Entered A current=A", "Changed none->A"}, {"A"}},
-        {"ordinary", {"A"}, "B",
-         {"exit A()", "Exited A current=none", "enter B(7,go)", "Entered B current=B", "Changed A->B"}, {"B"}},
-        {"to itself", {"A"}, "A",
-         {"exit A()", "Exited A current=none", "enter A(7,go)", "Entered A current=A", "Changed A->A"}, {"A"}},
-        {"only the current is left", {"A", "B"}, "C",
-         {"exit B()", "Exited B current=A", "enter C(7,go)", "Entered C current=C", "Changed B->C"}, {"A", "C"}},
-        {"to an active, not current state", {"A", "B", "C"}, "A",
-         {"exit C()", "Exited C current=B", "Changed C->B"}, {"A", "B"}},
+        {"ordinary",
+         {"A"},
+         "B",
+         {"exit A()", "Exited A current=none", "enter B(7,go)", "Entered B current=B", "Changed A->B"},
+         {"B"}},
+        {"to itself",
+         {"A"},
+         "A",
+         {"exit A()", "Exited A current=none", "enter A(7,go)", "Entered A current=A", "Changed A->A"},
+         {"A"}},
+        {"only the current is left",
+         {"A", "B"},
+         "C",
+         {"exit B()", "Exited B current=A", "enter C(7,go)", "Entered C current=C", "Changed B->C"},
+         {"A", "C"}},
+        {"to an active, not current state", {"A", "B", "C"}, "A", {"exit C()", "Exited C current=B", "Changed C->B"}, {"A", "B"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
