@@ -10,6 +10,7 @@
 #include "crossword/LetterDatabase.h"
 #include "engine/Resources.h"
 #include "foundation/DarkMode.h"
+#include "foundation/Random.h"
 #include "harness/Harness.h"
 
 namespace Quillhaven::Crossword::Testing {
