@@ -21,6 +21,21 @@ std::vector<std::string> SplitTabs(const std::string& line) {
         start = tab + 1;
     }
 }
+
+// The sheet writes a line break as the two characters \n.
+std::string Unescape(const std::string& cell) {
+    std::string out;
+    out.reserve(cell.size());
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] == '\\' && i + 1 < cell.size() && cell[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += cell[i];
+        }
+    }
+    return out;
+}
 }  // namespace
 
 std::shared_ptr<LocalizationAsset> LocalizationAsset::FromTsv(const std::string& text, const std::string& origin) {
@@ -45,7 +60,7 @@ std::shared_ptr<LocalizationAsset> LocalizationAsset::FromTsv(const std::string&
                                  "\" appears again; the first row is kept");
             continue;
         }
-        asset->dataArray.push_back({cells[0], cells[1], cells[2], cells[3]});
+        asset->dataArray.push_back({cells[0], Unescape(cells[1]), Unescape(cells[2]), Unescape(cells[3])});
     }
     return asset;
 }

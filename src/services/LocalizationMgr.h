@@ -22,8 +22,9 @@ struct LocalizationData {
 struct LocalizationAsset {
     std::vector<LocalizationData> dataArray;
 
-    // Tab-separated rows "key, English, Korean, Japanese"; the first row is the header. Broken
-    // rows and repeated keys are skipped with a warning line each.
+    // Tab-separated rows "key, English, Korean, Japanese"; the first row is the header, lines
+    // starting with # are comments, \n in a text is a line break. Broken rows and repeated keys
+    // are skipped with a warning line each.
     static std::shared_ptr<LocalizationAsset> FromTsv(const std::string& text, const std::string& origin = "sheet");
     // Reads the sheet file; an unreadable file gives an empty sheet and a warning.
     static std::shared_ptr<LocalizationAsset> LoadFile(const std::string& path);
