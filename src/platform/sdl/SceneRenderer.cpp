@@ -1,0 +1,572 @@
+#include "platform/sdl/SceneRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
+namespace Engine::Sdl {
+
+namespace {
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+SDL_FRect ToF(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+void Modulate(SDL_Texture* t, Color c) {
+    SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(t, Byte(c.a));
+}
+
+float AlignX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) / 2.f; }
+float AlignYFromTop(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) / 2.f; }
+}  // namespace
+
+Rect SceneRenderer::Xf::World() const {
+    float x0 = ox + sx * (-pivotX * w), x1 = ox + sx * ((1 - pivotX) * w);
+    float y0 = oy + sy * (-pivotY * h), y1 = oy + sy * ((1 - pivotY) * h);
+    return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* r, FontLibrary& f) : renderer(r), fonts(f) {}
+
+SceneRenderer::~SceneRenderer() {
+    texts.Clear();
+    for (auto& [id, e] : spriteTextures) SDL_DestroyTexture(e.texture);
+    for (auto& [r, t] : roundedTextures) SDL_DestroyTexture(t);
+}
+
+Rect SceneRenderer::ToPixels(const Rect& w) const {
+    Vector2 tl = letterbox.ToPixels({w.x, w.y + w.height});
+    return {tl.x, tl.y, w.width * letterbox.scale, w.height * letterbox.scale};
+}
+
+void SceneRenderer::PushClip(const Rect& px) {
+    Rect r = px;
+    if (!clips.empty()) {
+        const Rect& c = clips.back();
+        float x0 = std::max(r.x, c.x), y0 = std::max(r.y, c.y);
+        float x1 = std::min(r.x + r.width, c.x + c.width), y1 = std::min(r.y + r.height, c.y + c.height);
+        r = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+    }
+    clips.push_back(r);
+    SDL_Rect ir{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)), static_cast<int>(std::ceil(r.width)),
+                static_cast<int>(std::ceil(r.height))};
+    if (ir.w <= 0 || ir.h <= 0) ir = {-10, -10, 1, 1};  // nothing visible (an empty clip means "no clip" to SDL)
+    SDL_RenderSetClipRect(renderer, &ir);
+}
+
+void SceneRenderer::PopClip() {
+    clips.pop_back();
+    if (clips.empty()) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+    } else {
+        Rect r = clips.back();
+        clips.pop_back();
+        PushClip(r);
+    }
+}
+
+void SceneRenderer::Draw(const Overlay& overlay) {
+    stats = {};
+    tints.clear();
+    clips.clear();
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_Color bar = ToSdl(barColor);
+    SDL_SetRenderDrawColor(renderer, bar.r, bar.g, bar.b, 255);
+    SDL_RenderClear(renderer);
+    Rect area = letterbox.GameArea();
+    FillRect(area, clearColor);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // Nothing is drawn over the bars.
+    PushClip(area);
+
+    shakeNode = nullptr;
+    shakeOffset = overlay.shake;
+    // The board shakes when there is one; otherwise the whole picture does.
+    if (shakeOffset.x != 0 || shakeOffset.y != 0) shakeNode = Scene::Current().FindDeep(overlay.shakeTarget);
+    for (Node* root : Scene::Current().RootsInDrawOrder()) {
+        if (!root->ActiveInHierarchy() || root->IsDestroyed()) continue;
+        Walk(root, Xf{}, true, 1, std::fabs(root->localScale.y));
+    }
+    if (!overlay.toast.empty() && overlay.toastAlpha > 0) DrawToast(overlay.toast, overlay.toastAlpha);
+    clips.clear();
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void SceneRenderer::EndFrame() {
+    texts.EndFrame();
+    ++frame;
+    if (frame % 120 == 0) {
+        // Pictures whose sprite is gone and that were not drawn for a while are released.
+        for (auto it = spriteTextures.begin(); it != spriteTextures.end();) {
+            if (it->second.owner.expired() && frame - it->second.lastUsed > 60) {
+                SDL_DestroyTexture(it->second.texture);
+                it = spriteTextures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void SceneRenderer::Walk(Node* n, const Xf& p, bool isRoot, float alpha, float rootScale) {
+    Xf xf;
+    xf.pivotX = n->pivot.x;
+    xf.pivotY = n->pivot.y;
+    if (isRoot) {
+        xf.w = n->sizeDelta.x;
+        xf.h = n->sizeDelta.y;
+        xf.ox = n->anchoredPosition.x;
+        xf.oy = n->anchoredPosition.y;
+        xf.sx = n->localScale.x;
+        xf.sy = n->localScale.y;
+    } else {
+        xf.w = (n->anchorMax.x - n->anchorMin.x) * p.w + n->sizeDelta.x;
+        xf.h = (n->anchorMax.y - n->anchorMin.y) * p.h + n->sizeDelta.y;
+        float lx = -p.pivotX * p.w + p.w * (n->anchorMin.x + (n->anchorMax.x - n->anchorMin.x) * n->pivot.x) + n->anchoredPosition.x;
+        float ly = -p.pivotY * p.h + p.h * (n->anchorMin.y + (n->anchorMax.y - n->anchorMin.y) * n->pivot.y) + n->anchoredPosition.y;
+        xf.ox = p.ox + p.sx * lx;
+        xf.oy = p.oy + p.sy * ly;
+        xf.sx = p.sx * n->localScale.x;
+        xf.sy = p.sy * n->localScale.y;
+    }
+    if (n == shakeNode || (isRoot && !shakeNode)) {
+        xf.ox += shakeOffset.x;
+        xf.oy += shakeOffset.y;
+    }
+
+    const auto& comps = n->Components();
+    bool clipped = false;
+    for (auto& c : comps) {
+        if (c->IsDestroyed() || !c->Enabled()) continue;
+        Component* comp = c.get();
+        if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
+            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+        } else if (auto* s = dynamic_cast<Selectable*>(comp)) {
+            if (s->targetGraphic && s->transition == Selectable::Transition::ColorTint) tints.push_back({s->targetGraphic, s->TintColor()});
+        } else if (dynamic_cast<RectMask2D*>(comp)) {
+            clipped = true;
+        }
+    }
+    if (alpha <= 0.001f) return;
+    Rect world = xf.World();
+    for (auto& c : comps) {
+        if (c->IsDestroyed() || !c->Enabled()) continue;
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g) continue;
+        Color color = g->color;
+        color.a *= alpha * g->alphaMultiplier;
+        for (auto& t : tints)
+            if (t.graphic == g) color = Mul(color, t.color);
+        if (color.a <= 0.001f) continue;
+        if (auto* img = dynamic_cast<Image*>(g)) DrawImage(*img, world, color, xf);
+        else if (auto* txt = dynamic_cast<Text*>(g)) DrawText(*txt, world, color, xf, rootScale);
+    }
+    if (clipped) PushClip(ToPixels(world));
+    for (std::size_t i = 0; i < n->Children().size(); ++i) {
+        Node* ch = n->Children()[i].get();
+        if (ch->ActiveSelf() && !ch->IsDestroyed()) Walk(ch, xf, false, alpha, rootScale);
+    }
+    if (clipped) PopClip();
+}
+
+// ---------------------------------------------------------------- images
+
+void SceneRenderer::FillRect(const Rect& px, Color c) {
+    SDL_Color s = ToSdl(c);
+    SDL_SetRenderDrawColor(renderer, s.r, s.g, s.b, s.a);
+    SDL_FRect r = ToF(px);
+    SDL_RenderFillRectF(renderer, &r);
+}
+
+SDL_Texture* SceneRenderer::SpriteTexture(const SpritePtr& sprite) {
+    auto it = spriteTextures.find(sprite->id);
+    if (it != spriteTextures.end()) {
+        it->second.lastUsed = frame;
+        return it->second.texture;
+    }
+    if (sprite->width <= 0 || sprite->height <= 0 ||
+        sprite->rgba.size() < static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height) * 4)
+        return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
+    if (!t) {
+        Log::Warning(std::string("Cannot make a texture for the picture ") + sprite->name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, sprite->rgba.data(), sprite->width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    spriteTextures[sprite->id] = {t, sprite, frame};
+    return t;
+}
+
+// A white square with anti-aliased quarter circles in its corners, drawn nine-sliced.
+SDL_Texture* SceneRenderer::RoundedTexture(int radius) {
+    radius = std::clamp(radius, 1, 128);
+    if (auto it = roundedTextures.find(radius); it != roundedTextures.end()) return it->second;
+    int size = radius * 2 + 2;
+    std::vector<Uint32> px(static_cast<std::size_t>(size * size));
+    float c0 = static_cast<float>(radius), c1 = static_cast<float>(size - radius);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+            float dx = fx < c0 ? c0 - fx : fx > c1 ? fx - c1 : 0;
+            float dy = fy < c0 ? c0 - fy : fy > c1 ? fy - c1 : 0;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp(static_cast<float>(radius) - d + 0.5f, 0.f, 1.f);
+            px[static_cast<std::size_t>(y * size + x)] = (static_cast<Uint32>(std::lround(a * 255)) << 24) | 0xFFFFFFu;
+        }
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, px.data(), size * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    roundedTextures[radius] = t;
+    return t;
+}
+
+void SceneRenderer::DrawRounded(const Rect& px, float radiusPx, Color c) {
+    radiusPx = std::min({radiusPx, px.width / 2, px.height / 2});
+    int r = static_cast<int>(std::lround(radiusPx));
+    if (r < 1) return FillRect(px, c);
+    SDL_Texture* t = RoundedTexture(r);
+    if (!t) return FillRect(px, c);
+    float b = static_cast<float>(std::min(r, 128));
+    DrawSliced(t, r * 2 + 2, r * 2 + 2, b, b, b, b, px, radiusPx / b, c);
+}
+
+void SceneRenderer::DrawSliced(SDL_Texture* tex, int tw, int th, float bl, float bb, float br, float bt, const Rect& px, float cornerScale,
+                               Color c) {
+    Modulate(tex, c);
+    float dl = bl * cornerScale, dr = br * cornerScale, dt = bt * cornerScale, db = bb * cornerScale;
+    // Corners shrink together when the box is smaller than they are.
+    float fx = dl + dr > px.width && dl + dr > 0 ? px.width / (dl + dr) : 1;
+    float fy = dt + db > px.height && dt + db > 0 ? px.height / (dt + db) : 1;
+    dl *= fx; dr *= fx; dt *= fy; db *= fy;
+    float sx[4] = {0, bl, static_cast<float>(tw) - br, static_cast<float>(tw)};
+    float sy[4] = {0, bt, static_cast<float>(th) - bb, static_cast<float>(th)};
+    float dx[4] = {px.x, px.x + dl, px.x + px.width - dr, px.x + px.width};
+    float dy[4] = {px.y, px.y + dt, px.y + px.height - db, px.y + px.height};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            SDL_Rect src{static_cast<int>(sx[i]), static_cast<int>(sy[j]), static_cast<int>(sx[i + 1] - sx[i]), static_cast<int>(sy[j + 1] - sy[j])};
+            SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+            SDL_RenderCopyF(renderer, tex, &src, &dst);
+        }
+}
+
+// Radial fills cut the rectangle with rays from a centre: a fan of triangles whose outer points
+// lie on the rectangle's edge, with the corners inserted so no corner is cut off.
+void SceneRenderer::DrawRadial(SDL_Texture* tex, const Rect& px, const Image& img, Color c) {
+    float amount = img.FillAmount();
+    if (amount <= 0) return;
+    // Work in a y-up box of the rectangle, 0..1 on both axes.
+    Vector2 centre{0.5f, 0.5f};
+    float start = 0, sweep = 0;  // radians, y up; positive = counter-clockwise
+    const float PI = Mathf::PI;
+    int o = img.fillOrigin;
+    switch (img.fillMethod) {
+        case FillMethod::Radial90: {
+            static const Vector2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+            centre = corners[((o % 4) + 4) % 4];
+            float ccwStart[4] = {0, -PI / 2, PI, PI / 2};  // along the first edge counter-clockwise
+            start = ccwStart[((o % 4) + 4) % 4];
+            sweep = PI / 2;
+            break;
+        }
+        case FillMethod::Radial180: {
+            static const Vector2 mids[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+            centre = mids[((o % 4) + 4) % 4];
+            float ccwStart[4] = {0, -PI / 2, PI, PI / 2};
+            start = ccwStart[((o % 4) + 4) % 4];
+            sweep = PI;
+            break;
+        }
+        default: {
+            float dirs[4] = {-PI / 2, 0, PI / 2, PI};  // bottom, right, top, left
+            start = dirs[((o % 4) + 4) % 4];
+            sweep = 2 * PI;
+            break;
+        }
+    }
+    float total = sweep * amount;
+    float dir = img.fillClockwise ? -1.f : 1.f;
+    if (img.fillMethod != FillMethod::Radial360 && img.fillClockwise) start += sweep;  // the same edge, walked the other way
+    auto edgePoint = [&](float a) {
+        Vector2 d{std::cos(a), std::sin(a)};
+        float t = 1e9f;
+        if (d.x > 1e-6f) t = std::min(t, (1 - centre.x) / d.x);
+        if (d.x < -1e-6f) t = std::min(t, -centre.x / d.x);
+        if (d.y > 1e-6f) t = std::min(t, (1 - centre.y) / d.y);
+        if (d.y < -1e-6f) t = std::min(t, -centre.y / d.y);
+        if (t > 1e8f) t = 0;
+        return Vector2{centre.x + d.x * t, centre.y + d.y * t};
+    };
+    std::vector<float> angles;
+    int steps = std::max(2, static_cast<int>(std::ceil(total / (PI / 36))));
+    for (int i = 0; i <= steps; ++i) angles.push_back(start + dir * total * static_cast<float>(i) / static_cast<float>(steps));
+    static const Vector2 boxCorners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (auto& bc : boxCorners) {
+        Vector2 d = bc - centre;
+        if (std::fabs(d.x) < 1e-6f && std::fabs(d.y) < 1e-6f) continue;
+        float a = std::atan2(d.y, d.x);
+        // Bring the corner's angle into the swept range, if it falls inside.
+        for (int k = -2; k <= 2; ++k) {
+            float cand = a + static_cast<float>(k) * 2 * PI;
+            float rel = (cand - start) * dir;
+            if (rel > 0 && rel < total) angles.push_back(cand);
+        }
+    }
+    std::sort(angles.begin(), angles.end(), [&](float x, float y) { return (x - start) * dir < (y - start) * dir; });
+    SDL_Color col = ToSdl(c);
+    auto vertex = [&](Vector2 u) {
+        SDL_Vertex v;
+        v.position = {px.x + u.x * px.width, px.y + (1 - u.y) * px.height};
+        v.color = col;
+        v.tex_coord = {u.x, 1 - u.y};
+        return v;
+    };
+    std::vector<SDL_Vertex> verts;
+    verts.reserve(angles.size() * 3);
+    for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+        verts.push_back(vertex(centre));
+        verts.push_back(vertex(edgePoint(angles[i])));
+        verts.push_back(vertex(edgePoint(angles[i + 1])));
+    }
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+}
+
+void SceneRenderer::DrawImage(const Image& img, const Rect& world, Color color, const Xf& xf) {
+    if (world.width <= 0 || world.height <= 0) return;
+    ++stats.images;
+    Rect px = ToPixels(world);
+    const SpritePtr& sprite = img.ActiveSprite();
+    SDL_Texture* tex = sprite ? SpriteTexture(sprite) : nullptr;
+    float unitsToPx = std::fabs(xf.sy) * letterbox.scale;
+
+    if (img.type == ImageType::Filled && img.FillAmount() < 1) {
+        float f = img.FillAmount();
+        if (f <= 0) return;
+        if (img.fillMethod == FillMethod::Horizontal || img.fillMethod == FillMethod::Vertical) {
+            bool horizontal = img.fillMethod == FillMethod::Horizontal;
+            Rect part = px;
+            SDL_Rect src{0, 0, sprite ? sprite->width : 0, sprite ? sprite->height : 0};
+            if (horizontal) {
+                part.width = px.width * f;
+                int sw = static_cast<int>(std::lround(static_cast<float>(src.w) * f));
+                if (img.fillOrigin == 1) {
+                    part.x = px.x + px.width - part.width;
+                    src.x = src.w - sw;
+                }
+                src.w = sw;
+            } else {
+                part.height = px.height * f;
+                int sh = static_cast<int>(std::lround(static_cast<float>(src.h) * f));
+                if (img.fillOrigin == 1) src.h = sh;  // from the top
+                else {
+                    part.y = px.y + px.height - part.height;
+                    src.y = src.h - sh;
+                    src.h = sh;
+                }
+            }
+            if (!tex) return FillRect(part, color);
+            if (src.w <= 0 || src.h <= 0) return;
+            Modulate(tex, color);
+            SDL_FRect dst = ToF(part);
+            SDL_RenderCopyF(renderer, tex, &src, &dst);
+            return;
+        }
+        if (tex) Modulate(tex, Color::White());
+        // Vertex colours carry the tint for radial fills.
+        return DrawRadial(tex, px, img, color);
+    }
+
+    if (!tex) {
+        if (img.cornerRadius > 0) DrawRounded(px, img.cornerRadius * unitsToPx, color);
+        else FillRect(px, color);
+        return;
+    }
+    if (img.type == ImageType::Sliced && sprite->HasBorder()) {
+        float cornerScale = unitsToPx / sprite->pixelsPerUnit;
+        DrawSliced(tex, sprite->width, sprite->height, sprite->borderLeft, sprite->borderBottom, sprite->borderRight, sprite->borderTop, px,
+                   cornerScale, color);
+        return;
+    }
+    Rect dst = px;
+    if (img.preserveAspect && sprite->height > 0 && px.height > 0) {
+        float aspect = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
+        if (px.width / px.height > aspect) {
+            dst.width = px.height * aspect;
+            dst.x = px.x + (px.width - dst.width) * xf.pivotX;
+        } else {
+            dst.height = px.width / aspect;
+            dst.y = px.y + (px.height - dst.height) * (1 - xf.pivotY);
+        }
+    }
+    Modulate(tex, color);
+    SDL_FRect d = ToF(dst);
+    SDL_RenderCopyF(renderer, tex, nullptr, &d);
+}
+
+// ---------------------------------------------------------------- texts
+
+TextTexture SceneRenderer::MakeText(const std::vector<TextLine>& lines, int fontSize, float lineSpacing, bool bold, float renderScale,
+                                    float alignX, Color base, bool tintable, int maxLines) {
+    TextTexture out;
+    out.renderScale = renderScale;
+    out.tintable = tintable;
+    int pxSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * renderScale)));
+    TTF_Font* regular = fonts.Get(pxSize, bold);
+    TTF_Font* heavy = fonts.Get(pxSize, true);
+    if (!regular) return out;
+    float lineUnits = TextMetrics::Get().LineHeight(fontSize) * lineSpacing;
+    int linePx = std::max(1, static_cast<int>(std::lround(lineUnits * renderScale)));
+    int fontPx = TTF_FontHeight(regular);
+    std::size_t count = std::min(lines.size(), static_cast<std::size_t>(std::max(1, maxLines)));
+
+    struct Piece {
+        SDL_Surface* surface;
+        int x, line;
+    };
+    std::vector<Piece> pieces;
+    std::vector<int> widths(count, 0);
+    Color white = Color::White();
+    for (std::size_t li = 0; li < count; ++li) {
+        for (auto& run : lines[li].runs) {
+            if (run.text.empty()) continue;
+            Color c = tintable ? white : run.hasColor ? run.color : base;
+            c.a = run.hasColor && !tintable ? run.color.a : 1;
+            TTF_Font* f = run.bold && heavy ? heavy : regular;
+            SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), ToSdl(c));
+            if (!s) continue;
+            pieces.push_back({s, widths[li], static_cast<int>(li)});
+            widths[li] += s->w;
+        }
+    }
+    int blockW = 1;
+    for (int w : widths) blockW = std::max(blockW, w);
+    int blockH = std::max(1, static_cast<int>(count) * linePx - (linePx - fontPx > 0 ? 0 : 0));
+    blockH = std::max(blockH, fontPx);
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, blockW, blockH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!block) {
+        for (auto& p : pieces) SDL_FreeSurface(p.surface);
+        return out;
+    }
+    // Transparent pixels keep the text's colour so filtering does not darken the edges.
+    SDL_Color bc = ToSdl(tintable ? white : base);
+    SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, bc.r, bc.g, bc.b, 0));
+    for (auto& p : pieces) {
+        int lineW = widths[static_cast<std::size_t>(p.line)];
+        int x = static_cast<int>(std::lround(static_cast<float>(blockW - lineW) * alignX)) + p.x;
+        int y = p.line * linePx + (linePx - fontPx) / 2;
+        SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_NONE);
+        SDL_Rect dst{x, y, p.surface->w, p.surface->h};
+        SDL_BlitSurface(p.surface, nullptr, block, &dst);
+        SDL_FreeSurface(p.surface);
+    }
+    out.texture = SDL_CreateTextureFromSurface(renderer, block);
+    out.width = blockW;
+    out.height = blockH;
+    SDL_FreeSurface(block);
+    if (out.texture) {
+        SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+    }
+    return out;
+}
+
+void SceneRenderer::DrawText(const Text& txt, const Rect& world, Color color, const Xf& xf, float rootScale) {
+    const std::string& s = txt.GetText();
+    if (s.empty()) return;
+    ++stats.texts;
+    float unitsToPx = std::fabs(xf.sy) * letterbox.scale;
+    if (unitsToPx <= 0.001f) return;
+    // Render at the canvas's scale; a node scaled by an animation reuses a texture of the next
+    // quarter step up instead of drawing itself anew every frame.
+    float base = std::max(0.01f, rootScale) * letterbox.scale;
+    float ratio = unitsToPx / base;
+    float renderScale = std::fabs(ratio - 1) < 0.02f ? base : base * std::max(0.25f, std::ceil(ratio * 4 - 0.001f) / 4);
+
+    Vector2 size{xf.w, xf.h};
+    bool wrap = txt.horizontalOverflow == HorizontalWrapMode::Wrap;
+    bool truncate = txt.verticalOverflow == VerticalWrapMode::Truncate;
+    bool rich = txt.richText && s.find('<') != std::string::npos;
+    bool tintable = !rich || s.find("<color") == std::string::npos;
+    Color tint = tintable ? color : Color::White().WithAlpha(color.a);
+    float alignX = AlignX(txt.alignment);
+
+    std::string key;
+    key.reserve(s.size() + 64);
+    key += s;
+    key += '\x1f';
+    key += std::to_string(txt.fontSize);
+    key += txt.bold ? 'b' : 'r';
+    key += txt.richText ? 'R' : 'P';
+    auto add = [&key](char tag, long value) {
+        key += tag;
+        key += std::to_string(value);
+    };
+    if (txt.resizeTextForBestFit) {
+        add('f', txt.resizeTextMinSize);
+        add('-', txt.resizeTextMaxSize);
+    }
+    if (wrap || txt.resizeTextForBestFit) add('w', std::lround(size.x * 4));
+    if (truncate || txt.resizeTextForBestFit) add('h', std::lround(size.y * 4));
+    add('s', std::lround(txt.lineSpacing * 100));
+    add('a', static_cast<int>(txt.alignment) % 3);
+    add('k', std::lround(renderScale * 100));
+    if (!tintable) {
+        SDL_Color c = ToSdl(color);
+        add('c', (c.r << 16) | (c.g << 8) | c.b);
+    }
+    const TextTexture& tt = texts.Get(key, [&] {
+        int eff = txt.EffectiveFontSize();
+        auto lines = txt.Lines();
+        float lineUnits = TextMetrics::Get().LineHeight(eff) * txt.lineSpacing;
+        int maxLines = truncate && lineUnits > 0 ? static_cast<int>(std::floor((size.y + 0.5f) / lineUnits)) : static_cast<int>(lines.size());
+        return MakeText(lines, eff, txt.lineSpacing, txt.bold, renderScale, alignX, color.WithAlpha(1), tintable, maxLines);
+    });
+    if (!tt.texture) return;
+    Rect px = ToPixels(world);
+    float k = unitsToPx / tt.renderScale;
+    float w = static_cast<float>(tt.width) * k, h = static_cast<float>(tt.height) * k;
+    SDL_FRect dst{px.x + (px.width - w) * alignX, px.y + (px.height - h) * AlignYFromTop(txt.alignment), w, h};
+    Modulate(tt.texture, tint);
+    SDL_RenderCopyF(renderer, tt.texture, nullptr, &dst);
+}
+
+void SceneRenderer::DrawToast(const std::string& text, float alpha) {
+    const int fontSize = 24;
+    const float maxWidth = 460;
+    float scale = letterbox.scale;
+    std::string key = "\x1etoast\x1f";
+    key += text;
+    key += 'k';
+    key += std::to_string(std::lround(scale * 100));
+    const TextTexture& tt = texts.Get(key, [&] {
+        auto lines = LayoutTextLines(ParseRichText(text, false), fontSize, false, maxWidth);
+        return MakeText(lines, fontSize, 1, false, scale, 0.5f, Color::White(), true, 100);
+    });
+    if (!tt.texture) return;
+    float w = static_cast<float>(tt.width) / tt.renderScale, h = static_cast<float>(tt.height) / tt.renderScale;
+    Rect box{288 - w / 2 - 24, 150, w + 48, h + 28};
+    Rect px = ToPixels(box);
+    DrawRounded(px, 22 * scale, Color(0.13f, 0.13f, 0.15f, 0.88f * alpha));
+    SDL_FRect dst{px.x + 24 * scale, px.y + 14 * scale, w * scale, h * scale};
+    Modulate(tt.texture, Color::White().WithAlpha(alpha));
+    SDL_RenderCopyF(renderer, tt.texture, nullptr, &dst);
+}
+
+}  // namespace Engine::Sdl

@@ -1,0 +1,98 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Sprite.h"
+#include "engine/TextMetrics.h"
+#include "engine/Widgets.h"
+#include "platform/sdl/Fonts.h"
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/TextCache.h"
+
+typedef struct SDL_Renderer SDL_Renderer;
+typedef struct SDL_Texture SDL_Texture;
+
+namespace Engine::Sdl {
+
+// What the platform draws above the scene.
+struct Overlay {
+    std::string toast;  // "" = none
+    float toastAlpha = 0;
+    Vector2 shake;             // offset of the board area in reference units
+    std::string shakeTarget = "Board";
+};
+
+// Draws the engine's node tree: images (solid, rounded, pictures, nine-slice, fills), texts
+// (cached textures), canvas-group alpha, RectMask2D clipping, button tints, then the overlay.
+class SceneRenderer {
+public:
+    SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    void SetLetterbox(const Letterbox& box) { letterbox = box; }
+    const Letterbox& GetLetterbox() const { return letterbox; }
+    // Clears and draws one frame into the renderer's target (no present).
+    void Draw(const Overlay& overlay);
+    // Ends the frame for the caches (after present).
+    void EndFrame();
+
+    TextCache& Texts() { return texts; }
+    std::size_t SpriteTextures() const { return spriteTextures.size(); }
+    struct Stats {
+        int images = 0, texts = 0;
+    };
+    const Stats& LastFrame() const { return stats; }
+    Color barColor = Color::Black();
+    Color clearColor = Color::Hex(0xF4F1EA);
+
+private:
+    struct Xf {
+        float ox = 0, oy = 0, sx = 1, sy = 1, w = 0, h = 0, pivotX = 0.5f, pivotY = 0.5f;
+        Rect World() const;
+    };
+    struct Tint {
+        const Graphic* graphic;
+        Color color;
+    };
+    void Walk(Node* n, const Xf& parent, bool isRoot, float alpha, float rootScale);
+    void DrawImage(const Image& img, const Rect& world, Color color, const Xf& xf);
+    void DrawText(const Text& txt, const Rect& world, Color color, const Xf& xf, float rootScale);
+    void DrawToast(const std::string& text, float alpha);
+    SDL_Texture* SpriteTexture(const SpritePtr& sprite);
+    SDL_Texture* RoundedTexture(int radius);
+    void FillRect(const Rect& px, Color c);
+    void DrawRounded(const Rect& px, float radiusPx, Color c);
+    void DrawSliced(SDL_Texture* tex, int tw, int th, float bl, float bb, float br, float bt, const Rect& px, float cornerScale, Color c);
+    void DrawRadial(SDL_Texture* tex, const Rect& px, const Image& img, Color c);
+    Rect ToPixels(const Rect& world) const;
+    TextTexture MakeText(const std::vector<TextLine>& lines, int fontSize, float lineSpacing, bool bold, float renderScale,
+                         float alignX, Color base, bool tintable, int maxLines);
+    void PushClip(const Rect& px);
+    void PopClip();
+
+    SDL_Renderer* renderer;
+    FontLibrary& fonts;
+    Letterbox letterbox;
+    TextCache texts;
+    struct SpriteEntry {
+        SDL_Texture* texture;
+        std::weak_ptr<const Sprite> owner;
+        std::uint64_t lastUsed;
+    };
+    std::unordered_map<std::uint64_t, SpriteEntry> spriteTextures;
+    std::unordered_map<int, SDL_Texture*> roundedTextures;
+    std::vector<Tint> tints;
+    std::vector<Rect> clips;
+    Node* shakeNode = nullptr;
+    Vector2 shakeOffset;
+    std::uint64_t frame = 0;
+    Stats stats;
+};
+
+}  // namespace Engine::Sdl

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Sprite.h"
+
+namespace Quillhaven::Art {
+
+// Names of the game's pictures in Resources. Board pictures come in light and "_dark" pairs (the
+// names the crossword board looks up); the rest are single.
+struct ArtNames {
+    static constexpr const char* COIN = "coin";
+    static constexpr const char* MARK_O = "mark_o";
+    static constexpr const char* MARK_X = "mark_x";
+    static constexpr const char* PROGRESS_RING = "progress_ring";  // white: tinted by the image colour
+    static constexpr const char* STAR = "star";
+    static constexpr const char* STAR_EMPTY = "star_empty";
+    static constexpr const char* ARROW_LEFT = "arrow_left";
+    static constexpr const char* ARROW_RIGHT = "arrow_right";
+    static constexpr const char* ZOOM_IN = "zoom_in";
+    static constexpr const char* ZOOM_OUT = "zoom_out";
+    static constexpr const char* QUESTION = "question";
+    static constexpr const char* BADGE_ZERO = "badge_zero";  // before any level is reached
+    static constexpr const char* BADGE_PREFIX = "badge_";    // badge_0, badge_1, ...: one per five levels
+    static constexpr int BADGE_COUNT = 6;
+};
+
+// Paints every picture and registers it with Resources::RegisterSprite.
+void RegisterAll();
+// The badge pictures in level order (badge_0 ... ), after RegisterAll.
+std::vector<Engine::SpritePtr> BadgeSprites();
+
+}  // namespace Quillhaven::Art
