@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "Bank.h"
+#include "Layout.h"
+
+namespace Quillhaven::Tools {
+
+struct GeneratorOptions {
+    std::uint64_t seed = 20260101;
+    int levels = 20;
+    int attemptsPerMap = 24;  // layouts grown per map; the best one is kept
+};
+
+// Lays bank words onto boards, level by level. The same bank, options and seed give the same maps.
+std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWord>& bank,
+                                                       const GeneratorOptions& options);
+
+}  // namespace Quillhaven::Tools

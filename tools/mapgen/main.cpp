@@ -1,0 +1,127 @@
+// mapgen: checks the word bank, generates the map catalogue, reports on it and checks map files.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Bank.h"
+#include "Catalogue.h"
+#include "Generator.h"
+#include "Layout.h"
+#include "crossword/CrosswordMapValidator.h"
+
+using namespace Quillhaven::Tools;
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage:\n"
+                 "  mapgen checkwords DIR                 check the word bank (*.tsv)\n"
+                 "  mapgen generate [--bank DIR] [--out DIR] [--seed N] [--levels N] [--attempts N]\n"
+                 "                                        lay the bank onto maps 0001.json ...\n"
+                 "  mapgen report [DIR|FILE...]           figures per map and for the catalogue\n"
+                 "  mapgen check FILE|DIR...              check maps; a folder is checked as a catalogue\n";
+    return 2;
+}
+
+bool ParseNumber(const std::string& text, unsigned long long& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 18) return false;
+    out = std::stoull(text);
+    return true;
+}
+
+int CheckWords(const std::string& dir) {
+    Bank bank = LoadBank(dir);
+    for (const auto& f : bank.faults) std::cout << f.ToString() << "\n";
+    std::cout << bank.words.size() << " good words";
+    for (int c = 1; c <= 10; ++c) std::cout << (c == 1 ? " (" : ", ") << c << ": " << bank.perCategory[c];
+    std::cout << "), " << bank.faults.size() << " fault(s)\n";
+    return bank.faults.empty() ? 0 : 1;
+}
+
+int Generate(const std::vector<std::string>& args) {
+    std::string bankDir = "content/words", outDir = "content/maps";
+    GeneratorOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (i + 1 >= args.size()) return Usage();
+        const std::string& v = args[++i];
+        unsigned long long n = 0;
+        if (a == "--bank") {
+            bankDir = v;
+        } else if (a == "--out") {
+            outDir = v;
+        } else if (a == "--seed" && ParseNumber(v, n)) {
+            options.seed = n;
+        } else if (a == "--levels" && ParseNumber(v, n) && n >= 1 && n <= 1000) {
+            options.levels = static_cast<int>(n);
+        } else if (a == "--attempts" && ParseNumber(v, n) && n >= 1 && n <= 10000) {
+            options.attemptsPerMap = static_cast<int>(n);
+        } else {
+            return Usage();
+        }
+    }
+    Bank bank = LoadBank(bankDir);
+    if (bank.words.empty()) {
+        for (const auto& f : bank.faults) std::cerr << f.ToString() << "\n";
+        std::cerr << "mapgen: no usable words in " << bankDir << "\n";
+        return 1;
+    }
+    if (!bank.faults.empty())
+        std::cerr << "mapgen: " << bank.faults.size() << " bank fault(s) (see checkwords); those rows are left out\n";
+    auto maps = GenerateCatalogue(bank.words, options);
+    // Never write a catalogue that the checker would turn down.
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < maps.size(); ++i) names.push_back("map " + std::to_string(i + 1));
+    int faults = 0;
+    for (std::size_t i = 0; i < maps.size(); ++i) {
+        for (const auto& f : Quillhaven::Crossword::ValidateCrosswordMap(maps[i])) std::cerr << names[i] << ": " << f.message << "\n", ++faults;
+        for (const auto& f : CheckLayout(maps[i])) std::cerr << names[i] << ": " << f << "\n", ++faults;
+    }
+    for (const auto& f : CheckLevels(maps, names)) std::cerr << f << "\n", ++faults;
+    if (faults > 0) {
+        std::cerr << "mapgen: the generated catalogue breaks " << faults << " rule(s); nothing written\n";
+        return 1;
+    }
+    std::string error;
+    if (!WriteCatalogue(outDir, maps, error)) {
+        std::cerr << "mapgen: " << error << "\n";
+        return 1;
+    }
+    std::cout << "wrote " << maps.size() << " maps to " << outDir << "\n";
+    return 0;
+}
+
+int Report(std::vector<std::string> paths) {
+    if (paths.empty()) paths.push_back("content/maps");
+    std::vector<LoadedMap> maps;
+    for (const auto& p : paths) {
+        if (std::filesystem::is_directory(p)) {
+            std::string error;
+            for (const auto& f : MapFilesIn(p, error)) maps.push_back(LoadMap(f));
+            if (!error.empty()) std::cerr << p << ": " << error << "\n";
+        } else {
+            maps.push_back(LoadMap(p));
+        }
+    }
+    ReportMaps(maps, std::cout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    std::string cmd = argv[1];
+    std::vector<std::string> args(argv + 2, argv + argc);
+    if (cmd == "checkwords" && args.size() == 1) return CheckWords(args[0]);
+    if (cmd == "generate") return Generate(args);
+    if (cmd == "report") return Report(args);
+    if (cmd == "check" && !args.empty()) {
+        int faults = CheckMaps(args, std::cout);
+        std::cout << (faults == 0 ? "all maps pass\n" : std::to_string(faults) + " fault(s)\n");
+        return faults == 0 ? 0 : 1;
+    }
+    return Usage();
+}
