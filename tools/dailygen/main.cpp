@@ -1,0 +1,93 @@
+// dailygen: checks the daily word list and writes a daily file for every day of a range.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Daily.h"
+
+using namespace Quillhaven::Tools;
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage:\n"
+                 "  dailygen write [--entries FILE] [--out DIR] [--from yyyyMMdd] [--to yyyyMMdd]\n"
+                 "      writes DIR/yyyyMMdd.txt for every day (default content/daily/crossword, 2026-2027)\n"
+                 "  dailygen check [--entries FILE] [--dir DIR] [--from yyyyMMdd] [--to yyyyMMdd]\n"
+                 "      checks the list and that every day's file is there and readable\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    std::string cmd = argv[1];
+    if (cmd != "write" && cmd != "check") return Usage();
+    std::string entriesPath = "content/daily/entries.tsv", dir = "content/daily/crossword";
+    Day from{2026, 1, 1}, to{2027, 12, 31};
+    for (int i = 2; i < argc; i += 2) {
+        std::string a = argv[i];
+        if (i + 1 >= argc) return Usage();
+        std::string v = argv[i + 1];
+        if (a == "--entries") {
+            entriesPath = v;
+        } else if (a == "--out" || a == "--dir") {
+            dir = v;
+        } else if (a == "--from") {
+            if (!ParseDay(v, from)) return Usage();
+        } else if (a == "--to") {
+            if (!ParseDay(v, to)) return Usage();
+        } else {
+            return Usage();
+        }
+    }
+    std::string text;
+    if (!ReadFile(entriesPath, text)) {
+        std::cerr << entriesPath << ": cannot read the file\n";
+        return 1;
+    }
+    std::vector<Fault> faults;
+    auto entries = LoadEntries(entriesPath, text, DailyRules{}, faults);
+    auto days = DaysBetween(from, to);
+    if (days.empty()) {
+        std::cerr << "dailygen: the range holds no day\n";
+        return 2;
+    }
+
+    if (cmd == "write") {
+        for (const auto& f : faults) std::cerr << f.ToString() << "\n";
+        if (entries.empty()) {
+            std::cerr << "dailygen: no good entries, nothing written\n";
+            return 1;
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            auto path = (std::filesystem::path(dir) / (days[i].Name() + ".txt")).string();
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << DailyFileText(EntryForDay(entries, i));
+            if (!out) {
+                std::cerr << path << ": cannot write the file\n";
+                return 1;
+            }
+        }
+        std::cout << "wrote " << days.size() << " daily files to " << dir << " from " << entries.size() << " entries";
+        if (entries.size() < days.size()) std::cout << " (the list repeats after " << entries.size() << " days)";
+        std::cout << "\n";
+        return faults.empty() ? 0 : 1;
+    }
+
+    std::vector<std::string> stale;
+    auto fileFaults = CheckDailyFiles(dir, entries, days, stale);
+    faults.insert(faults.end(), fileFaults.begin(), fileFaults.end());
+    for (const auto& f : faults) std::cout << f.ToString() << "\n";
+    // Only notes: the list may grow while the files wait for the next write.
+    if (!stale.empty())
+        std::cout << "note: " << stale.size() << " daily file(s) differ from the list (first " << stale.front()
+                  << "); run dailygen write\n";
+    std::cout << entries.size() << " good entries, " << days.size() << " days, " << faults.size() << " fault(s)\n";
+    return faults.empty() ? 0 : 1;
+}
