@@ -10,7 +10,7 @@ namespace Engine {
 class Node;
 class Component;
 
-enum class KeyCode { None, Escape, A, B, D, Return, Space, Left, Right, Up, Down, C, R };
+enum class KeyCode { None, Escape, A, B, D, Return, Space, Left, Right, Up, Down, C, R, Q };
 
 struct PointerEventData {
     int pointerId = 0;
