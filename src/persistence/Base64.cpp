@@ -32,40 +32,46 @@ std::string Encode(const Bytes& bytes) {
 
 DecodeResult Decode(std::string_view text) {
     DecodeResult result;
-    std::string clean;
-    clean.reserve(text.size());
+    Bytes out;
+    out.reserve(text.size() / 4 * 3);
+    std::uint32_t group = 0;
+    std::size_t inGroup = 0, count = 0, pad = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
+        const char c = text[i];
         if (IsSpace(c)) continue;
-        if (c != '=' && TABLE[static_cast<unsigned char>(c)] < 0) {
-            result.error = "The input is not a valid Base64 string: it holds the character code " +
-                           std::to_string(static_cast<unsigned char>(c)) + " at offset " + std::to_string(i) + ".";
-            return result;
+        ++count;
+        if (c == '=') {
+            ++pad;
+            group <<= 6;
+        } else {
+            const std::int8_t v = TABLE[static_cast<unsigned char>(c)];
+            if (v < 0) {
+                result.error = "The input is not a valid Base64 string: it holds the character code " +
+                               std::to_string(static_cast<unsigned char>(c)) + " at offset " + std::to_string(i) + ".";
+                return result;
+            }
+            if (pad > 0) {
+                result.error = "The input is not a valid Base64 string: it has characters after its padding.";
+                return result;
+            }
+            group = (group << 6) | static_cast<std::uint32_t>(v);
         }
-        clean.push_back(c);
+        if (++inGroup == 4) {
+            out.push_back(static_cast<std::uint8_t>(group >> 16));
+            out.push_back(static_cast<std::uint8_t>(group >> 8));
+            out.push_back(static_cast<std::uint8_t>(group));
+            inGroup = 0;
+            group = 0;
+        }
     }
-    if (clean.size() % 4 != 0) {
-        result.error = "The input is not a valid Base64 string: its length without white space (" + std::to_string(clean.size()) +
+    if (count % 4 != 0) {
+        result.error = "The input is not a valid Base64 string: its length without white space (" + std::to_string(count) +
                        ") is not a multiple of 4.";
         return result;
     }
-    std::size_t pad = 0;
-    while (pad < clean.size() && clean[clean.size() - 1 - pad] == '=') ++pad;
-    if (pad > 2 || clean.find('=') < clean.size() - pad) {
-        result.error = "The input is not a valid Base64 string: it has misplaced or too many padding characters.";
+    if (pad > 2) {
+        result.error = "The input is not a valid Base64 string: it has more than two padding characters.";
         return result;
-    }
-    Bytes out;
-    out.reserve(clean.size() / 4 * 3);
-    for (std::size_t i = 0; i < clean.size(); i += 4) {
-        std::uint32_t v = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            char c = clean[i + k];
-            v = (v << 6) | (c == '=' ? 0u : static_cast<std::uint32_t>(TABLE[static_cast<unsigned char>(c)]));
-        }
-        out.push_back(static_cast<std::uint8_t>(v >> 16));
-        out.push_back(static_cast<std::uint8_t>(v >> 8));
-        out.push_back(static_cast<std::uint8_t>(v));
     }
     out.resize(out.size() - pad);
     result.bytes = std::move(out);

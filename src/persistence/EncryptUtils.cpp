@@ -57,8 +57,10 @@ std::string SanitizeUtf8(std::string_view s) {
     while (i < n) {
         unsigned char b = byte(i);
         if (b < 0x80) {
-            out.push_back(static_cast<char>(b));
-            ++i;
+            std::size_t run = i + 1;
+            while (run < n && byte(run) < 0x80) ++run;
+            out.append(s.data() + i, run - i);
+            i = run;
             continue;
         }
         std::size_t need = 0;

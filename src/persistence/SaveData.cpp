@@ -7,7 +7,6 @@
 namespace Quillhaven::Crossword::Save {
 namespace {
 using nlohmann::json;
-using nlohmann::ordered_json;
 
 int FirstFalse(const std::vector<bool>& flags) {
     for (std::size_t i = 0; i < flags.size(); ++i)
@@ -16,15 +15,32 @@ int FirstFalse(const std::vector<bool>& flags) {
 }
 
 // ---- writing ----
+// Written by hand rather than through a JSON tree: the tree costs ten times the whole save.
 
-ordered_json LevelJson(const LevelData& level) {
-    ordered_json counts = ordered_json::array();
-    for (const auto& c : level.rightAnswerCountDatas)
-        counts.push_back(ordered_json{{"rightAnswerCount", c.rightAnswerCount}, {"answerCount", c.answerCount}});
-    return ordered_json{{"completed", level.completed}, {"rightAnswerCountDatas", std::move(counts)}};
+void AppendInt(std::string& out, std::int64_t v) {
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, end);
 }
 
-std::string Dump(const ordered_json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+void AppendBool(std::string& out, bool v) { out += v ? "true" : "false"; }
+
+void AppendString(std::string& out, const std::string& s) { out += json(s).dump(-1, ' ', false, json::error_handler_t::replace); }
+
+void AppendLevel(std::string& out, const LevelData& level) {
+    out += "{\"completed\":";
+    AppendBool(out, level.completed);
+    out += ",\"rightAnswerCountDatas\":[";
+    for (std::size_t i = 0; i < level.rightAnswerCountDatas.size(); ++i) {
+        if (i) out += ',';
+        out += "{\"rightAnswerCount\":";
+        AppendInt(out, level.rightAnswerCountDatas[i].rightAnswerCount);
+        out += ",\"answerCount\":";
+        AppendInt(out, level.rightAnswerCountDatas[i].answerCount);
+        out += '}';
+    }
+    out += "]}";
+}
 
 // ---- reading ----
 
@@ -123,28 +139,47 @@ bool SaveData::SameAs(const SaveData& o) const {
 }
 
 std::string ToJson(const SaveData& data) {
-    ordered_json completes = ordered_json::array();
-    for (bool c : data.completeDatas) completes.push_back(c);
-    ordered_json levels = ordered_json::array();
-    for (const auto& level : data.levelDatas) levels.push_back(LevelJson(level ? *level : LevelData{}));
-    ordered_json j;
-    j["completeDatas"] = std::move(completes);
-    j["levelDatas"] = std::move(levels);
-    j["coin"] = data.coin;
-    j["playedCommonSenseTest"] = data.playedCommonSenseTest;
-    j["loginType"] = static_cast<std::int32_t>(data.loginType);
-    return Dump(j);
+    std::string out;
+    out.reserve(96 + data.completeDatas.size() * 6 + data.levelDatas.size() * 500);
+    out += "{\"completeDatas\":[";
+    for (std::size_t i = 0; i < data.completeDatas.size(); ++i) {
+        if (i) out += ',';
+        AppendBool(out, data.completeDatas[i]);
+    }
+    out += "],\"levelDatas\":[";
+    for (std::size_t i = 0; i < data.levelDatas.size(); ++i) {
+        if (i) out += ',';
+        AppendLevel(out, data.levelDatas[i] ? *data.levelDatas[i] : LevelData{});
+    }
+    out += "],\"coin\":";
+    AppendInt(out, data.coin);
+    out += ",\"playedCommonSenseTest\":";
+    AppendBool(out, data.playedCommonSenseTest);
+    out += ",\"loginType\":";
+    AppendInt(out, static_cast<std::int32_t>(data.loginType));
+    out += '}';
+    return out;
 }
 
 std::string ToJson(const ProgressStore& store) {
-    ordered_json j = ordered_json::object();
+    std::string out = "{";
+    bool first = true;
     for (const auto& [index, progress] : store) {
-        ordered_json words = ordered_json::array();
-        if (progress)
-            for (const auto& w : progress->matchedWords) words.push_back(w);
-        j[std::to_string(index)] = ordered_json{{"matchedWords", std::move(words)}};
+        if (!first) out += ',';
+        first = false;
+        out += '"';
+        AppendInt(out, index);
+        out += "\":{\"matchedWords\":[";
+        if (progress) {
+            for (std::size_t i = 0; i < progress->matchedWords.size(); ++i) {
+                if (i) out += ',';
+                AppendString(out, progress->matchedWords[i]);
+            }
+        }
+        out += "]}";
     }
-    return Dump(j);
+    out += '}';
+    return out;
 }
 
 std::shared_ptr<SaveData> SaveDataFromJson(std::string_view text, std::vector<std::string>* warnings) {
