@@ -64,10 +64,14 @@ void CrosswordMapManager::AddCrosswordMaps(const std::vector<TextAsset>& crosswo
 
 Engine::Task CrosswordMapManager::LoadCrosswordMapAtAssetBundle() {
     Engine::AssetBundleManager::SetDevelopmentAssetBundleServer();
+    // Named awaiters: GCC 12 destroys a co_await temporary twice, which would drop a capture's
+    // reference too early.
     auto init = Engine::AssetBundleManager::Initialize();
-    co_await Engine::WaitUntil([init] { return init->IsDone(); });
+    Engine::WaitUntil initialised([op = init.get()] { return op->IsDone(); });
+    co_await initialised;
     auto request = Engine::AssetBundleManager::LoadAllAssetsAsync(ASSET_BUNDLE_NAME);
-    co_await Engine::WaitUntil([request] { return request->IsDone(); });
+    Engine::WaitUntil loaded([op = request.get()] { return op->IsDone(); });
+    co_await loaded;
     std::vector<TextAsset> maps;
     std::string error;
     auto bundle = Engine::AssetBundleManager::GetLoadedAssetBundle(ASSET_BUNDLE_NAME, error);
@@ -95,7 +99,8 @@ void AssetBundleLoader::Awake() { StartTask(Load()); }
 Engine::Task AssetBundleLoader::Load() {
     Engine::AssetBundleManager::SetDevelopmentAssetBundleServer();
     auto init = Engine::AssetBundleManager::Initialize();
-    co_await Engine::WaitUntil([init] { return init->IsDone(); });
+    Engine::WaitUntil initialised([op = init.get()] { return op->IsDone(); });
+    co_await initialised;
     Engine::AssetBundleManager::LoadAllAssetsAsync(CrosswordMapManager::ASSET_BUNDLE_NAME);
 }
 
