@@ -198,7 +198,8 @@ std::string EncryptUtils::Decrypt(std::string_view cipherText) {
         EVP_DecryptUpdate(ctx.get(), out, &written, data.data() + BLOCK, static_cast<int>(cipherLength)) != 1) {
         throw DecryptionError("AES decryption failed.");
     }
-    if (EVP_DecryptFinal_ex(ctx.get(), out + written, &tail) != 1) throw DecryptionError("Padding is invalid and cannot be removed.");
+    if (EVP_DecryptFinal_ex(ctx.get(), out + written, &tail) != 1)
+        throw DecryptionError("Padding is invalid and cannot be removed.");
     plain.resize(static_cast<std::size_t>(written + tail));
     return DecodePlainText(plain);
 }

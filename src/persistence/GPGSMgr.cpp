@@ -115,14 +115,15 @@ void GPGSMgr::WriteSavedGame(Bytes data, std::function<void(bool)> writeCallback
         return;
     }
     IsWriteProcessing = true;
-    SavedGames().WriteSavedGameData(mySavedGame, std::move(data), [this, writeCallback](Engine::SavedGamePtr, const std::string& error) {
-        IsWriteProcessing = false;
-        if (error.empty()) {
-            if (writeCallback) writeCallback(true);
-            Log::Info("Saved game data has been written successfully!");
-        } else {
-            if (writeCallback) writeCallback(false);
-            Log::Info("Writing saved game data failed with error: " + error);
-        }
-    });
+    SavedGames().WriteSavedGameData(mySavedGame, std::move(data),
+                                    [this, writeCallback](Engine::SavedGamePtr, const std::string& error) {
+                                        IsWriteProcessing = false;
+                                        if (error.empty()) {
+                                            if (writeCallback) writeCallback(true);
+                                            Log::Info("Saved game data has been written successfully!");
+                                        } else {
+                                            if (writeCallback) writeCallback(false);
+                                            Log::Info("Writing saved game data failed with error: " + error);
+                                        }
+                                    });
 }

@@ -55,9 +55,10 @@ bool ReadBool(const json& v, const std::string& where) {
 
 std::int32_t ReadInt(const json& v, const std::string& where) {
     if (!v.is_number_integer()) WrongType(where, v, "a 32-bit integer");
-    bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
-                                       : v.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                                             v.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+    bool fits = v.is_number_unsigned()
+                    ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+                    : v.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                          v.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
     if (!fits) throw SaveFormatError(where + " = " + v.dump() + " is out of the 32-bit range");
     return static_cast<std::int32_t>(v.get<std::int64_t>());
 }

@@ -45,7 +45,8 @@ void Grow(std::vector<std::shared_ptr<LevelData>>& list, int index) {
 
 // Whether the cloud record carries more progress than the local one.
 bool CloudWins(const SaveData& local, const SaveData& cloud) {
-    if (local.LastUnlockPackIndex() != cloud.LastUnlockPackIndex()) return local.LastUnlockPackIndex() < cloud.LastUnlockPackIndex();
+    if (local.LastUnlockPackIndex() != cloud.LastUnlockPackIndex())
+        return local.LastUnlockPackIndex() < cloud.LastUnlockPackIndex();
     if (local.GetUnlockLevel() != cloud.GetUnlockLevel()) return local.GetUnlockLevel() < cloud.GetUnlockLevel();
     return local.coin < cloud.coin;
 }
@@ -68,8 +69,9 @@ void SaveMgr::Load(bool loadGoogle, std::function<void(bool)> saveCallBack) {
     });
     if (!saveData) saveData = std::make_shared<SaveData>();
 
-    progressDatas = ReadRecordFile<ProgressStore>(ProgressFilePath(), PROGRESS_FILE_NAME,
-                                                  [](std::string_view text, std::vector<std::string>&) { return ProgressStoreFromJson(text); });
+    progressDatas = ReadRecordFile<ProgressStore>(
+        ProgressFilePath(), PROGRESS_FILE_NAME,
+        [](std::string_view text, std::vector<std::string>&) { return ProgressStoreFromJson(text); });
     if (!progressDatas) progressDatas = std::make_shared<ProgressStore>();
 
     if (loadGoogle) LoadGoogleGameService(std::move(saveCallBack));

@@ -31,9 +31,7 @@ SaveData Record(int packs, int levels, int coin, bool played) {
 
 std::shared_ptr<SaveData> ReadEnvelopeText(const std::string& text) { return SaveDataFromJson(EncryptUtils::Decrypt(text)); }
 
-std::shared_ptr<SaveData> ReadBlob(const std::string& bytes) {
-    return ReadEnvelopeText(Quillhaven::Base64::Encode(bytes));
-}
+std::shared_ptr<SaveData> ReadBlob(const std::string& bytes) { return ReadEnvelopeText(Quillhaven::Base64::Encode(bytes)); }
 
 class CloudMerge : public PersistenceTest {
 protected:
@@ -64,10 +62,8 @@ TEST_F(CloudMerge, TheRecordWithMoreProgressWins) {
         {{3, 1, 50}, {3, 1, 80}, true},    // only the coins differ
         {{3, 1, 50}, {2, 5, 999}, false},  // more cleared puzzles beat everything else
         {{3, 1, 50}, {3, 1, 50}, false},   // a tie keeps the local record
-        {{3, 1, 50}, {3, 2, 0}, true},
-        {{3, 2, 50}, {3, 1, 999}, false},
-        {{2, 9, 999}, {3, 0, 0}, true},
-        {{0, 0, 200}, {0, 0, 199}, false},
+        {{3, 1, 50}, {3, 2, 0}, true},    {{3, 2, 50}, {3, 1, 999}, false},
+        {{2, 9, 999}, {3, 0, 0}, true},   {{0, 0, 200}, {0, 0, 199}, false},
     };
     for (const auto& c : cases) {
         Restart();
@@ -77,8 +73,9 @@ TEST_F(CloudMerge, TheRecordWithMoreProgressWins) {
         WriteCloud(cloudRecord);
         const std::string localText = *FileSystem::ReadAllText(SaveFile());
         const std::string cloudBytes = *FileSystem::ReadAllText(CloudFile());
-        std::string label = std::to_string(c.local[0]) + "," + std::to_string(c.local[1]) + "," + std::to_string(c.local[2]) + " vs " +
-                            std::to_string(c.cloud[0]) + "," + std::to_string(c.cloud[1]) + "," + std::to_string(c.cloud[2]);
+        std::string label = std::to_string(c.local[0]) + "," + std::to_string(c.local[1]) + "," + std::to_string(c.local[2]) +
+                            " vs " + std::to_string(c.cloud[0]) + "," + std::to_string(c.cloud[1]) + "," +
+                            std::to_string(c.cloud[2]);
 
         EXPECT_EQ(LoadAndMerge(), std::vector<bool>{true}) << label;
         const SaveData& winner = c.cloudWins ? cloudRecord : local;

@@ -76,7 +76,10 @@ TEST(EncryptUtils, TextsThatHoldNoEnvelopeGiveEmptyText) {
         {"one byte", Base64::Encode(std::string("x")), false},
         {"outside the alphabet", "not*base64!", true},
         {"random text", "hello world, this is no save", true},
-        {"broken length", "QUJD" "RA", true},
+        {"broken length",
+         "QUJD"
+         "RA",
+         true},
         {"padding inside", "QQ==QUJD", true},
     };
     for (const auto& c : cases) {
@@ -110,7 +113,8 @@ bool HasValidPadding(const Base64::Bytes& env) {
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     std::vector<unsigned char> plain(env.size());
     int n = 0;
-    EVP_DecryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(BuildSettings::SAVE_KEY), env.data());
+    EVP_DecryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(BuildSettings::SAVE_KEY),
+                       env.data());
     EVP_CIPHER_CTX_set_padding(ctx, 0);
     EVP_DecryptUpdate(ctx, plain.data(), &n, env.data() + 16, static_cast<int>(env.size() - 16));
     EVP_CIPHER_CTX_free(ctx);
@@ -156,7 +160,9 @@ TEST(EncryptUtils, PlainTextBytesAreReadByTheirByteOrderMark) {
     EXPECT_EQ(DecodePlainText("\xFF\xFE{\0}\0"s), "{}");
     EXPECT_EQ(DecodePlainText("\xFE\xFF\0{\0}"s), "{}");
     EXPECT_EQ(DecodePlainText("\xFF\xFE\x00\x00\x00\xAC\x00\x00"s), "가");
-    EXPECT_EQ(DecodePlainText("a\xFF" "b\xE1\x84z"s), "a\uFFFDb\uFFFDz");
+    EXPECT_EQ(DecodePlainText("a\xFF"
+                              "b\xE1\x84z"s),
+              "a\uFFFDb\uFFFDz");
     EXPECT_EQ(DecodePlainText("\xEA\xB0\x80"s), "가");
 }
 
@@ -185,8 +191,8 @@ TEST(EncryptUtilsOpenssl, AFileMadeByTheCommandLineDecryptsInTheGame) {
     const std::string iv = "0123456789ABCDEF";
     WriteFile(dir + "/plain.txt", plain);
     WriteFile(dir + "/iv.bin", iv);
-    ASSERT_EQ(Shell("openssl enc -aes-128-cbc -K " + Hex(Quillhaven::BuildSettings::SAVE_KEY) + " -iv " + Hex(iv) + " -in " + dir +
-                    "/plain.txt -out " + dir + "/cipher.bin"),
+    ASSERT_EQ(Shell("openssl enc -aes-128-cbc -K " + Hex(Quillhaven::BuildSettings::SAVE_KEY) + " -iv " + Hex(iv) + " -in " +
+                    dir + "/plain.txt -out " + dir + "/cipher.bin"),
               0);
     ASSERT_EQ(Shell("cat " + dir + "/iv.bin " + dir + "/cipher.bin | openssl base64 -A > " + dir + "/save.dat"), 0);
     EXPECT_EQ(EncryptUtils::Decrypt(ReadFile(dir + "/save.dat")), plain);
@@ -201,8 +207,8 @@ TEST(EncryptUtilsOpenssl, TheGamesEnvelopeDecryptsWithTheCommandLine) {
     std::string env = ReadFile(dir + "/envelope.bin");
     ASSERT_GE(env.size(), 32u);
     WriteFile(dir + "/cipher.bin", env.substr(16));
-    ASSERT_EQ(Shell("openssl enc -d -aes-128-cbc -K " + Hex(Quillhaven::BuildSettings::SAVE_KEY) + " -iv " + Hex(env.substr(0, 16)) +
-                    " -in " + dir + "/cipher.bin -out " + dir + "/plain.txt"),
+    ASSERT_EQ(Shell("openssl enc -d -aes-128-cbc -K " + Hex(Quillhaven::BuildSettings::SAVE_KEY) + " -iv " +
+                    Hex(env.substr(0, 16)) + " -in " + dir + "/cipher.bin -out " + dir + "/plain.txt"),
               0);
     EXPECT_EQ(ReadFile(dir + "/plain.txt"), plain);
 }

@@ -131,10 +131,9 @@ TEST_F(CloudBridge, AnEmptySavedGameReadsAsFailureWithBothLines) {
     G().ReadSavedGame([&](bool ok, Bytes) { EXPECT_FALSE(ok); });
     h.Step(2);
     EXPECT_EQ(order, std::vector<std::string>{"callback"});
-    EXPECT_EQ(h.LogLines(), (std::vector<std::string>{"info: Saved game data has been retrieved successfully!",
-                                                      "info: The saved game has no data!",
-                                                      "info: Saved game data has been retrieved successfully!",
-                                                      "info: The saved game has no data!"}));
+    EXPECT_EQ(h.LogLines(), (std::vector<std::string>{
+                                "info: Saved game data has been retrieved successfully!", "info: The saved game has no data!",
+                                "info: Saved game data has been retrieved successfully!", "info: The saved game has no data!"}));
 }
 
 TEST_F(CloudBridge, InjectedFailuresEndInFalseWithTheirLine) {

@@ -17,7 +17,8 @@ std::vector<RightAnswerCountData> Counts(int base) {
 }
 
 TEST(SaveDataJson, ANewRecordIsWrittenExactly) {
-    EXPECT_EQ(ToJson(SaveData{}), R"({"completeDatas":[],"levelDatas":[],"coin":200,"playedCommonSenseTest":false,"loginType":0})");
+    EXPECT_EQ(ToJson(SaveData{}),
+              R"({"completeDatas":[],"levelDatas":[],"coin":200,"playedCommonSenseTest":false,"loginType":0})");
 }
 
 TEST(SaveDataJson, MembersKeepTheirOrderAtEveryLevel) {
@@ -27,9 +28,8 @@ TEST(SaveDataJson, MembersKeepTheirOrderAtEveryLevel) {
     d.coin = 7;
     d.playedCommonSenseTest = true;
     d.loginType = SaveData::LoginType::Google;
-    EXPECT_EQ(ToJson(d),
-              R"({"completeDatas":[true,false],"levelDatas":[{"completed":true,"rightAnswerCountDatas":)"
-              R"([{"rightAnswerCount":3,"answerCount":4}]}],"coin":7,"playedCommonSenseTest":true,"loginType":2})");
+    EXPECT_EQ(ToJson(d), R"({"completeDatas":[true,false],"levelDatas":[{"completed":true,"rightAnswerCountDatas":)"
+                         R"([{"rightAnswerCount":3,"answerCount":4}]}],"coin":7,"playedCommonSenseTest":true,"loginType":2})");
 }
 
 TEST(SaveDataJson, ARecordReadsBackAsWritten) {
@@ -117,8 +117,8 @@ TEST(SaveDataJson, TheProgressStoreIsKeyedByDecimalIndex) {
     EXPECT_TRUE(nulls->at(5)->matchedWords.empty());
     EXPECT_TRUE(nulls->at(6)->matchedWords.empty());
 
-    for (const char* text : {R"({"x":{}})", R"({"3.5":{}})", R"({"99999999999":{}})", R"({"3":[]})", R"({"3":{"matchedWords":[1]}})",
-                             R"([])"})
+    for (const char* text :
+         {R"({"x":{}})", R"({"3.5":{}})", R"({"99999999999":{}})", R"({"3":[]})", R"({"3":{"matchedWords":[1]}})", R"([])"})
         EXPECT_ANY_THROW(ProgressStoreFromJson(text)) << text;
 }
 

@@ -90,8 +90,8 @@ TEST_F(SaveManager, CoinsClampAtZeroAndSaturateAtTheTop) {
     EXPECT_EQ(S().GetCoin(), std::numeric_limits<std::int32_t>::max());
     S().AddCoin(std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(S().GetCoin(), 0);
-    EXPECT_EQ(events, (std::vector<std::string>{"change 3", "change 0", "add -5", "change 0", "change 2147483646", "change 2147483647",
-                                                "add 10", "change 0", "add -2147483648"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"change 3", "change 0", "add -5", "change 0", "change 2147483646",
+                                                "change 2147483647", "add 10", "change 0", "add -2147483648"}));
 }
 
 TEST_F(SaveManager, LevelRecordsAreSharedWithTheSave) {
@@ -170,7 +170,8 @@ TEST_F(SaveManager, DamagedFilesGiveANewRecordWithOneLine) {
     } cases[] = {
         {"random text", "this is not a save file at all", "info: The input is not a valid Base64 string"},
         {"broken JSON", garbledJson, "warning: save.dat is unreadable, a new record is used: "},
-        {"wrong member type", EncryptUtils::Encrypt(R"({"coin":"abc"})"), "warning: save.dat is unreadable, a new record is used: "},
+        {"wrong member type", EncryptUtils::Encrypt(R"({"coin":"abc"})"),
+         "warning: save.dat is unreadable, a new record is used: "},
         {"cut envelope", cut, "warning: save.dat is unreadable, a new record is used: "},
         {"a JSON array", EncryptUtils::Encrypt("[]"), "warning: save.dat is unreadable, a new record is used: "},
         {"JSON null", EncryptUtils::Encrypt("null"), nullptr},

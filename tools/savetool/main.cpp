@@ -43,8 +43,8 @@ std::optional<std::string> ReadInput(const std::string& path) {
 
 bool LooksLikeText(const std::string& bytes) {
     for (unsigned char c : bytes) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=' ||
-                  c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+                  c == '=' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
         if (!ok) return false;
     }
     return true;

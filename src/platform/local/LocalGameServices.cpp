@@ -24,7 +24,9 @@ Task AnswerTask(int frames, std::function<void()> answer) {
 }
 }  // namespace
 
-void AnswerLater(int frames, std::function<void()> answer) { Scene::Current().Tasks().Start(AnswerTask(frames, std::move(answer))); }
+void AnswerLater(int frames, std::function<void()> answer) {
+    Scene::Current().Tasks().Start(AnswerTask(frames, std::move(answer)));
+}
 
 LocalPlatformSettings LocalPlatformSettings::FromEnvironment() {
     LocalPlatformSettings s;

@@ -16,7 +16,8 @@ public:
     void OpenWithAutomaticConflictResolution(const std::string& name,
                                              std::function<void(SavedGamePtr, std::string error)> callback) override;
     void ReadSavedGameData(SavedGamePtr game, std::function<void(SavedGamePtr, Bytes, std::string error)> callback) override;
-    void WriteSavedGameData(SavedGamePtr game, Bytes data, std::function<void(SavedGamePtr, std::string error)> callback) override;
+    void WriteSavedGameData(SavedGamePtr game, Bytes data,
+                            std::function<void(SavedGamePtr, std::string error)> callback) override;
 
     // The file that holds a saved game of that name.
     std::string PathOf(const std::string& name) const;
