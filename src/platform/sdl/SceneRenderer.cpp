@@ -180,6 +180,7 @@ void SceneRenderer::Walk(Node* n, const Xf& p, bool isRoot, float alpha, float r
 // ---------------------------------------------------------------- images
 
 void SceneRenderer::FillRect(const Rect& px, Color c) {
+    if (px.width <= 0 || px.height <= 0) return;  // SDL would still draw a line
     SDL_Color s = ToSdl(c);
     SDL_SetRenderDrawColor(renderer, s.r, s.g, s.b, s.a);
     SDL_FRect r = ToF(px);
@@ -232,14 +233,27 @@ SDL_Texture* SceneRenderer::RoundedTexture(int radius) {
     return t;
 }
 
-void SceneRenderer::DrawRounded(const Rect& px, float radiusPx, Color c) {
-    radiusPx = std::min({radiusPx, px.width / 2, px.height / 2});
-    int r = static_cast<int>(std::lround(radiusPx));
+// Rounded boxes are snapped to whole pixels: the corners come from the texture, the rest is three
+// plain rectangles that meet exactly, so no seams show between the parts.
+void SceneRenderer::DrawRounded(const Rect& pxIn, float radiusPx, Color c) {
+    float x0 = std::round(pxIn.x), y0 = std::round(pxIn.y);
+    float x1 = std::round(pxIn.x + pxIn.width), y1 = std::round(pxIn.y + pxIn.height);
+    Rect px{x0, y0, x1 - x0, y1 - y0};
+    if (px.width <= 0 || px.height <= 0) return;
+    int r = static_cast<int>(std::floor(std::min({radiusPx, px.width / 2, px.height / 2})));
     if (r < 1) return FillRect(px, c);
     SDL_Texture* t = RoundedTexture(r);
     if (!t) return FillRect(px, c);
-    float b = static_cast<float>(std::min(r, 128));
-    DrawSliced(t, r * 2 + 2, r * 2 + 2, b, b, b, b, px, radiusPx / b, c);
+    Modulate(t, c);
+    float rf = static_cast<float>(r);
+    int size = r * 2 + 2;
+    const SDL_Rect src[4] = {{0, 0, r, r}, {size - r, 0, r, r}, {0, size - r, r, r}, {size - r, size - r, r, r}};
+    const SDL_FRect dst[4] = {{px.x, px.y, rf, rf}, {px.x + px.width - rf, px.y, rf, rf}, {px.x, px.y + px.height - rf, rf, rf},
+                              {px.x + px.width - rf, px.y + px.height - rf, rf, rf}};
+    for (int i = 0; i < 4; ++i) SDL_RenderCopyF(renderer, t, &src[i], &dst[i]);
+    FillRect({px.x + rf, px.y, px.width - 2 * rf, px.height}, c);
+    FillRect({px.x, px.y + rf, rf, px.height - 2 * rf}, c);
+    FillRect({px.x + px.width - rf, px.y + rf, rf, px.height - 2 * rf}, c);
 }
 
 void SceneRenderer::DrawSliced(SDL_Texture* tex, int tw, int th, float bl, float bb, float br, float bt, const Rect& px, float cornerScale,

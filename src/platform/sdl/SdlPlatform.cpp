@@ -159,7 +159,9 @@ bool SdlPlatform::Init(const PlatformOptions& options) {
     // A portrait window at the reference size, or smaller when the desktop is not that tall.
     int w = 576, h = 1024;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 200 && usable.h < h + 40) {
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    bool headless = driver == "offscreen" || driver == "dummy";
+    if (!headless && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 200 && usable.h < h + 40) {
         h = usable.h - 40;
         w = h * 9 / 16;
     }

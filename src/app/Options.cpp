@@ -1,0 +1,72 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace Gridverse {
+
+bool Options::Parse(const std::vector<std::string>& args, Options& out, std::string& error) {
+    out = Options{};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+            continue;
+        }
+        std::string* target = nullptr;
+        bool isFrames = false;
+        if (a == "--data-dir") target = &out.dataDir;
+        else if (a == "--content-url") target = &out.contentUrl;
+        else if (a == "--script") target = &out.script;
+        else if (a == "--screenshot") target = &out.screenshot;
+        else if (a == "--frames") isFrames = true;
+        else {
+            error = "unknown option " + a;
+            return false;
+        }
+        if (i + 1 >= args.size() || args[i + 1].empty()) {
+            error = a + " needs a value";
+            return false;
+        }
+        const std::string& v = args[++i];
+        if (isFrames) {
+            int n = 0;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || p != v.data() + v.size() || n <= 0) {
+                error = "--frames needs a positive whole number, not \"" + v + "\"";
+                return false;
+            }
+            out.frames = n;
+        } else {
+            *target = v;
+        }
+    }
+    return true;
+}
+
+std::string Options::Usage() {
+    return "Usage: gridverse [--data-dir DIR] [--content-url URL] [--script FILE] [--screenshot FILE.png] [--frames N]\n"
+           "\n"
+           "  --data-dir DIR        keep settings and saves in DIR (default: the user's data folder)\n"
+           "  --content-url URL     base URL of the content server (daily words)\n"
+           "  --script FILE         play a script of input lines, then quit\n"
+           "  --screenshot FILE.png write the last frame as a PNG when the game ends\n"
+           "  --frames N            quit after N frames\n"
+           "  --help                show this text\n"
+           "\n"
+           "With --script, --frames or --screenshot the game advances in fixed 1/60 s frames as fast\n"
+           "as it can (a screenshot alone is taken after one second of game time).\n"
+           "\n"
+           "Script lines (blank lines and lines starting with # are skipped):\n"
+           "  wait SECONDS        let the game run\n"
+           "  tap NODE/PATH       tap the middle of a node (\"Canvas/Board/Slot 3\", or a node name)\n"
+           "  tapxy X Y           tap a point of the 576 x 1024 screen (origin bottom-left, y up)\n"
+           "  key NAME            press a key: escape, back, a, b, d, return, space, left, right, up, down\n"
+           "  shot FILE.png       write the current frame as a PNG\n"
+           "  quit                end the game (as closing the window does)\n"
+           "\n"
+           "Keys while playing: Escape quits, D switches dark mode, B switches the music track, A turns\n"
+           "the music on or off.\n"
+           "With SDL_VIDEODRIVER=offscreen (or dummy) the game runs without a display.\n";
+}
+
+}  // namespace Gridverse

@@ -1,0 +1,156 @@
+#include "app/ScriptRunner.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/FileSystem.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "platform/sdl/SdlPlatform.h"
+
+namespace Gridverse {
+
+using Engine::Input;
+
+namespace {
+bool ParseFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+std::string Rest(std::istringstream& in) {
+    std::string rest;
+    std::getline(in, rest);
+    auto b = rest.find_first_not_of(" \t");
+    auto e = rest.find_last_not_of(" \t\r");
+    return b == std::string::npos ? "" : rest.substr(b, e - b + 1);
+}
+}  // namespace
+
+bool ScriptRunner::Load(const std::string& path, std::string& error) {
+    auto text = Engine::FileSystem::ReadAllText(path);
+    if (!text) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    return Parse(*text, path, error);
+}
+
+bool ScriptRunner::Parse(const std::string& text, const std::string& fileName, std::string& error) {
+    commands.clear();
+    file = fileName;
+    std::istringstream lines(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(lines, raw)) {
+        ++number;
+        std::istringstream in(raw);
+        std::string word;
+        if (!(in >> word) || word[0] == '#') continue;
+        Command c{};
+        c.line = number;
+        auto fail = [&](const std::string& why) {
+            error = fileName + ":" + std::to_string(number) + ": " + why;
+            return false;
+        };
+        if (word == "wait") {
+            c.kind = Command::Kind::Wait;
+            if (!ParseFloat(Rest(in), c.seconds) || c.seconds < 0) return fail("wait needs a number of seconds");
+        } else if (word == "tap") {
+            c.kind = Command::Kind::Tap;
+            c.text = Rest(in);
+            if (c.text.empty()) return fail("tap needs a node path");
+        } else if (word == "tapxy") {
+            c.kind = Command::Kind::TapXY;
+            std::string xs, ys;
+            in >> xs >> ys;
+            if (!ParseFloat(xs, c.point.x) || !ParseFloat(ys, c.point.y) || !Rest(in).empty()) return fail("tapxy needs two numbers: X Y");
+        } else if (word == "key") {
+            c.kind = Command::Kind::Key;
+            c.text = Rest(in);
+            c.key = Engine::Sdl::KeyByName(c.text);
+            if (c.key == Engine::KeyCode::None) return fail("unknown key \"" + c.text + "\"");
+        } else if (word == "shot") {
+            c.kind = Command::Kind::Shot;
+            c.text = Rest(in);
+            if (c.text.empty()) return fail("shot needs a file name");
+        } else if (word == "quit") {
+            c.kind = Command::Kind::Quit;
+        } else {
+            return fail("unknown command \"" + word + "\"");
+        }
+        commands.push_back(std::move(c));
+    }
+    return true;
+}
+
+void ScriptRunner::BeforeFrame() {
+    if (heldKey != Engine::KeyCode::None) {
+        Input::ReleaseKey(heldKey);
+        heldKey = Engine::KeyCode::None;
+    }
+    if (releasePending) {
+        // A tap is a press on one frame and a release on the next, like a finger.
+        Input::PointerUp(releaseAt, 0);
+        releasePending = false;
+        return;
+    }
+    if (waitFrames > 0) {
+        --waitFrames;
+        return;
+    }
+    while (next < commands.size() && !done) {
+        const Command& c = commands[next++];
+        switch (c.kind) {
+            case Command::Kind::Wait:
+                waitFrames = static_cast<int>(std::lround(c.seconds * 60));
+                if (waitFrames > 0) {
+                    --waitFrames;
+                    return;
+                }
+                break;
+            case Command::Kind::Tap:
+            case Command::Kind::TapXY: {
+                Engine::Vector2 p = c.point;
+                if (c.kind == Command::Kind::Tap) {
+                    Engine::Node* n = Engine::Scene::Current().Find(c.text);
+                    if (!n) n = Engine::Scene::Current().FindDeep(c.text);
+                    if (!n || !n->ActiveInHierarchy()) {
+                        failure = file + ":" + std::to_string(c.line) + ": no active node \"" + c.text + "\" to tap";
+                        done = true;
+                        return;
+                    }
+                    p = n->WorldRect().Center();
+                }
+                Input::PointerMove(p, 0);
+                Input::PointerDown(p, 0);
+                releasePending = true;
+                releaseAt = p;
+                return;
+            }
+            case Command::Kind::Key:
+                Input::PressKey(c.key);
+                heldKey = c.key;
+                return;
+            case Command::Kind::Shot: pendingShot = c.text; return;
+            case Command::Kind::Quit:
+                quit = true;
+                done = true;
+                return;
+        }
+    }
+    if (next >= commands.size() && !releasePending && waitFrames == 0 && pendingShot.empty()) done = true;
+}
+
+void ScriptRunner::AfterFrame(const std::function<bool(const std::string&)>& takeShot) {
+    if (pendingShot.empty()) return;
+    std::string shot = std::move(pendingShot);
+    pendingShot.clear();
+    if (!takeShot(shot)) failure = file + ": cannot write the screenshot " + shot;
+    else Engine::Log::Info("Screenshot " + shot);
+}
+
+}  // namespace Gridverse

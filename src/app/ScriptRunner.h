@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Math.h"
+
+namespace Gridverse {
+
+// A script of input lines run one frame at a time (see Options::Usage for the lines).
+class ScriptRunner {
+public:
+    struct Command {
+        enum class Kind { Wait, Tap, TapXY, Key, Shot, Quit } kind;
+        float seconds = 0;
+        std::string text;  // node path or file
+        Engine::Vector2 point;
+        Engine::KeyCode key = Engine::KeyCode::None;
+        int line = 0;
+    };
+    // Reads the script; false with "FILE:LINE: ..." in error for the first bad line.
+    bool Load(const std::string& path, std::string& error);
+    bool Parse(const std::string& text, const std::string& fileName, std::string& error);
+
+    // Called before each frame: feeds that frame's input. Screenshots are taken through
+    // takeShot after the frame is drawn (the runner asks for them here).
+    void BeforeFrame();
+    // Called after each frame was drawn.
+    void AfterFrame(const std::function<bool(const std::string&)>& takeShot);
+    bool Finished() const { return done; }
+    bool QuitRequested() const { return quit; }
+    // "" while all went well; otherwise what failed (a missing node, a failed screenshot).
+    const std::string& Failure() const { return failure; }
+
+private:
+    std::vector<Command> commands;
+    std::size_t next = 0;
+    int waitFrames = 0;
+    bool releasePending = false;
+    Engine::KeyCode heldKey = Engine::KeyCode::None;
+    Engine::Vector2 releaseAt;
+    std::string pendingShot;
+    bool done = false, quit = false;
+    std::string failure;
+    std::string file;
+};
+
+}  // namespace Gridverse

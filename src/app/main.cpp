@@ -1,0 +1,140 @@
+// The gridverse program: the SDL window, the engine's frame loop and, until the game's own
+// screens exist, the development scene.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BuildSettings.h"
+#include "app/DevScene.h"
+#include "app/Options.h"
+#include "app/ScriptRunner.h"
+#include "engine/Audio.h"
+#include "engine/FileSystem.h"
+#include "engine/Http.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "foundation/Random.h"
+#include "platform/net/CurlHttpBackend.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "scene/Art.h"
+#include "scene/SoundBank.h"
+
+namespace fs = std::filesystem;
+using namespace Engine;
+
+namespace {
+
+// The assets folder next to the program (made by the build), else the source tree's copies.
+struct AssetPaths {
+    std::string content, font, boldFont;
+};
+AssetPaths FindAssets() {
+    AssetPaths p;
+    std::string base;
+    if (char* b = SDL_GetBasePath()) {
+        base = b;
+        SDL_free(b);
+    }
+    std::error_code ec;
+    fs::path assets = fs::path(base) / "assets";
+    if (!base.empty() && fs::is_directory(assets / "content", ec)) p.content = (assets / "content").string();
+    else p.content = std::string(Quillhaven::BuildSettings::SOURCE_DIR) + "/content";
+    fs::path font = assets / "NanumGothic.ttf";
+    p.font = fs::exists(font, ec) ? font.string() : "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+    fs::path bold = assets / "NanumGothicBold.ttf";
+    p.boldFont = fs::exists(bold, ec) ? bold.string() : "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf";
+    return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Gridverse::Options options;
+    std::string error;
+    if (!Gridverse::Options::Parse(args, options, error)) {
+        std::fprintf(stderr, "gridverse: %s\n\n%s", error.c_str(), Gridverse::Options::Usage().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(Gridverse::Options::Usage().c_str(), stdout);
+        return 0;
+    }
+    Gridverse::ScriptRunner script;
+    bool scripted = !options.script.empty();
+    if (scripted && !script.Load(options.script, error)) {
+        std::fprintf(stderr, "gridverse: %s\n", error.c_str());
+        return 2;
+    }
+    bool fixed = options.FixedStep();
+    int maxFrames = options.frames > 0 ? options.frames : (!scripted && !options.screenshot.empty() ? 60 : 0);
+    // Automated runs are the same from run to run.
+    if (fixed) Quillhaven::Random::Seed(20240601);
+
+    AssetPaths assets = FindAssets();
+    Resources::SetContentPath(assets.content);
+
+    Sdl::SdlPlatform platform;
+    Sdl::PlatformOptions po;
+    po.vsync = !fixed;
+    po.fontPath = assets.font;
+    po.boldFontPath = assets.boldFont;
+    std::string dataDir = options.dataDir.empty() ? Sdl::SdlPlatform::PrefPath(po.organisation, po.application) : options.dataDir;
+    if (dataDir.empty()) dataDir = "userdata";
+    FileSystem::SetPersistentDataPath(dataDir);
+    if (!platform.Init(po)) return 1;
+    Log::Info("Renderer " + platform.RendererName() + ", data folder " + dataDir);
+    platform.Device().openUrls = !fixed;
+
+    if (auto audio = Sdl::SdlAudioDevice::Open()) Audio::SetDevice(audio);
+    Http::SetBackend(std::make_unique<Net::CurlHttpBackend>());
+
+    Quillhaven::Art::RegisterAll();
+    Quillhaven::SoundBank::RegisterAll();
+    Gridverse::BuildDevScene({options.contentUrl.empty() ? Quillhaven::BuildSettings::CONTENT_BASE_URL : options.contentUrl, ""});
+
+    const float STEP = 1.f / 60.f;
+    double last = platform.RealTime();
+    long frame = 0;
+    int exitCode = 0;
+    while (true) {
+        if (!platform.PumpEvents() || platform.Device().quitRequested) break;
+        if (scripted) {
+            script.BeforeFrame();
+            if (script.QuitRequested() || !script.Failure().empty()) break;
+        }
+        double now = platform.RealTime();
+        float dt = fixed ? STEP : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+        last = now;
+        Scene::Current().Step(dt, dt);
+        platform.RenderAndPresent();
+        ++frame;
+        if (scripted) {
+            script.AfterFrame([&](const std::string& path) { return platform.WritePng(path); });
+            if (!script.Failure().empty() || script.Finished()) break;
+        }
+        if (maxFrames > 0 && frame >= maxFrames) break;
+        if (!fixed && platform.Paused()) SDL_Delay(30);  // in the background: no need for 60 frames a second
+    }
+    if (!script.Failure().empty()) {
+        std::fprintf(stderr, "gridverse: %s\n", script.Failure().c_str());
+        exitCode = 1;
+    }
+    if (!options.screenshot.empty() && !platform.WritePng(options.screenshot)) exitCode = 1;
+
+    // Closing is the app's quit: components save, then the preferences are written.
+    Scene::Current().BroadcastApplicationQuit();
+    PlayerPrefs::Save();
+    Scene::Reset();
+    Audio::SetDevice(nullptr);
+    Http::SetBackend(nullptr);
+    Resources::Clear();
+    return exitCode;
+}
