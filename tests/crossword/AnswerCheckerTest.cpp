@@ -7,13 +7,13 @@ using namespace Quillhaven::Crossword;
 using namespace Quillhaven::Crossword::Testing;
 
 namespace {
-struct Checker : BoardFixture {
+struct CrosswordChecker : BoardFixture {
     // Fixes a word's cells as a right answer does, before the checker is told.
     void Fix(const WordDataForGamePtr& word) { w.board->SetCompleteWord(*word); }
 };
 }  // namespace
 
-TEST_F(Checker, WordCompletedThroughCrossingsIsMatchedAndFinishesThePuzzle) {
+TEST_F(CrosswordChecker, WordCompletedThroughCrossingsIsMatchedAndFinishesThePuzzle) {
     auto a = Word("가나", 0, 0, H), b = Word("다라", 0, 1, H), c = Word("가다", 0, 0, V);
     std::vector<WordDataForGamePtr> words{a, b, c};
     w.board->GenerateBoard(Map(words));
@@ -30,7 +30,7 @@ TEST_F(Checker, WordCompletedThroughCrossingsIsMatchedAndFinishesThePuzzle) {
     EXPECT_EQ(checker.GetUnMatchedWordByConnecte(*a, w.board), nullptr);
 }
 
-TEST_F(Checker, OneAnswerCanCompleteSeveralCrossingWords) {
+TEST_F(CrosswordChecker, OneAnswerCanCompleteSeveralCrossingWords) {
     // Down words at columns 0 and 2 are fixed except for their top cells, which the across word covers.
     auto across = Word("가나다", 0, 0, H), left = Word("가라", 0, 0, V), right = Word("다마", 2, 0, V), open = Word("바사", 5, 5, H);
     std::vector<WordDataForGamePtr> words{left, across, open, right};
@@ -46,7 +46,7 @@ TEST_F(Checker, OneAnswerCanCompleteSeveralCrossingWords) {
     EXPECT_EQ(checker.GetUnMatchedWord(), open);
 }
 
-TEST_F(Checker, RestoredWordsAndWordsCompletedByThemStartSolved) {
+TEST_F(CrosswordChecker, RestoredWordsAndWordsCompletedByThemStartSolved) {
     auto a = Word("가나", 0, 0, H), b = Word("다라", 0, 1, H), c = Word("가다", 0, 0, V), d = Word("마바", 5, 5, H);
     std::vector<WordDataForGamePtr> words{c, d, a, b};
     w.board->GenerateBoard(Map(words));
@@ -58,7 +58,7 @@ TEST_F(Checker, RestoredWordsAndWordsCompletedByThemStartSolved) {
     EXPECT_TRUE(checker.AddMatchedWord("마바"));
 }
 
-TEST_F(Checker, NearestOpenWordTiesGoToMapOrderAndRemovalsKeepTheOrder) {
+TEST_F(CrosswordChecker, NearestOpenWordTiesGoToMapOrderAndRemovalsKeepTheOrder) {
     auto first = Word("가나", 3, 0, H), second = Word("다라", 0, 3, V), far = Word("마바", 8, 8, H), near = Word("사아", 1, 1, H);
     {
         std::vector<WordDataForGamePtr> words{first, second, far};
@@ -85,7 +85,7 @@ TEST_F(Checker, NearestOpenWordTiesGoToMapOrderAndRemovalsKeepTheOrder) {
     }
 }
 
-TEST_F(Checker, ConnectedOpenWordIsTheFirstByLetterPosition) {
+TEST_F(CrosswordChecker, ConnectedOpenWordIsTheFirstByLetterPosition) {
     // Across word with down words crossing it at letters 1 and 3.
     auto across = Word("가나다라마", 2, 2, H), at3 = Word("라바", 5, 2, V), at1 = Word("사나", 3, 1, V), other = Word("자차", 8, 8, H);
     std::vector<WordDataForGamePtr> words{other, at3, across, at1};
@@ -104,7 +104,7 @@ TEST_F(Checker, ConnectedOpenWordIsTheFirstByLetterPosition) {
     EXPECT_EQ(checker.GetUnMatchedWordByConnecte(*at1, nullptr), nullptr);
 }
 
-TEST(CheckerWithoutBoard, CountsAndRepeats) {
+TEST(CrosswordCheckerWithoutBoard, CountsAndRepeats) {
     {
         AnswerChecker empty({}, nullptr);
         EXPECT_TRUE(empty.AddMatchedWord("아무거나"));

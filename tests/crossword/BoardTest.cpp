@@ -8,7 +8,7 @@ using namespace Quillhaven::Crossword::Testing;
 using CellState = BoardCell::CellState;
 
 namespace {
-struct Board : BoardFixture {
+struct CrosswordBoard : BoardFixture {
     std::vector<BoardClickEvent> clicks;
     void Listen() {
         w.board->boardClickEventHandler.Add(this, [this](BoardController* sender, const BoardClickEvent& e) {
@@ -26,7 +26,7 @@ struct Board : BoardFixture {
 };
 }  // namespace
 
-TEST_F(Board, SingleWordHoldsItsCellsAndHidesTheRest) {
+TEST_F(CrosswordBoard, SingleWordHoldsItsCellsAndHidesTheRest) {
     auto word = Word("사과나", 2, 4, H);
     w.board->GenerateBoard(Map({word}));
     int hidden = 0;
@@ -49,7 +49,7 @@ TEST_F(Board, SingleWordHoldsItsCellsAndHidesTheRest) {
     EXPECT_FLOAT_EQ(board.y + board.height - (cell.y + cell.height), 4 * 54);
 }
 
-TEST_F(Board, TapsOnACrossingAlternateDirections) {
+TEST_F(CrosswordBoard, TapsOnACrossingAlternateDirections) {
     auto across = Word("사과", 0, 0, H), down = Word("사람", 0, 0, V), lone = Word("바다", 3, 3, H);
     w.board->GenerateBoard(Map({across, down, lone}));
     Listen();
@@ -77,7 +77,7 @@ TEST_F(Board, TapsOnACrossingAlternateDirections) {
     EXPECT_EQ(w.board->SelectedWordDataDirection(), V);
 }
 
-TEST_F(Board, HitTestEdges) {
+TEST_F(CrosswordBoard, HitTestEdges) {
     // Words on every corner cell so every edge case lands on a used cell.
     w.board->GenerateBoard(Map({Word("가나다라마바사아자차", 0, 0, H), Word("카타파하거너더러머", 9, 0, V),
                                 Word("버서어저처커터퍼허", 0, 0, V), Word("고노도로모보소오조", 1, 8, H)}));
@@ -107,7 +107,7 @@ TEST_F(Board, HitTestEdges) {
     }
 }
 
-TEST_F(Board, DirectionCalculationTable) {
+TEST_F(CrosswordBoard, DirectionCalculationTable) {
     BoardCell* cell = w.board->childBoardCells[0];
     auto a = Word("가나", 0, 0, H), d = Word("가다", 0, 0, V);
     struct Case {
@@ -130,7 +130,7 @@ TEST_F(Board, DirectionCalculationTable) {
     }
 }
 
-TEST(BoardIndex, IsValidIndexTable) {
+TEST(CrosswordBoardIndex, IsValidIndexTable) {
     struct Case {
         CellIndex index;
         bool valid;
@@ -139,7 +139,7 @@ TEST(BoardIndex, IsValidIndexTable) {
     for (const auto& c : cases) EXPECT_EQ(BoardController::IsValidIndex(c.index), c.valid) << c.index.x << "," << c.index.y;
 }
 
-TEST_F(Board, CompletedThroughCrossingsAndSetCompleteWord) {
+TEST_F(CrosswordBoard, CompletedThroughCrossingsAndSetCompleteWord) {
     // A and B across on rows 0 and 1; C down over both of their first cells.
     auto a = Word("가나", 0, 0, H), b = Word("다라", 0, 1, H), c = Word("가다", 0, 0, V), d = Word("마바", 5, 5, V);
     w.board->GenerateBoard(Map({a, b, c, d}));
@@ -159,7 +159,7 @@ TEST_F(Board, CompletedThroughCrossingsAndSetCompleteWord) {
     EXPECT_TRUE(w.board->IsCompletedWord(*d));
 }
 
-TEST_F(Board, OneRowBoardReplacesItsCells) {
+TEST_F(CrosswordBoard, OneRowBoardReplacesItsCells) {
     Engine::Node* node = w.board->GetNode();
     w.board->GenerateBoard(Map({Word("가나", 0, 0, H)}));
     WordData first;
@@ -186,7 +186,7 @@ TEST_F(Board, OneRowBoardReplacesItsCells) {
     EXPECT_EQ(w.board->GetBoardCell({2, 0}), nullptr);
 }
 
-TEST_F(Board, CellPicturesFollowStateAndDarkMode) {
+TEST_F(CrosswordBoard, CellPicturesFollowStateAndDarkMode) {
     w.board->GenerateBoard(Map({Word("가나", 0, 0, H)}));
     EXPECT_EQ(Background(0, 0), "cell_basic");
     Cell(1, 0)->SetCompleteState();
@@ -199,7 +199,7 @@ TEST_F(Board, CellPicturesFollowStateAndDarkMode) {
     EXPECT_EQ(Background(1, 0), "cell_complete");
 }
 
-TEST_F(Board, BrokenMapLosesOnlyItsStrayLetters) {
+TEST_F(CrosswordBoard, BrokenMapLosesOnlyItsStrayLetters) {
     w.board->GenerateBoard(Map({Word("가나다", 8, 0, H), Word("라마", 0, 7, V), Word("바사아", 0, 8, V)}));
     EXPECT_EQ(Cell(9, 0)->State(), CellState::None);
     EXPECT_EQ(Cell(0, 8)->State(), CellState::None);

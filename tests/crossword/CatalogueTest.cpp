@@ -12,7 +12,7 @@ using namespace Quillhaven::Crossword::Testing;
 namespace {
 const std::string kData = GV_TEST_DATA_DIR "/crossword";
 
-struct Catalogue : ::testing::Test {
+struct CrosswordCatalogue : ::testing::Test {
     Engine::Testing::Harness h;
     std::string savedContent = Engine::Resources::ContentPath();
 
@@ -31,7 +31,7 @@ struct Catalogue : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(Catalogue, ShippedMapsLoadInFileNameOrderAndABrokenStageKeepsItsIndex) {
+TEST_F(CrosswordCatalogue, ShippedMapsLoadInFileNameOrderAndABrokenStageKeepsItsIndex) {
     Engine::Resources::SetContentPath(kData);
     auto assets = LoadTextAssetsFromFolder(CrosswordMapManager::ShippedMapFolder());
     ASSERT_EQ(assets.size(), 3u);  // readme.txt is no map
@@ -64,13 +64,13 @@ TEST_F(Catalogue, ShippedMapsLoadInFileNameOrderAndABrokenStageKeepsItsIndex) {
     EXPECT_EQ(lines, 1);
 }
 
-TEST_F(Catalogue, MissingMapFolderGivesAnEmptyCatalogueWithAWarning) {
+TEST_F(CrosswordCatalogue, MissingMapFolderGivesAnEmptyCatalogueWithAWarning) {
     EXPECT_TRUE(LoadTextAssetsFromFolder(kData + "/no such folder").empty());
     EXPECT_TRUE(h.Logged("warning: No map folder at"));
     EXPECT_EQ(Make({})->MaxStage(), 0);
 }
 
-TEST_F(Catalogue, EveryCallParsesAFreshMap) {
+TEST_F(CrosswordCatalogue, EveryCallParsesAFreshMap) {
     auto* m = Make(LoadTextAssetsFromFolder(kData + "/maps"));
     auto a = m->GetCrosswordMap(0);
     a->wordDatas[0]->word = "바뀜";
@@ -81,7 +81,7 @@ TEST_F(Catalogue, EveryCallParsesAFreshMap) {
     EXPECT_NE(a->wordDatas[0], b->wordDatas[0]);
 }
 
-TEST_F(Catalogue, ActivePackIndexIgnoresValuesOutsideTheCatalogue) {
+TEST_F(CrosswordCatalogue, ActivePackIndexIgnoresValuesOutsideTheCatalogue) {
     auto* m = Make(LoadTextAssetsFromFolder(kData + "/maps"));
     EXPECT_EQ(m->ActivePackIndex(), 0);
     m->SetActivePackIndex(2);
@@ -95,7 +95,7 @@ TEST_F(Catalogue, ActivePackIndexIgnoresValuesOutsideTheCatalogue) {
     EXPECT_EQ(m->ActiveLevelIndex(), -7);
 }
 
-TEST_F(Catalogue, BadgePicturesAreClamped) {
+TEST_F(CrosswordCatalogue, BadgePicturesAreClamped) {
     auto* m = Make({});
     m->ZeroLevelBadgeSprite = Picture("zero");
     EXPECT_EQ(m->GetBadgeSpriteToLevelIndex(3), nullptr);  // no badges at all: nothing, no crash
@@ -114,7 +114,7 @@ TEST_F(Catalogue, BadgePicturesAreClamped) {
     }
 }
 
-TEST_F(Catalogue, LetterDatabaseHoldsEachLetterOnceInFirstSeenOrder) {
+TEST_F(CrosswordCatalogue, LetterDatabaseHoldsEachLetterOnceInFirstSeenOrder) {
     LetterDatabase::SetUpDatabase({Map({Word("사과", 0, 0, H), Word("사람", 0, 0, V)}), Map({Word("과자", 2, 3, H), Word("람보", 5, 5, V)})});
     EXPECT_EQ(std::u16string(LetterDatabase::database.begin(), LetterDatabase::database.end()), u"사과람자보");
     // The catalogue feeds only playable maps, in stage order.
@@ -123,7 +123,7 @@ TEST_F(Catalogue, LetterDatabaseHoldsEachLetterOnceInFirstSeenOrder) {
     EXPECT_EQ(std::u16string(LetterDatabase::database.begin(), LetterDatabase::database.end()), u"사과람자보");
 }
 
-TEST_F(Catalogue, RandomLetterComesFromTheDatabase) {
+TEST_F(CrosswordCatalogue, RandomLetterComesFromTheDatabase) {
     LetterDatabase::database = {u'가', u'나'};
     Random::Seed(7);
     bool seen[2] = {false, false};
@@ -138,7 +138,7 @@ TEST_F(Catalogue, RandomLetterComesFromTheDatabase) {
     EXPECT_TRUE(h.Logged("warning: LetterDatabase is empty"));
 }
 
-TEST_F(Catalogue, AddedMapsAreCheckedAndAppended) {
+TEST_F(CrosswordCatalogue, AddedMapsAreCheckedAndAppended) {
     auto* m = Make(LoadTextAssetsFromFolder(kData + "/maps"));
     m->AddCrosswordMaps({{"extra.json", R"({"wordDatas":[{"word":"하늘","wordType":1,"x":0,"y":0,"direction":1}]})"},
                          {"bad.json", "{oops"}});
@@ -148,7 +148,7 @@ TEST_F(Catalogue, AddedMapsAreCheckedAndAppended) {
     EXPECT_TRUE(h.Logged("Map bad.json (stage 5) is not playable: not valid JSON"));
 }
 
-TEST_F(Catalogue, BundleMapsAreAppendedAcrossFrames) {
+TEST_F(CrosswordCatalogue, BundleMapsAreAppendedAcrossFrames) {
     Engine::Resources::SetContentPath(kData);
     auto* m = Make(LoadTextAssetsFromFolder(kData + "/maps"));
     m->StartTask(m->LoadCrosswordMapAtAssetBundle());
@@ -160,7 +160,7 @@ TEST_F(Catalogue, BundleMapsAreAppendedAcrossFrames) {
     EXPECT_EQ(m->GetCrosswordMap(4)->wordDatas[0]->word, "구름");
 }
 
-TEST_F(Catalogue, FailedBundleAppendsNothing) {
+TEST_F(CrosswordCatalogue, FailedBundleAppendsNothing) {
     Engine::Resources::SetContentPath(kData + "/maps");  // no bundles folder there
     auto* m = Make(LoadTextAssetsFromFolder(kData + "/maps"));
     auto task = m->StartTask(m->LoadCrosswordMapAtAssetBundle());
@@ -169,7 +169,7 @@ TEST_F(Catalogue, FailedBundleAppendsNothing) {
     EXPECT_TRUE(h.Logged("warning: Map bundle not loaded: no asset bundle \"mapdata\""));
 }
 
-TEST_F(Catalogue, AssetBundleLoaderRequestsTheBundleWithoutAddingMaps) {
+TEST_F(CrosswordCatalogue, AssetBundleLoaderRequestsTheBundleWithoutAddingMaps) {
     Engine::Resources::SetContentPath(kData);
     auto* m = Make(LoadTextAssetsFromFolder(kData + "/maps"));
     Engine::Scene::Current().CreateRoot("Loader")->AddComponent<AssetBundleLoader>();

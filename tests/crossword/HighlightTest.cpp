@@ -11,7 +11,7 @@ using ButtonState = LetterSelectionButton::ButtonState;
 namespace {
 // The play loop's wiring of board, highlight and letter row, on a map with
 // 사과나무 across at (0,0) crossed by 사람 and 나비 down.
-struct Highlight : BoardFixture {
+struct CrosswordHighlight : BoardFixture {
     WordDataForGamePtr tree = Word("사과나무", 0, 0, H), person = Word("사람", 0, 0, V), butterfly = Word("나비", 2, 0, V),
                        sea = Word("바다", 5, 5, H);
     std::vector<std::string> results;  // "right 사과나무" / "wrong 바다", in order
@@ -66,7 +66,7 @@ struct Highlight : BoardFixture {
 };
 }  // namespace
 
-TEST_F(Highlight, RightAnswerFixesTheCellsBeforeTheEvent) {
+TEST_F(CrosswordHighlight, RightAnswerFixesTheCellsBeforeTheEvent) {
     Select(tree);
     EXPECT_EQ(w.highlight->SelectedLetterIndex(), 0);
     EXPECT_EQ(Pictures(*tree), "cell_selected cell_highlight cell_highlight cell_highlight");
@@ -87,7 +87,7 @@ TEST_F(Highlight, RightAnswerFixesTheCellsBeforeTheEvent) {
     EXPECT_EQ(sounds, 4);
 }
 
-TEST_F(Highlight, WrongAnswerKeepsTheTypedLettersUntilTheWordIsSelectedAgain) {
+TEST_F(CrosswordHighlight, WrongAnswerKeepsTheTypedLettersUntilTheWordIsSelectedAgain) {
     Select(sea);
     TapLetter(u'다');
     TapLetter(u'바');
@@ -104,7 +104,7 @@ TEST_F(Highlight, WrongAnswerKeepsTheTypedLettersUntilTheWordIsSelectedAgain) {
     EXPECT_EQ(w.highlight->SelectedLetterIndex(), 0);
 }
 
-TEST_F(Highlight, FixedCellsAreSkippedAndKeptWhenLeavingAWord) {
+TEST_F(CrosswordHighlight, FixedCellsAreSkippedAndKeptWhenLeavingAWord) {
     w.board->SetCompleteWord(*person);     // fixes 사 at (0,0)
     Cell(1, 0)->SetLetter(u'과');
     Cell(1, 0)->SetCompleteState();        // and 과 at (1,0)
@@ -122,7 +122,7 @@ TEST_F(Highlight, FixedCellsAreSkippedAndKeptWhenLeavingAWord) {
     EXPECT_EQ(results, (std::vector<std::string>{"right 사과나무"}));
 }
 
-TEST_F(Highlight, WordWhoseCellsAreAllFixedIsComparedAtOnce) {
+TEST_F(CrosswordHighlight, WordWhoseCellsAreAllFixedIsComparedAtOnce) {
     w.board->SetCompleteWord(*tree);
     w.highlight->SetUpHighlightCells(butterfly);  // 나 fixed, 비 open
     EXPECT_TRUE(results.empty());
@@ -135,7 +135,7 @@ TEST_F(Highlight, WordWhoseCellsAreAllFixedIsComparedAtOnce) {
     EXPECT_FALSE(w.highlight->boardGradation->ActiveSelf());
 }
 
-TEST_F(Highlight, HintFixesTheAwaitedLetterAndOnTheLastCellCompares) {
+TEST_F(CrosswordHighlight, HintFixesTheAwaitedLetterAndOnTheLastCellCompares) {
     Select(tree);
     w.highlight->SetCompleteHighlightCell();
     EXPECT_EQ(Shown(*tree), "사???");
@@ -160,7 +160,7 @@ TEST_F(Highlight, HintFixesTheAwaitedLetterAndOnTheLastCellCompares) {
     EXPECT_EQ(results, (std::vector<std::string>{"wrong 사과나무", "right 사과나무"}));
 }
 
-TEST_F(Highlight, NoWordSelectedIgnoresTapsAndHints) {
+TEST_F(CrosswordHighlight, NoWordSelectedIgnoresTapsAndHints) {
     w.letterButtons->SetButtonsLetter(*sea);
     TapLetter(u'바');
     w.highlight->SetCompleteHighlightCell();
@@ -175,7 +175,7 @@ TEST_F(Highlight, NoWordSelectedIgnoresTapsAndHints) {
     EXPECT_EQ(w.highlight->SelectedWordData(), nullptr);
 }
 
-TEST_F(Highlight, ViewingASolvedWordHighlightsWithoutCursorOrComparison) {
+TEST_F(CrosswordHighlight, ViewingASolvedWordHighlightsWithoutCursorOrComparison) {
     w.board->SetCompleteWord(*person);
     Select(tree);
     TapLetter(u'과');
@@ -187,7 +187,7 @@ TEST_F(Highlight, ViewingASolvedWordHighlightsWithoutCursorOrComparison) {
     EXPECT_TRUE(results.empty());
 }
 
-TEST_F(Highlight, DarkModeChangeKeepsTheHighlightInTheSameFrame) {
+TEST_F(CrosswordHighlight, DarkModeChangeKeepsTheHighlightInTheSameFrame) {
     Select(tree);
     TapLetter(u'사');
     DarkMode::SetUseDarkMode(true);

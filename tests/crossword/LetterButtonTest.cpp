@@ -11,7 +11,7 @@ using namespace Quillhaven::Crossword::Testing;
 using ButtonState = LetterSelectionButton::ButtonState;
 
 namespace {
-struct LetterRow : BoardFixture {
+struct CrosswordLetterRow : BoardFixture {
     LetterSelectionButtonController* row = nullptr;
     std::u16string raised;
 
@@ -53,7 +53,7 @@ struct LetterRow : BoardFixture {
 };
 }  // namespace
 
-TEST_F(LetterRow, ShortWordGetsFillersAndLongWordGetsExactlyItsLetters) {
+TEST_F(CrosswordLetterRow, ShortWordGetsFillersAndLongWordGetsExactlyItsLetters) {
     LetterDatabase::database = {u'가', u'나', u'다'};
     row->SetButtonsLetter(Of("바사아"));
     std::u16string letters = Letters();
@@ -73,7 +73,7 @@ TEST_F(LetterRow, ShortWordGetsFillersAndLongWordGetsExactlyItsLetters) {
     EXPECT_EQ(Letters().size(), 12u);
 }
 
-TEST_F(LetterRow, RepeatedLetterIsDimmedOneButtonAtATimeInArrayOrder) {
+TEST_F(CrosswordLetterRow, RepeatedLetterIsDimmedOneButtonAtATimeInArrayOrder) {
     LetterDatabase::database = {u'가'};
     row->SetButtonsLetter(Of("나다나"));
     int first = IndexOf(u'나'), second = IndexOf(u'나', first + 1);
@@ -100,7 +100,7 @@ TEST_F(LetterRow, RepeatedLetterIsDimmedOneButtonAtATimeInArrayOrder) {
     EXPECT_EQ(raised, u"나나");
 }
 
-TEST_F(LetterRow, RowCanIgnoreTapsWithoutChangingItsLook) {
+TEST_F(CrosswordLetterRow, RowCanIgnoreTapsWithoutChangingItsLook) {
     LetterDatabase::database = {u'가'};
     row->SetButtonsLetter(Of("나다"));
     row->SetButtonBlocksRaycasts(false);
@@ -113,7 +113,7 @@ TEST_F(LetterRow, RowCanIgnoreTapsWithoutChangingItsLook) {
     EXPECT_EQ(raised.size(), 1u);
 }
 
-TEST_F(LetterRow, VanishAnimationShrinksAndFadesThenStatesRestoreTheLook) {
+TEST_F(CrosswordLetterRow, VanishAnimationShrinksAndFadesThenStatesRestoreTheLook) {
     LetterDatabase::database = {u'가'};
     row->SetButtonsLetter(Of("나다"));
     LetterSelectionButton* b = B(3);
@@ -152,7 +152,7 @@ TEST_F(LetterRow, VanishAnimationShrinksAndFadesThenStatesRestoreTheLook) {
     EXPECT_EQ(b->AnimationTween().core, core);  // one animation, replayed
 }
 
-TEST_F(LetterRow, DarkModeChangeRestartsAVanishingButton) {
+TEST_F(CrosswordLetterRow, DarkModeChangeRestartsAVanishingButton) {
     LetterDatabase::database = {u'가'};
     row->SetButtonsLetter(Of("나다"));
     LetterSelectionButton* b = B(0);
@@ -170,7 +170,7 @@ TEST_F(LetterRow, DarkModeChangeRestartsAVanishingButton) {
     EXPECT_EQ(NameOf(B(1)->image->sprite), "letter_button_dark");
 }
 
-TEST(ListHelpers, ShuffleOfZeroOrOneElementDrawsNothing) {
+TEST(CrosswordListHelpers, ShuffleOfZeroOrOneElementDrawsNothing) {
     for (std::size_t n : {0u, 1u}) {
         std::vector<int> list(n, 7);
         long before = Random::drawCount;

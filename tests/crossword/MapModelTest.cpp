@@ -111,7 +111,7 @@ TEST(WordTypeToString, DisplayNamesOfEveryNumber) {
         EXPECT_EQ(WordMeaningController::WordTypeToString(static_cast<WordType>(c.number)), c.name) << c.number;
 }
 
-TEST(Letters, OneCodeUnitPerSyllableAndSurrogatePairsCountTwo) {
+TEST(CrosswordLetters, OneCodeUnitPerSyllableAndSurrogatePairsCountTwo) {
     EXPECT_EQ(LetterCount("사자성어"), 4);
     EXPECT_EQ(ToLetters("사과"), u"사과");
     EXPECT_EQ(LetterCount(""), 0);

@@ -19,13 +19,13 @@ std::string Extra(const std::string& word, int type, int x, int y, int dir) {
 }
 }  // namespace
 
-TEST(MapValidator, PlayableMapHasNoFault) {
+TEST(CrosswordMapValidator, PlayableMapHasNoFault) {
     EXPECT_TRUE(ValidateCrosswordMap(ValidMap(), "0001.json").empty());
     // The last cell of the board and a down word ending on row 8 are inside.
     EXPECT_TRUE(ValidateCrosswordMap(ValidMap(Extra("하나", 2, 5, 7, 2)), "0001.json").empty());
 }
 
-TEST(MapValidator, EachFaultIsNamedWithItsFile) {
+TEST(CrosswordMapValidator, EachFaultIsNamedWithItsFile) {
     struct Case {
         std::string doc;
         const char* fault;
@@ -56,7 +56,7 @@ TEST(MapValidator, EachFaultIsNamedWithItsFile) {
     }
 }
 
-TEST(MapValidator, CrossingLettersAreComparedAsTheBoardHoldsThem) {
+TEST(CrosswordMapValidator, CrossingLettersAreComparedAsTheBoardHoldsThem) {
     // 과일 down from (1,0) crosses 사과 at (1,0) with '과': agreed.
     EXPECT_TRUE(ValidateCrosswordMap(ValidMap(Extra("과일", 1, 1, 0, 2)), "m.json").empty());
     // A later across word over the same cells replaces the earlier one, as on the board, so the
