@@ -1,6 +1,6 @@
 #include "crossword/BoardHighlightController.h"
 
-#include "crossword/ButtonSound.h"
+#include "services/SoundMgr.h"
 
 namespace Quillhaven::Crossword {
 
@@ -94,7 +94,7 @@ void BoardHighlightController::OnLetterSelectionBoardClick(LetterSelectionButton
     if (BoardCell* cell = GetHighlightCell()) cell->SetLetter(args.letter);
     ++selectedLetterIndex;
     SetNextSelectedBoardCell();
-    ButtonSound::Play();
+    if (auto* sound = SoundMgr::Instance()) sound->PlayOneShotButtonSound();
 }
 
 void BoardHighlightController::OnEndMatch() {

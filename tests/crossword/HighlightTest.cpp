@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CrosswordTestSupport.h"
-#include "crossword/ButtonSound.h"
+#include "engine/Audio.h"
+#include "services/SoundMgr.h"
 
 using namespace Quillhaven;
 using namespace Quillhaven::Crossword;
@@ -15,7 +16,7 @@ struct CrosswordHighlight : BoardFixture {
     WordDataForGamePtr tree = Word("사과나무", 0, 0, H), person = Word("사람", 0, 0, V), butterfly = Word("나비", 2, 0, V),
                        sea = Word("바다", 5, 5, H);
     std::vector<std::string> results;  // "right 사과나무" / "wrong 바다", in order
-    int sounds = 0;
+    std::shared_ptr<Engine::NullAudioDevice> audio = std::make_shared<Engine::NullAudioDevice>();
 
     void SetUp() override {
         BoardFixture::SetUp();
@@ -31,11 +32,20 @@ struct CrosswordHighlight : BoardFixture {
             results.push_back("right " + word->word);
         });
         w.highlight->onWrongAnswer.Add(this, [this](const WordDataForGamePtr& word) { results.push_back("wrong " + word->word); });
-        ButtonSound::play = [this] { ++sounds; };
+        Engine::Audio::SetDevice(audio);
+        auto click = std::make_shared<Engine::AudioClip>();
+        click->name = "click";
+        click->samples.assign(100, 0);
+        SoundMgr::Instance()->button.clip = click;
     }
     void TearDown() override {
-        ButtonSound::play = nullptr;
+        Engine::Audio::SetDevice(nullptr);
         BoardFixture::TearDown();
+    }
+    int ButtonSounds() const {
+        int n = 0;
+        for (const auto& r : audio->played) n += r.clip == "click";
+        return n;
     }
 
     void Select(const WordDataForGamePtr& word) {
@@ -84,7 +94,7 @@ TEST_F(CrosswordHighlight, RightAnswerFixesTheCellsBeforeTheEvent) {
     EXPECT_EQ(Pictures(*tree), "cell_complete cell_complete cell_complete cell_complete");
     EXPECT_FALSE(w.highlight->boardGradation->ActiveSelf());
     EXPECT_EQ(CursorParent(), w.highlight->GetNode());
-    EXPECT_EQ(sounds, 4);
+    EXPECT_EQ(ButtonSounds(), 4);
 }
 
 TEST_F(CrosswordHighlight, WrongAnswerKeepsTheTypedLettersUntilTheWordIsSelectedAgain) {
@@ -166,6 +176,7 @@ TEST_F(CrosswordHighlight, NoWordSelectedIgnoresTapsAndHints) {
     w.highlight->SetCompleteHighlightCell();
     EXPECT_EQ(Shown(*sea), "??");
     EXPECT_EQ(w.highlight->GetHighlightCell(), nullptr);
+    EXPECT_EQ(ButtonSounds(), 0);  // an ignored tap plays nothing
     Select(sea);
     TapLetter(u'바');
     w.highlight->SetUpHighlightCells(nullptr);  // deselecting clears the word and hides the cursor
