@@ -1,6 +1,6 @@
 #include "crossword/BoardHighlightController.h"
 
-#include "services/SoundMgr.h"
+#include "crossword/ButtonSound.h"
 
 namespace Quillhaven::Crossword {
 
@@ -94,7 +94,7 @@ void BoardHighlightController::OnLetterSelectionBoardClick(LetterSelectionButton
     if (BoardCell* cell = GetHighlightCell()) cell->SetLetter(args.letter);
     ++selectedLetterIndex;
     SetNextSelectedBoardCell();
-    if (auto* sound = SoundMgr::Instance()) sound->PlayOneShotButtonSound();
+    ButtonSound::Play();
 }
 
 void BoardHighlightController::OnEndMatch() {
