@@ -1,0 +1,190 @@
+// The scene renderer on SDL's software renderer, drawing into a surface: what the player sees
+// (clipping, group alpha, fills, rich-text colours) and what it costs (text textures made only
+// when a text's look changes).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "engine/Widgets.h"
+#include "platform/sdl/Fonts.h"
+#include "platform/sdl/SceneRenderer.h"
+
+using namespace Engine;
+using namespace Engine::Sdl;
+using namespace Engine::Testing;
+
+namespace {
+
+class Drawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 576, 1024, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_TRUE(renderer) << SDL_GetError();
+        ASSERT_TRUE(fonts.Load("/usr/share/fonts/truetype/nanum/NanumGothic.ttf", "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf"));
+        TextMetrics::Set(std::make_shared<SdlTextMetrics>(fonts));
+        drawer = std::make_unique<SceneRenderer>(renderer, fonts);
+        drawer->SetLetterbox(Letterbox::Fit(576, 1024, 576, 1024));
+        drawer->clearColor = Color::White();
+        canvas = MakeCanvas();
+    }
+    void TearDown() override {
+        drawer.reset();
+        TextMetrics::Set(nullptr);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    // One frame: the engine's step (layout) and a draw.
+    void Frame() {
+        h.Step();
+        drawer->Draw(Overlay{});
+        drawer->EndFrame();
+    }
+    // The pixel at a screen point (y up).
+    SDL_Color At(float x, float y) const {
+        int px = static_cast<int>(x), py = static_cast<int>(1024 - y);
+        auto* p = static_cast<Uint8*>(surface->pixels) + py * surface->pitch + px * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    Image* Box(const std::string& name, Vector2 size, Vector2 pos, Color c, Node* parent = nullptr) {
+        Node* n = MakeRect(parent ? parent : canvas, name, size, pos);
+        auto* img = n->AddComponent<Image>();
+        img->color = c;
+        return img;
+    }
+    Text* Label(const std::string& text, Vector2 size = {300, 60}) {
+        Node* n = MakeRect(canvas, "Label", size, {0, 0});
+        auto* t = n->AddComponent<Text>();
+        t->fontSize = 32;
+        t->color = Color::Black();
+        t->SetText(text);
+        return t;
+    }
+    static bool Near(SDL_Color a, SDL_Color b, int tol = 6) {
+        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+    }
+
+    Harness h;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    FontLibrary fonts;
+    std::unique_ptr<SceneRenderer> drawer;
+    Node* canvas = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Drawing, SiblingOrderGroupAlphaAndClipping) {
+    // Centre at (288, 512). A red box, a blue box over its right half, both under a half-transparent group.
+    Node* group = MakeRect(canvas, "Group", {400, 400}, {0, 0});
+    group->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Box("Red", {200, 100}, {0, 0}, Color(1, 0, 0), group);
+    Box("Blue", {100, 100}, {50, 0}, Color(0, 0, 1), group);
+    // A mask 100 wide around x = 288 - 200 clips a green bar that is 300 wide.
+    Node* mask = MakeRect(canvas, "Mask", {100, 50}, {-200, 300});
+    mask->AddComponent<RectMask2D>();
+    Box("Green", {300, 50}, {0, 0}, Color(0, 1, 0), mask);
+    Frame();
+    EXPECT_TRUE(Near(At(230, 512), {255, 128, 128, 255}));  // red at half alpha over white
+    // Blue is drawn after red; group alpha applies to each graphic, as in the toolkit the game was made for.
+    EXPECT_TRUE(Near(At(330, 512), {128, 64, 191, 255}));
+    EXPECT_TRUE(Near(At(88, 812), {0, 255, 0, 255}));       // inside the mask
+    EXPECT_TRUE(Near(At(150, 812), {255, 255, 255, 255}));  // clipped away
+}
+
+TEST_F(Drawing, FillAmounts) {
+    struct Case {
+        FillMethod method;
+        int origin;
+        Vector2 filled, empty;  // offsets from the box centre
+    } cases[] = {
+        {FillMethod::Horizontal, 0, {-40, 0}, {40, 0}},
+        {FillMethod::Horizontal, 1, {40, 0}, {-40, 0}},
+        {FillMethod::Vertical, 0, {0, -40}, {0, 40}},
+        {FillMethod::Radial360, 2, {40, 0}, {-40, 0}},  // from the top, clockwise: the right half first
+    };
+    Image* img = Box("Fill", {100, 100}, {0, 0}, Color(0, 0, 0));
+    img->type = ImageType::Filled;
+    img->SetFillAmount(0.5f);
+    for (auto& c : cases) {
+        img->fillMethod = c.method;
+        img->fillOrigin = c.origin;
+        Frame();
+        EXPECT_TRUE(Near(At(288 + c.filled.x, 512 + c.filled.y), {0, 0, 0, 255})) << static_cast<int>(c.method) << "/" << c.origin;
+        EXPECT_TRUE(Near(At(288 + c.empty.x, 512 + c.empty.y), {255, 255, 255, 255})) << static_cast<int>(c.method) << "/" << c.origin;
+    }
+}
+
+TEST_F(Drawing, RichTextColourTagsColourTheirRunOnly) {
+    Text* t = Label("<color=#ff0000>가가</color>나나");
+    t->alignment = TextAnchor::MiddleLeft;
+    Frame();
+    // Scan the left and right halves of the line for the darkest and the reddest pixels.
+    int red = 0, black = 0;
+    for (int x = 140; x < 280; ++x)
+        for (int y = 496; y < 528; ++y) {
+            SDL_Color c = At(static_cast<float>(x), static_cast<float>(y));
+            if (c.r > 200 && c.g < 60 && c.b < 60) ++red;
+            if (c.r < 60 && c.g < 60 && c.b < 60) ++black;
+        }
+    EXPECT_GT(red, 30);
+    EXPECT_GT(black, 30);
+    // Without rich text the tags are drawn as they are, in the text's colour.
+    t->richText = false;
+    Frame();
+    int redAfter = 0;
+    for (int x = 140; x < 440; ++x)
+        for (int y = 496; y < 528; ++y)
+            if (SDL_Color c = At(static_cast<float>(x), static_cast<float>(y)); c.r > 200 && c.g < 60 && c.b < 60) ++redAfter;
+    EXPECT_EQ(redAfter, 0);
+}
+
+TEST_F(Drawing, TextTexturesAreMadeOnlyWhenTheLookChanges) {
+    Text* plain = Label("가로세로");
+    Frame();
+    auto made = [&] { return drawer->Texts().Renders(); };
+    std::uint64_t base = made();
+    EXPECT_EQ(base, 1u);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int newTextures;
+    } steps[] = {
+        {"another frame", [] {}, 0},
+        {"colour of a plain text (tinted when drawn)", [&] { plain->color = Color(0.2f, 0.4f, 0.9f); }, 0},
+        {"alpha", [&] { plain->color.a = 0.5f; }, 0},
+        {"text", [&] { plain->SetText("가로"); }, 1},
+        {"back to a text seen a moment ago", [&] { plain->SetText("가로세로"); }, 0},
+        {"font size", [&] { plain->fontSize = 40; }, 1},
+        {"wrap width", [&] { plain->GetNode()->sizeDelta.x = 120; }, 1},
+        {"width of a text that does not wrap", [&] {
+             plain->horizontalOverflow = HorizontalWrapMode::Overflow;
+             plain->GetNode()->sizeDelta.x = 200;
+         }, 1},
+        {"and again, without wrapping the width is not part of the look", [&] { plain->GetNode()->sizeDelta.x = 260; }, 0},
+        {"coloured runs: the colour is drawn in", [&] { plain->SetText("<color=#ff0000>가</color>로"); }, 1},
+        {"so a colour change redraws it", [&] { plain->color = Color(0, 0.5f, 0); }, 1},
+        {"a scale animation reuses quarter steps", [&] { plain->GetNode()->localScale = {1.1f, 1.1f, 1}; }, 1},
+        {"within the same step", [&] { plain->GetNode()->localScale = {1.2f, 1.2f, 1}; }, 0},
+    };
+    for (auto& s : steps) {
+        std::uint64_t before = made();
+        s.change();
+        Frame();
+        EXPECT_EQ(made() - before, static_cast<std::uint64_t>(s.newTextures)) << s.what;
+    }
+    // Textures nobody drew for a while are let go.
+    plain->GetNode()->SetActive(false);
+    for (int i = 0; i < drawer->Texts().keepFrames + 40; ++i) Frame();
+    EXPECT_EQ(drawer->Texts().Size(), 0u);
+}
+
+TEST_F(Drawing, SpriteTexturesAreMadeOncePerPicture) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->width = sprite->height = 2;
+    sprite->rgba.assign(16, 255);
+    for (int i = 0; i < 3; ++i) Box("Pic " + std::to_string(i), {40, 40}, {static_cast<float>(i * 50), 0}, Color::White())->sprite = sprite;
+    Frame();
+    Frame();
+    EXPECT_EQ(drawer->SpriteTextures(), 1u);
+}
