@@ -151,7 +151,10 @@ struct Music : Audible {
         sw.useBgm1Changed = [this] { return &changed1; };
         sw.useBgm2Changed = [this] { return &changed2; };
     }
-    ~Music() { SoundPlayListController::Switches() = {}; }
+    ~Music() {
+        Scene::Reset();  // the controller unsubscribes from the events below before they go
+        SoundPlayListController::Switches() = {};
+    }
     void Start() {
         Node* n = Scene::Current().CreateRoot("Music");
         list = n->AddComponent<SoundPlayList>();
