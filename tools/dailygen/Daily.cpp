@@ -39,6 +39,7 @@ std::vector<DailyEntry> LoadEntries(const std::string& file, const std::string& 
         bool ok = true;
         auto fault = [&](std::string m) {
             faults.push_back({file, lineNo, std::move(m)});
+            ok = false;
         };
         auto fields = SplitTabs(raw);
         if (fields.size() != 2) {

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <regex>
+#include <thread>
+
+#include "ContentServer.h"
+#include "Text.h"
+#include "ToolsTestUtil.h"
+
+using namespace Quillhaven::Tools;
+
+namespace {
+
+// A content folder with one daily file, a subfolder and, beside the folder, a file that must stay out of reach.
+struct Site {
+    ToolsTest::TempDir dir;
+    std::string root;
+    Site() {
+        dir.File("secret.txt", "outside\n");
+        dir.File("root/crossword/20261231.txt", "오로라\n극지방 하늘의 빛입니다. 초록빛이 많습니다.");
+        root = (dir.Path() / "root").string();
+        std::filesystem::create_symlink(dir.Path() / "secret.txt", dir.Path() / "root" / "link.txt");
+    }
+};
+
+// Runs a server on a free port for one test.
+class Running {
+public:
+    explicit Running(ContentServerOptions o) : server_(Prepare(std::move(o))) {
+        std::string error;
+        bound_ = server_.Bind(error);
+        EXPECT_TRUE(bound_) << error;
+        if (bound_) thread_ = std::thread([this] { server_.Run(); });
+    }
+    ~Running() {
+        if (!bound_) return;
+        // Stop only once it is listening, or the stop is lost.
+        httplib::Client c("127.0.0.1", server_.Port());
+        while (!c.Get("/")) std::this_thread::yield();
+        server_.Stop();
+        thread_.join();
+    }
+    httplib::Client Client() const {
+        httplib::Client c("127.0.0.1", server_.Port());
+        c.set_connection_timeout(5);
+        c.set_read_timeout(10);
+        return c;
+    }
+    int Port() const { return server_.Port(); }
+
+private:
+    static ContentServerOptions Prepare(ContentServerOptions o) {
+        o.port = 0;
+        return o;
+    }
+    ContentServer server_;
+    bool bound_ = false;
+    std::thread thread_;
+};
+
+// Sends a request line as typed, so no client tidies the path first.
+std::string RawGet(int port, const std::string& target) {
+    httplib::Client c("127.0.0.1", port);
+    std::string out;
+    // httplib's client keeps the path as given; the server decodes %2e itself.
+    auto res = c.Get(target.c_str());
+    if (res) out = std::to_string(res->status) + " " + res->body;
+    return out;
+}
+
+const std::regex kRfc1123(R"((Mon|Tue|Wed|Thu|Fri|Sat|Sun), \d\d (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \d{4} \d\d:\d\d:\d\d GMT)");
+
+}  // namespace
+
+TEST(ContentServer, DateTextIsRfc1123InGmt) {
+    EXPECT_EQ(HttpDate(0), "Thu, 01 Jan 1970 00:00:00 GMT");
+    EXPECT_EQ(HttpDate(1798731000), "Thu, 31 Dec 2026 15:30:00 GMT");
+}
+
+TEST(ContentServer, PathsOutsideTheRootAreNeverResolved) {
+    Site site;
+    auto root = std::filesystem::canonical(site.root).string();
+    EXPECT_EQ(ResolveUnderRoot(site.root, "/crossword/20261231.txt"), root + "/crossword/20261231.txt");
+    EXPECT_EQ(ResolveUnderRoot(site.root, "//crossword//20261231.txt"), root + "/crossword/20261231.txt");
+    for (const char* bad : {"/../secret.txt", "/crossword/../../secret.txt", "/./crossword/20261231.txt", "relative.txt",
+                            "/link.txt", "/crossword\\..\\..\\secret.txt", ""})
+        EXPECT_EQ(ResolveUnderRoot(site.root, bad), "") << bad;
+    EXPECT_EQ(ResolveUnderRoot(site.root, std::string("/a\0b", 4)), "");
+}
+
+TEST(ContentServer, ServesFilesAsUtf8TextWithADateOnEveryAnswer) {
+    Site site;
+    ContentServerOptions o;
+    o.root = site.root;
+    Running server(o);
+    auto c = server.Client();
+
+    auto root = c.Get("/");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->status, 200);
+    EXPECT_TRUE(std::regex_match(root->get_header_value("Date"), kRfc1123)) << root->get_header_value("Date");
+
+    auto file = c.Get("/crossword/20261231.txt");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->status, 200);
+    EXPECT_EQ(file->body, "오로라\n극지방 하늘의 빛입니다. 초록빛이 많습니다.");
+    EXPECT_EQ(file->get_header_value("Content-Type"), "text/plain; charset=utf-8");
+    EXPECT_TRUE(std::regex_match(file->get_header_value("Date"), kRfc1123));
+
+    struct Case {
+        const char* path;
+        int status;
+    } refused[] = {{"/crossword/", 404}, {"/crossword", 404}, {"/crossword/20270101.txt", 404},
+                   {"/link.txt", 404},   {"/../secret.txt", 404}, {"/crossword/%2e%2e/%2e%2e/secret.txt", 404}};
+    for (const auto& r : refused) {
+        auto res = c.Get(r.path);
+        ASSERT_TRUE(res) << r.path;
+        EXPECT_EQ(res->status, r.status) << r.path;
+        EXPECT_EQ(res->body.find("outside"), std::string::npos) << r.path;
+        EXPECT_TRUE(res->has_header("Date")) << r.path;
+    }
+    EXPECT_EQ(RawGet(server.Port(), "/../secret.txt").find("outside"), std::string::npos);
+
+    auto post = c.Post("/crossword/20261231.txt", "x", "text/plain");
+    ASSERT_TRUE(post);
+    EXPECT_EQ(post->status, 405);
+    EXPECT_EQ(post->get_header_value("Allow"), "GET");
+    EXPECT_TRUE(post->has_header("Date"));
+    auto del = c.Delete("/crossword/20261231.txt");
+    ASSERT_TRUE(del);
+    EXPECT_EQ(del->status, 405);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(site.root) / "crossword" / "20261231.txt"));
+}
+
+TEST(ContentServer, MisbehaviourFlags) {
+    Site site;
+    {
+        ContentServerOptions o;
+        o.root = site.root;
+        o.missing = true;
+        Running server(o);
+        auto c = server.Client();
+        auto root = c.Get("/");
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->status, 200) << "the clock must still answer";
+        EXPECT_TRUE(root->has_header("Date"));
+        auto file = c.Get("/crossword/20261231.txt");
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->status, 404);
+    }
+    {
+        ContentServerOptions o;
+        o.root = site.root;
+        o.noDate = true;
+        Running server(o);
+        auto c = server.Client();
+        for (const char* p : {"/", "/crossword/20261231.txt", "/nothing"}) {
+            auto res = c.Get(p);
+            ASSERT_TRUE(res) << p;
+            EXPECT_FALSE(res->has_header("Date")) << p;
+        }
+    }
+    {
+        ContentServerOptions o;
+        o.root = site.root;
+        o.garbage = true;
+        Running server(o);
+        auto res = server.Client().Get("/crossword/20261231.txt");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        auto cp = CodePoints(res->body);
+        EXPECT_NE(std::find(cp.begin(), cp.end(), U'\uFFFD'), cp.end()) << "the body must be no UTF-8 text";
+        EXPECT_EQ(res->body.find('\n'), std::string::npos);
+    }
+    {
+        ContentServerOptions o;
+        o.root = site.root;
+        o.fixedDate = "Thu, 31 Dec 2026 15:30:00 GMT";
+        Running server(o);
+        auto res = server.Client().Get("/");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->get_header_value("Date"), "Thu, 31 Dec 2026 15:30:00 GMT");
+    }
+    {
+        ContentServerOptions o;
+        o.root = site.root;
+        o.slowMs = 600;
+        Running server(o);
+        auto impatient = server.Client();
+        impatient.set_read_timeout(0, 100 * 1000);
+        EXPECT_FALSE(impatient.Get("/crossword/20261231.txt")) << "a slow server must miss a short timeout";
+        auto patient = server.Client();
+        auto res = patient.Get("/crossword/20261231.txt");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+    }
+}
+
+TEST(ContentServer, RootThatIsNoFolderIsRefused) {
+    ContentServerOptions o;
+    o.root = "/nonexistent/gv-content";
+    o.port = 0;
+    ContentServer server(o);
+    std::string error;
+    EXPECT_FALSE(server.Bind(error));
+    EXPECT_NE(error.find("not a folder"), std::string::npos);
+}
+
+// The real program: flags, the printed port, and a clean stop on SIGTERM.
+TEST(ContentServerProgram, PrintsItsPortServesAndStopsOnTerm) {
+    const char* build = std::getenv("GV_BUILD_DIR");
+    ASSERT_NE(build, nullptr);
+    std::string exe = std::string(build) + "/tools/contentserver/contentserver";
+    ASSERT_TRUE(std::filesystem::exists(exe)) << exe;
+    Site site;
+
+    auto run = [&](std::vector<std::string> args, int* outFd) {
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            dup2(fds[1], 1);
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 2);  // keep the usage text out of the test log
+            close(fds[0]);
+            std::vector<char*> argv{exe.data()};
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(exe.c_str(), argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        *outFd = fds[0];
+        return pid;
+    };
+    auto exitCode = [](pid_t pid) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+
+    int fd = -1;
+    pid_t pid = run({"--root", site.root, "--port", "0"}, &fd);
+    std::string line;
+    char ch;
+    while (read(fd, &ch, 1) == 1 && ch != '\n') line += ch;
+    close(fd);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(line, m, std::regex(R"(http://127\.0\.0\.1:(\d+))"))) << line;
+    httplib::Client c("127.0.0.1", std::stoi(m[1]));
+    auto res = c.Get("/crossword/20261231.txt");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(exitCode(pid), 0);
+
+    for (auto args : std::vector<std::vector<std::string>>{{"--port", "8787"}, {"--root", site.root, "--port", "70000"},
+                                                           {"--root", site.root, "--bogus"}}) {
+        pid = run(args, &fd);
+        close(fd);
+        EXPECT_EQ(exitCode(pid), 2) << args.back();
+    }
+    pid = run({"--root", "/nonexistent/gv-content", "--port", "0"}, &fd);
+    close(fd);
+    EXPECT_EQ(exitCode(pid), 1);
+}

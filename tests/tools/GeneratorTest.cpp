@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "Bank.h"
+#include "Catalogue.h"
+#include "Generator.h"
+#include "Layout.h"
+#include "ToolsTestUtil.h"
+#include "crossword/CrosswordMapValidator.h"
+
+using namespace Quillhaven::Tools;
+using Quillhaven::Crossword::CrosswordMap;
+
+namespace {
+
+const Bank& RealBank() {
+    static const Bank bank = LoadBank((ToolsTest::ContentDir() / "words").string());
+    return bank;
+}
+
+std::vector<CrosswordMap> Generate(std::uint64_t seed, int levels = 2) {
+    GeneratorOptions o;
+    o.seed = seed;
+    o.levels = levels;
+    o.attemptsPerMap = 4;
+    return GenerateCatalogue(RealBank().words, o);
+}
+
+std::string AsText(const std::vector<CrosswordMap>& maps) {
+    std::string s;
+    for (const auto& m : maps) s += m.ToJson(-1) + "\n";
+    return s;
+}
+
+}  // namespace
+
+TEST(Generator, SameSeedSameMapsOtherSeedOtherMaps) {
+    ASSERT_GT(RealBank().words.size(), 500u);
+    auto a = AsText(Generate(7));
+    EXPECT_EQ(a, AsText(Generate(7)));
+    EXPECT_NE(a, AsText(Generate(8)));
+}
+
+TEST(Generator, EveryMapKeepsTheGameAndLayoutAndLevelRules) {
+    auto maps = Generate(20260101);
+    ASSERT_EQ(maps.size(), 16u);
+    std::map<std::string, const BankWord*> byWord;
+    for (const auto& w : RealBank().words) byWord[w.word] = &w;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < maps.size(); ++i) {
+        names.push_back("map" + std::to_string(i));
+        for (const auto& f : Quillhaven::Crossword::ValidateCrosswordMap(maps[i])) ADD_FAILURE() << names[i] << ": " << f.message;
+        for (const auto& f : CheckLayout(maps[i])) ADD_FAILURE() << names[i] << ": " << f;
+        // Clue and category come from the bank row of the word.
+        for (const auto& w : maps[i].wordDatas) {
+            auto it = byWord.find(w->word);
+            ASSERT_NE(it, byWord.end()) << w->word;
+            EXPECT_EQ(w->info, it->second->clue);
+            EXPECT_EQ(static_cast<int>(w->wordType), it->second->category);
+        }
+        EXPECT_GE(MeasureLayout(maps[i]).CrossingsPerWord(), 1.6) << names[i];
+    }
+    for (const auto& f : CheckLevels(maps, names)) ADD_FAILURE() << f;
+}
+
+TEST(Generator, ATinyBankGivesMapsTheCheckerTurnsDown) {
+    Bank bank;
+    BankRules rules;
+    CheckBankText("t.tsv", "가나다\t1\t시험용으로 만든 세 글자 낱말 하나\n다라마\t2\t시험용으로 만든 세 글자 낱말 둘\n", rules, bank);
+    GeneratorOptions o;
+    o.levels = 1;
+    o.attemptsPerMap = 2;
+    auto maps = GenerateCatalogue(bank.words, o);
+    ASSERT_EQ(maps.size(), 8u);
+    EXPECT_FALSE(CheckLayout(maps[0]).empty());
+}
+
+TEST(Catalogue, CheckNamesEveryFaultWithItsFile) {
+    ToolsTest::TempDir dir;
+    auto good = Generate(3, 1);
+    std::string error;
+    ASSERT_TRUE(WriteCatalogue(dir.Path().string(), good, error)) << error;
+    std::ostringstream out;
+    EXPECT_EQ(CheckMaps({dir.Path().string()}, out), 0) << out.str();
+
+    // A broken document, a gap in the numbering, a word off the board and a lost level rule.
+    dir.File("0002.json", "{\"mapSizeX\": 10, \"wordDatas\": [");
+    std::filesystem::rename(dir.Path() / "0008.json", dir.Path() / "0009.json");
+    auto third = good[2];
+    third.wordDatas[0]->x = 12;
+    dir.File("0003.json", third.ToJson());
+    out.str("");
+    int faults = CheckMaps({dir.Path().string(), (dir.Path() / "missing.json").string()}, out);
+    auto text = out.str();
+    EXPECT_GE(faults, 4);
+    EXPECT_NE(text.find("0002.json: not valid JSON"), std::string::npos) << text;
+    EXPECT_NE(text.find("0009.json: expected the name 0008.json"), std::string::npos) << text;
+    EXPECT_NE(text.find("0003.json: wordDatas[0]"), std::string::npos) << text;
+    EXPECT_NE(text.find("missing.json: no such file or folder"), std::string::npos) << text;
+
+    // One file on its own gets the map rules only.
+    out.str("");
+    EXPECT_EQ(CheckMaps({(dir.Path() / "0001.json").string()}, out), 0) << out.str();
+}
+
+TEST(Catalogue, WritingAShorterCatalogueRemovesTheStagesPastItsEnd) {
+    ToolsTest::TempDir dir;
+    auto maps = Generate(5, 1);
+    std::string error;
+    ASSERT_TRUE(WriteCatalogue(dir.Path().string(), maps, error));
+    dir.File("README.md", "kept\n");
+    maps.resize(5);
+    ASSERT_TRUE(WriteCatalogue(dir.Path().string(), maps, error));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "0005.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "0006.json"));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "README.md"));
+    // What was written reads back as the same map.
+    std::string text;
+    ASSERT_TRUE(ReadFile((dir.Path() / "0001.json").string(), text));
+    CrosswordMap back;
+    ASSERT_TRUE(CrosswordMap::FromJson(text, back));
+    EXPECT_EQ(back.ToJson(), maps[0].ToJson());
+}

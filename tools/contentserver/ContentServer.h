@@ -1,0 +1,50 @@
+#pragma once
+#include <ctime>
+#include <memory>
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+namespace Quillhaven::Tools {
+
+struct ContentServerOptions {
+    std::string root;
+    std::string host = "127.0.0.1";
+    int port = 8787;  // 0 picks a free port
+    // Misbehaviour on purpose, for tests of the game's fallbacks.
+    bool missing = false;   // every file answers 404 ("/" still answers, with its Date)
+    bool noDate = false;    // no Date header on any answer
+    int slowMs = 0;         // wait this long before every answer
+    bool garbage = false;   // every file's body is replaced by bytes that are no text
+    std::string fixedDate;  // a Date header text to send instead of the clock's
+};
+
+// The HTTP Date form (RFC 1123, GMT) of a time.
+std::string HttpDate(std::time_t t);
+// The file under root that a request path names, or "" when the path must not be served: not
+// absolute, "." or ".." segments, NUL bytes, or a target outside the root (symbolic links included).
+std::string ResolveUnderRoot(const std::string& root, const std::string& requestPath);
+std::string ContentTypeFor(const std::string& path);
+
+// A read-only static file server on one loopback address: GET only, no folder listings.
+class ContentServer {
+public:
+    explicit ContentServer(ContentServerOptions options);
+    ~ContentServer();
+    // Binds the port; false with a message when the root is no folder or the port is taken.
+    bool Bind(std::string& error);
+    int Port() const { return port_; }
+    // Serves until Stop(); returns false when serving failed.
+    bool Run();
+    void Stop();
+
+private:
+    ContentServerOptions options_;
+    std::string canonicalRoot_;
+    std::unique_ptr<httplib::Server> server_;
+    int port_ = 0;
+};
+
+}  // namespace Quillhaven::Tools
