@@ -1,0 +1,247 @@
+// The real gridverse program on SDL's offscreen driver, driven by scripts.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "BuildSettings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string BuildDir() {
+    const char* d = std::getenv("GV_BUILD_DIR");
+    return d ? d : ".";
+}
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+class Gridverse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("gv-e2e-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        ASSERT_TRUE(fs::exists(Binary())) << "build the gridverse program first: " << Binary();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!HasFailure()) fs::remove_all(dir, ec);
+    }
+    static std::string Binary() { return BuildDir() + "/gridverse"; }
+
+    Outcome Launch(const std::string& args, const std::string& audioDriver = "dummy") {
+        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=" + audioDriver + " '" + Binary() +
+                          "' --data-dir '" + (dir / "data").string() + "' --content-url http://127.0.0.1:9 " + args + " >'" +
+                          (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+        int status = std::system(cmd.c_str());
+        Outcome r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = Slurp(dir / "out.txt");
+        r.err = Slurp(dir / "err.txt");
+        return r;
+    }
+    fs::path Script(const std::string& text) {
+        fs::path p = dir / "script.txt";
+        std::ofstream(p) << text;
+        return p;
+    }
+    fs::path dir;
+};
+
+// A decoded screenshot with pixel reads in screen space (y up, like the game).
+struct Png {
+    explicit Png(const fs::path& p) {
+        SDL_Surface* raw = IMG_Load(p.c_str());
+        if (raw) {
+            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Png() {
+        if (s) SDL_FreeSurface(s);
+    }
+    SDL_Color At(int x, int yUp) const {
+        int y = s->h - 1 - yUp;
+        auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    // Pixels in a screen rectangle that satisfy a test.
+    template <class F>
+    int Count(int x0, int y0, int w, int h, F&& test) const {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                if (test(At(x, y))) ++n;
+        return n;
+    }
+    SDL_Surface* s = nullptr;
+};
+
+// Letters of a UTF-8 word (Hangul syllables are one letter each).
+int Letters(const std::string& s) {
+    int n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+bool White(SDL_Color c) { return c.r > 235 && c.g > 235 && c.b > 235; }
+bool Dark(SDL_Color c) { return c.r < 90 && c.g < 90 && c.b < 110; }
+
+// A cell of the first map that only an across word passes through, and that word.
+struct Target {
+    std::string word;
+    int cell = -1;
+};
+Target AcrossOnlyCell() {
+    fs::path map = fs::path(BuildDir()) / "assets/content/maps/0001.json";
+    if (!fs::exists(map)) map = fs::path(Quillhaven::BuildSettings::SOURCE_DIR) / "content/maps/0001.json";
+    auto j = nlohmann::json::parse(Slurp(map));
+    std::set<int> down;
+    for (auto& w : j["wordDatas"])
+        if (w["direction"] == 2)
+            for (int i = 0; i < Letters(w["word"].get<std::string>()); ++i)
+                down.insert((w["y"].get<int>() + i) * 10 + w["x"].get<int>());
+    for (auto& w : j["wordDatas"]) {
+        if (w["direction"] != 1) continue;
+        for (int i = 0; i < Letters(w["word"].get<std::string>()); ++i) {
+            int cell = w["y"].get<int>() * 10 + w["x"].get<int>() + i;
+            if (!down.count(cell)) return {w["word"].get<std::string>(), cell};
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST_F(Gridverse, PlaysAScriptAndLeavesScreenshotsAndItsPreferences) {
+    Target t = AcrossOnlyCell();
+    ASSERT_GE(t.cell, 0) << "the first map has no cell of an across word alone";
+    auto before = dir / "before.png", after = dir / "after.png", dark = dir / "dark.png";
+    auto script = Script("# select a word by tapping one of its cells\n"
+                         "wait 0.3\n"
+                         "shot " + before.string() + "\n"
+                         "tap Cell " + std::to_string(t.cell) + "\n"
+                         "wait 0.3\n"
+                         "shot " + after.string() + "\n"
+                         "tap Letter Button 3\n"
+                         "wait 0.6\n"
+                         "key d\n"
+                         "wait 0.3\n"
+                         "quit\n");
+    Outcome r = Launch("--script '" + script.string() + "' --screenshot '" + dark.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+
+    Png a(after);
+    ASSERT_TRUE(a.s) << IMG_GetError();
+    EXPECT_EQ(a.s->w, 576);
+    EXPECT_EQ(a.s->h, 1024);
+    std::set<Uint32> colours;
+    for (int y = 0; y < 1024; y += 3)
+        for (int x = 0; x < 576; x += 3) {
+            SDL_Color c = a.At(x, y);
+            colours.insert((static_cast<Uint32>(c.r) << 16) | (static_cast<Uint32>(c.g) << 8) | c.b);
+        }
+    EXPECT_GT(colours.size(), 100u) << "the screenshot looks blank";
+
+    // The title "가로세로" in white in the middle of the top bar, not at its empty left end.
+    EXPECT_GT(a.Count(200, 950, 176, 50, White), 150);
+    EXPECT_EQ(a.Count(5, 950, 20, 50, White), 0);
+    // The clue of the chosen word in dark text on the white panel, and it changed with the tap.
+    Png b(before);
+    ASSERT_TRUE(b.s);
+    int clueInk = a.Count(40, 780, 500, 90, Dark);
+    EXPECT_GT(clueInk, 300);
+    int changed = 0;
+    for (int y = 780; y < 870; ++y)
+        for (int x = 40; x < 540; ++x)
+            if (Dark(a.At(x, y)) != Dark(b.At(x, y))) ++changed;
+    EXPECT_GT(changed, 100) << "the clue did not change when " << t.word << " was chosen";
+    // The tapped cell: plain white before, highlighted (warm yellow) after. The 540 x 486 board's
+    // top-left corner is at (18, 683) on the screen, cells are 54 units.
+    int cx = 18 + (t.cell % 10) * 54 + 27, cy = 683 - (t.cell / 10) * 54 - 27;
+    SDL_Color pb = b.At(cx, cy), pa = a.At(cx, cy);
+    EXPECT_TRUE(White(pb)) << int(pb.r) << "," << int(pb.g) << "," << int(pb.b);
+    EXPECT_TRUE(pa.r > 230 && pa.g > 170 && pa.g < 245 && pa.b < 200) << int(pa.r) << "," << int(pa.g) << "," << int(pa.b);
+    // Letters on the buttons of the letter row.
+    EXPECT_GT(a.Count(18, 118, 540, 40, Dark), 150);
+
+    // The end-of-run screenshot is in dark mode (the D key).
+    Png d(dark);
+    ASSERT_TRUE(d.s);
+    EXPECT_TRUE(Dark(d.At(4, 500)));
+
+    // Quitting wrote the preferences, with the chosen word.
+    auto prefs = dir / "data/playerprefs.json";
+    ASSERT_TRUE(fs::exists(prefs));
+    auto j = nlohmann::json::parse(Slurp(prefs));
+    EXPECT_EQ(j["dev_selected_word"]["v"], t.word);
+}
+
+TEST_F(Gridverse, RefusesABadScriptAndNamesTheLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"wait 1\njump 3\n", "script.txt:2: unknown command \"jump\""},
+        {"key f13\n", "script.txt:1: unknown key"},
+        {"tapxy 10\n", "script.txt:1: tapxy needs two numbers"},
+        {"wait soon\n", "script.txt:1: wait needs a number"},
+    };
+    for (auto& c : cases) {
+        auto script = Script(c.script);
+        Outcome r = Launch("--script '" + script.string() + "'");
+        EXPECT_EQ(r.code, 2) << c.script;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    auto script = Script("tap Nowhere/At All\n");
+    Outcome r = Launch("--script '" + script.string() + "'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("no active node \"Nowhere/At All\""), std::string::npos) << r.err;
+}
+
+TEST_F(Gridverse, CommandLine) {
+    Outcome help = Launch("--help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* o : {"--data-dir", "--content-url", "--script", "--screenshot", "--frames", "tapxy", "quit"})
+        EXPECT_NE(help.out.find(o), std::string::npos) << o;
+    struct Case {
+        const char* args;
+        const char* message;
+    } cases[] = {{"--frames 0", "--frames needs a positive whole number"}, {"--frames", "--frames needs a value"}, {"--fly", "unknown option --fly"}};
+    for (auto& c : cases) {
+        Outcome r = Launch(c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(Gridverse, WithoutASoundDeviceTheGameGoesOnSilently) {
+    Outcome r = Launch("--frames 5", "no-such-driver");
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::size_t first = r.err.find("No sound");
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("No sound", first + 1), std::string::npos);  // one line, not one per sound
+    EXPECT_TRUE(fs::exists(dir / "data/playerprefs.json"));
+}
