@@ -51,8 +51,10 @@ bool FileSystem::WriteAllText(const std::string& path, const std::string& text) 
     std::error_code ec;
     fs::create_directories(dir, ec);
     // A hidden name in the same folder, so the rename is atomic and never crosses file systems.
-    std::string tmpName = ".";
-    tmpName.append(target.filename().string()).append(".tmp").append(std::to_string(getpid()));
+    std::string stalePrefix = ".";
+    stalePrefix.append(target.filename().string()).append(".tmp");
+    std::string tmpName = stalePrefix;
+    tmpName.append(std::to_string(getpid()));
     tmpName.append("_").append(std::to_string(counter++));
     fs::path tmp = dir / tmpName;
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -85,6 +87,12 @@ bool FileSystem::WriteAllText(const std::string& path, const std::string& text) 
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
+    }
+    // A crash in the middle of an earlier write leaves its temporary file behind; sweep them so
+    // they do not pile up on the device.
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() > stalePrefix.size() && name.compare(0, stalePrefix.size(), stalePrefix) == 0) fs::remove(it->path(), ec);
     }
     return true;
 }

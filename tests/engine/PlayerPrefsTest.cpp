@@ -41,6 +41,8 @@ TEST(PlayerPrefs, BrokenFileStartsEmptyWithAWarning) {
 TEST(FileSystem, WriteReplacesWholeAndLeavesNoTemporaryFiles) {
     Harness h;
     std::string p = FileSystem::PathInData("save.dat");
+    // What a write killed half-way leaves behind.
+    std::ofstream(FileSystem::PathInData(".save.dat.tmp4242_0")) << "half";
     ASSERT_TRUE(FileSystem::WriteAllText(p, "first"));
     ASSERT_TRUE(FileSystem::WriteAllText(p, "second"));
     EXPECT_EQ(FileSystem::ReadAllText(p).value_or(""), "second");
