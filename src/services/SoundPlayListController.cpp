@@ -1,11 +1,23 @@
 #include "services/SoundPlayListController.h"
 
+#include "persistence/SettingMgr.h"
+
 #include "engine/Node.h"
 
 namespace Quillhaven {
 
+SoundPlayListController::MusicSwitches SoundPlayListController::SettingsSwitches() {
+    using Crossword::Save::SettingMgr;
+    MusicSwitches s;
+    s.useBgm1 = [] { return SettingMgr::UseBgm1(); };
+    s.useBgm2 = [] { return SettingMgr::UseBgm2(); };
+    s.useBgm1Changed = [] { return &SettingMgr::UseBgm1ChangedAction(); };
+    s.useBgm2Changed = [] { return &SettingMgr::UseBgm2ChangedAction(); };
+    return s;
+}
+
 SoundPlayListController::MusicSwitches& SoundPlayListController::Switches() {
-    static MusicSwitches switches;
+    static MusicSwitches switches = SettingsSwitches();
     return switches;
 }
 

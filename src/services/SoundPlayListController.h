@@ -12,9 +12,8 @@ namespace Quillhaven {
 // UseBgm1 and UseBgm2 switches.
 class SoundPlayListController : public Engine::Component {
 public:
-    // Where the two switches come from. The settings live in a library above the services, so
-    // they are bound from outside: BindMusicSwitchesToSettings() (MusicSwitchesBinding.h) points
-    // these at SettingMgr. Unbound, both tracks are on and nothing changes them.
+    // Where the two switches come from: the player's settings (SettingsSwitches()) unless a test
+    // puts its own in. An empty switch counts as on and never changes.
     struct MusicSwitches {
         std::function<bool()> useBgm1;
         std::function<bool()> useBgm2;
@@ -22,6 +21,7 @@ public:
         std::function<EventList<bool>*()> useBgm2Changed;
     };
     static MusicSwitches& Switches();
+    static MusicSwitches SettingsSwitches();
 
     Engine::AudioClipPtr bgm1;
     Engine::AudioClipPtr bgm2;

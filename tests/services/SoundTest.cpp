@@ -3,6 +3,7 @@
 #include "Harness.h"
 #include "engine/Audio.h"
 #include "engine/PlayerPrefs.h"
+#include "persistence/SettingMgr.h"
 #include "services/SoundMgr.h"
 #include "services/SoundPlayListController.h"
 
@@ -153,7 +154,7 @@ struct Music : Audible {
     }
     ~Music() {
         Scene::Reset();  // the controller unsubscribes from the events below before they go
-        SoundPlayListController::Switches() = {};
+        SoundPlayListController::Switches() = SoundPlayListController::SettingsSwitches();
     }
     void Start() {
         Node* n = Scene::Current().CreateRoot("Music");
@@ -228,4 +229,15 @@ TEST(SoundPlayList, StartsWithWhatTheSettingsSayAndStopsListeningWhenDestroyed) 
     m.h.Step();
     EXPECT_EQ(m.changed1.Count(), 0u);
     EXPECT_EQ(m.changed2.Count(), 0u);
+}
+
+TEST(SoundPlayList, FollowsThePlayersMusicSettingsByDefault) {
+    Music m;
+    SoundPlayListController::Switches() = SoundPlayListController::SettingsSwitches();
+    m.Start();
+    ASSERT_EQ(m.Playing(), "bgm1");
+    Quillhaven::Crossword::Save::SettingMgr::SetUseBgm1(false);
+    EXPECT_EQ(m.Playing(), "bgm2");
+    Quillhaven::Crossword::Save::SettingMgr::SetUseBgm1(true);
+    Quillhaven::Crossword::Save::SettingMgr::Unload();
 }
