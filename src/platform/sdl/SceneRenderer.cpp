@@ -78,11 +78,14 @@ void SceneRenderer::Draw(const Overlay& overlay) {
     clips.clear();
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_Color bar = ToSdl(barColor);
-    SDL_SetRenderDrawColor(renderer, bar.r, bar.g, bar.b, 255);
-    SDL_RenderClear(renderer);
     Rect area = letterbox.GameArea();
-    FillRect(area, clearColor);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    bool bars = area.x > 0 || area.y > 0 || area.width < static_cast<float>(outW) || area.height < static_cast<float>(outH);
+    SDL_Color clear = ToSdl(bars ? barColor : clearColor);
+    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer);
+    if (bars) FillRect(area, clearColor.WithAlpha(1));
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     // Nothing is drawn over the bars.
     PushClip(area);
@@ -182,6 +185,8 @@ void SceneRenderer::Walk(Node* n, const Xf& p, bool isRoot, float alpha, float r
 void SceneRenderer::FillRect(const Rect& px, Color c) {
     if (px.width <= 0 || px.height <= 0) return;  // SDL would still draw a line
     SDL_Color s = ToSdl(c);
+    // Opaque fills skip blending, which costs the software renderer a lot per pixel.
+    SDL_SetRenderDrawBlendMode(renderer, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, s.r, s.g, s.b, s.a);
     SDL_FRect r = ToF(px);
     SDL_RenderFillRectF(renderer, &r);
@@ -196,12 +201,18 @@ SDL_Texture* SceneRenderer::SpriteTexture(const SpritePtr& sprite) {
     if (sprite->width <= 0 || sprite->height <= 0 ||
         sprite->rgba.size() < static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height) * 4)
         return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
+    // ARGB is the window's own order: the software renderer then blends without converting.
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
     if (!t) {
         Log::Warning(std::string("Cannot make a texture for the picture ") + sprite->name + ": " + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, sprite->rgba.data(), sprite->width * 4);
+    std::vector<Uint32> argb(static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height));
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        const std::uint8_t* p = &sprite->rgba[i * 4];
+        argb[i] = (static_cast<Uint32>(p[3]) << 24) | (static_cast<Uint32>(p[0]) << 16) | (static_cast<Uint32>(p[1]) << 8) | p[2];
+    }
+    SDL_UpdateTexture(t, nullptr, argb.data(), sprite->width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     spriteTextures[sprite->id] = {t, sprite, frame};
@@ -516,9 +527,9 @@ void SceneRenderer::DrawText(const Text& txt, const Rect& world, Color color, co
     Vector2 size{xf.w, xf.h};
     bool wrap = txt.horizontalOverflow == HorizontalWrapMode::Wrap;
     bool truncate = txt.verticalOverflow == VerticalWrapMode::Truncate;
-    bool rich = txt.richText && s.find('<') != std::string::npos;
-    bool tintable = !rich || s.find("<color") == std::string::npos;
-    Color tint = tintable ? color : Color::White().WithAlpha(color.a);
+    // The colour is drawn into the texture: modulating every pixel at each draw costs the
+    // software renderer more than an occasional redraw when a text changes colour.
+    Color tint = Color::White().WithAlpha(color.a);
     float alignX = AlignX(txt.alignment);
 
     std::string key;
@@ -541,16 +552,14 @@ void SceneRenderer::DrawText(const Text& txt, const Rect& world, Color color, co
     add('s', std::lround(txt.lineSpacing * 100));
     add('a', static_cast<int>(txt.alignment) % 3);
     add('k', std::lround(renderScale * 100));
-    if (!tintable) {
-        SDL_Color c = ToSdl(color);
-        add('c', (c.r << 16) | (c.g << 8) | c.b);
-    }
+    SDL_Color rgb = ToSdl(color);
+    add('c', (rgb.r << 16) | (rgb.g << 8) | rgb.b);
     const TextTexture& tt = texts.Get(key, [&] {
         int eff = txt.EffectiveFontSize();
         auto lines = txt.Lines();
         float lineUnits = TextMetrics::Get().LineHeight(eff) * txt.lineSpacing;
         int maxLines = truncate && lineUnits > 0 ? static_cast<int>(std::floor((size.y + 0.5f) / lineUnits)) : static_cast<int>(lines.size());
-        return MakeText(lines, eff, txt.lineSpacing, txt.bold, renderScale, alignX, color.WithAlpha(1), tintable, maxLines);
+        return MakeText(lines, eff, txt.lineSpacing, txt.bold, renderScale, alignX, color.WithAlpha(1), false, maxLines);
     });
     if (!tt.texture) return;
     Rect px = ToPixels(world);

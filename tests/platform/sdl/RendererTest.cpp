@@ -151,8 +151,8 @@ TEST_F(Drawing, TextTexturesAreMadeOnlyWhenTheLookChanges) {
         int newTextures;
     } steps[] = {
         {"another frame", [] {}, 0},
-        {"colour of a plain text (tinted when drawn)", [&] { plain->color = Color(0.2f, 0.4f, 0.9f); }, 0},
-        {"alpha", [&] { plain->color.a = 0.5f; }, 0},
+        {"colour", [&] { plain->color = Color(0.2f, 0.4f, 0.9f); }, 1},
+        {"alpha (applied when drawn)", [&] { plain->color.a = 0.5f; }, 0},
         {"text", [&] { plain->SetText("가로"); }, 1},
         {"back to a text seen a moment ago", [&] { plain->SetText("가로세로"); }, 0},
         {"font size", [&] { plain->fontSize = 40; }, 1},
@@ -162,8 +162,8 @@ TEST_F(Drawing, TextTexturesAreMadeOnlyWhenTheLookChanges) {
              plain->GetNode()->sizeDelta.x = 200;
          }, 1},
         {"and again, without wrapping the width is not part of the look", [&] { plain->GetNode()->sizeDelta.x = 260; }, 0},
-        {"coloured runs: the colour is drawn in", [&] { plain->SetText("<color=#ff0000>가</color>로"); }, 1},
-        {"so a colour change redraws it", [&] { plain->color = Color(0, 0.5f, 0); }, 1},
+        {"coloured runs", [&] { plain->SetText("<color=#ff0000>가</color>로"); }, 1},
+        {"colour around coloured runs", [&] { plain->color = Color(0, 0.5f, 0); }, 1},
         {"a scale animation reuses quarter steps", [&] { plain->GetNode()->localScale = {1.1f, 1.1f, 1}; }, 1},
         {"within the same step", [&] { plain->GetNode()->localScale = {1.2f, 1.2f, 1}; }, 0},
     };
