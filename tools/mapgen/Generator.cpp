@@ -31,8 +31,9 @@ private:
 
 constexpr int kMinLen = 2;
 constexpr int kMaxLen = 5;
-constexpr std::size_t kLookahead = 40;
 constexpr double kOpennessWeight = 4.0;
+constexpr int kLoopTries = 80;
+constexpr int kPruneFloor = 10;
 
 // Words by (length, position, letter), so a slot with fixed letters finds its candidates at once.
 class WordIndex {
@@ -161,63 +162,223 @@ public:
                                 candidates.push_back({s, w, fixed, sc});
                             }
                         }
-            if (candidates.empty()) break;
-            // The best few are weighed again by the closing slots they open: a word placed where a
-            // later word can cross two at once is what turns a tree of words into a dense grid.
-            std::size_t look = std::min<std::size_t>(candidates.size(), kLookahead);
-            std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(look), candidates.end(),
-                              [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
-            const Candidate* best = nullptr;
-            double bestScore = -1e18;
-            for (std::size_t i = 0; i < look; ++i) {
-                Grid next = grid;
-                next.Place(candidates[i].slot, bank_[candidates[i].word].letters);
-                inMap_[candidates[i].word] = 1;
-                double sc = candidates[i].score + 6.0 * std::min(3, ClosingSlots(next, candidates[i].slot));
-                inMap_[candidates[i].word] = 0;
-                if (sc > bestScore) bestScore = sc, best = &candidates[i];
+            int n = static_cast<int>(layout.words.size());
+            // A word that meets two placed words closes a loop at once.
+            const Candidate* closing = nullptr;
+            for (const auto& c : candidates)
+                if (c.fixed >= 2 && (!closing || c.score > closing->score)) closing = &c;
+            if (closing) {
+                layout.crossings += closing->fixed;
+                Put(grid, layout, closing->slot, closing->word, mapCategories);
+                continue;
             }
+            // Else two new words that close a loop between two placed ones, else three around one.
+            if (n + 2 <= target && TryCorner(grid, layout, rng, mapCategories)) continue;
+            // Else three new words that make a loop with a placed one.
+            if (n + 3 <= target && TryLoop(grid, layout, rng, mapCategories)) continue;
+            if (candidates.empty()) break;
+            auto best = std::max_element(candidates.begin(), candidates.end(),
+                                         [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
             layout.crossings += best->fixed;
             Put(grid, layout, best->slot, best->word, mapCategories);
         }
+        Prune(layout, grid);
         layout.score = MapScore(layout, grid);
         return layout;
     }
 
 private:
-    // Slots across the new word's own letters that would already meet two placed words and that
-    // some unused word fits.
-    int ClosingSlots(const Grid& grid, const Slot& placed) const {
-        int count = 0;
-        std::u16string pattern;
-        for (int i = 0; i < placed.length; ++i) {
-            int cx = placed.CellX(i), cy = placed.CellY(i);
-            for (int len = kMinLen; len <= kMaxLen; ++len)
-                for (int off = 0; off < len; ++off) {
-                    Slot s{placed.across ? cx : cx - off, placed.across ? cy - off : cy, !placed.across, len};
-                    if (!grid.Pattern(s, pattern)) continue;
-                    int fixed = 0, pick = -1;
-                    std::size_t pickSize = 0;
-                    for (int p = 0; p < len; ++p)
-                        if (pattern[p]) {
-                            ++fixed;
-                            const auto& list = index_.With(len, p, pattern[p]);
-                            if (pick < 0 || list.size() < pickSize) pick = p, pickSize = list.size();
-                        }
-                    if (fixed < 2 || fixed == len || pickSize == 0) continue;
-                    for (int w : index_.With(len, pick, pattern[pick])) {
-                        if (inMap_[w] || level_.used[w]) continue;
-                        const auto& letters = bank_[w].letters;
-                        bool match = true;
-                        for (int p = 0; p < len && match; ++p) match = !pattern[p] || pattern[p] == letters[p];
-                        if (match) {
-                            ++count;
-                            break;
-                        }
-                    }
+    // Drops words that hang on by one crossing while that raises the crossings per word, which it
+    // does once the map has more crossings than words; maps keep at least kPruneFloor words.
+    void Prune(Layout& layout, Grid& grid) {
+        for (;;) {
+            int n = static_cast<int>(layout.words.size());
+            if (n <= kPruneFloor || layout.crossings <= n) return;
+            int owner[kBoardY][kBoardX];
+            for (auto& row : owner) std::fill(std::begin(row), std::end(row), -1);
+            std::vector<int> crossings(layout.words.size(), 0);
+            for (int k = 0; k < n; ++k) {
+                const Slot& s = layout.words[k].slot;
+                for (int i = 0; i < s.length; ++i) {
+                    int& o = owner[s.CellY(i)][s.CellX(i)];
+                    if (o >= 0) ++crossings[o], ++crossings[k];
+                    o = k;
                 }
+            }
+            int drop = -1;
+            for (int k = 0; k < n; ++k)
+                if (crossings[k] == 1 && (drop < 0 || layout.words[k].slot.length < layout.words[drop].slot.length)) drop = k;
+            if (drop < 0) return;
+            inMap_[layout.words[drop].word] = 0;
+            layout.words.erase(layout.words.begin() + drop);
+            --layout.crossings;
+            grid = Grid();
+            for (const auto& p : layout.words) grid.Place(p.slot, bank_[p.word].letters);
         }
-        return count;
+    }
+
+    bool Fits(int w, const std::u16string& pattern) const {
+        const auto& letters = bank_[w].letters;
+        if (letters.size() != pattern.size() || inMap_[w] || level_.used[w]) return false;
+        for (std::size_t p = 0; p < pattern.size(); ++p)
+            if (pattern[p] && pattern[p] != letters[p]) return false;
+        return true;
+    }
+
+    struct Pick {
+        int word = -1;
+        Slot slot;
+        double score = -1e18;
+    };
+    using PickByLetter = std::unordered_map<Letter, Pick>;
+
+    // Every slot of the given direction through the placed letter at (ax, ay) that reaches the open
+    // cell (fx, fy) on the same line, at most five long: the best word per letter it brings to the
+    // far cell.
+    void CollectThrough(const Grid& grid, bool across, int ax, int ay, int fx, int fy, Rng& rng,
+                        const std::array<int, 11>& mapCategories, PickByLetter& out) const {
+        int a = across ? ax : ay, f = across ? fx : fy;
+        int dist = std::abs(f - a);
+        std::u16string pat;
+        for (int before = 0; before <= 4 - dist; ++before)
+            for (int after = 0; before + after <= 4 - dist; ++after) {
+                int lo = std::min(a, f) - before;
+                Slot s{across ? lo : ax, across ? ay : lo, across, dist + 1 + before + after};
+                int atA = a - lo, atF = f - lo;
+                if (!grid.Pattern(s, pat) || !pat[atA] || pat[atF]) continue;
+                for (int w : index_.With(s.length, atA, pat[atA])) {
+                    if (!Fits(w, pat)) continue;
+                    double score = WordScore(w, mapCategories) + rng.Unit() * 4;
+                    auto& p = out[bank_[w].letters[atF]];
+                    if (score > p.score) p = {w, s, score};
+                }
+            }
+    }
+
+    void PutCounted(Grid& grid, Layout& layout, const Slot& slot, int w, std::array<int, 11>& mapCategories) {
+        std::u16string pat;
+        grid.Pattern(slot, pat);
+        layout.crossings += static_cast<int>(std::count_if(pat.begin(), pat.end(), [](Letter c) { return c != 0; }));
+        Put(grid, layout, slot, w, mapCategories);
+    }
+
+    // A loop closed by two new words between a placed across word A and a placed down word E: C
+    // crosses A, D crosses E, and C and D meet in an open cell. Both have many words to choose
+    // from, so some pair that agrees in the meeting cell is usually there.
+    bool TryCorner(Grid& grid, Layout& layout, Rng& rng, std::array<int, 11>& mapCategories) {
+        struct Try {
+            int a, i, e, j;
+        };
+        std::vector<Try> tries;
+        const auto& ws = layout.words;
+        for (int a = 0; a < static_cast<int>(ws.size()); ++a)
+            for (int e = 0; e < static_cast<int>(ws.size()); ++e) {
+                if (!ws[a].slot.across || ws[e].slot.across) continue;
+                for (int i = 0; i < ws[a].slot.length; ++i)
+                    for (int j = 0; j < ws[e].slot.length; ++j) {
+                        int cx = ws[a].slot.CellX(i), cy = ws[e].slot.CellY(j);  // where C and D meet
+                        int dy = std::abs(cy - ws[a].slot.y), dx = std::abs(cx - ws[e].slot.x);
+                        if (dy >= 2 && dy <= 4 && dx >= 2 && dx <= 4 && grid.At(cx, cy) == 0) tries.push_back({a, i, e, j});
+                    }
+            }
+        for (std::size_t i = tries.size(); i > 1; --i) std::swap(tries[i - 1], tries[static_cast<std::size_t>(rng.Below(static_cast<int>(i)))]);
+        int evaluated = 0;
+        std::u16string pat;
+        for (const auto& t : tries) {
+            const Slot& sa = ws[t.a].slot;
+            const Slot& se = ws[t.e].slot;
+            int cx = sa.CellX(t.i), cy = se.CellY(t.j);
+            PickByLetter byC, byD;
+            CollectThrough(grid, false, cx, sa.y, cx, cy, rng, mapCategories, byC);
+            if (byC.empty()) continue;
+            CollectThrough(grid, true, se.x, cy, cx, cy, rng, mapCategories, byD);
+            if (byD.empty()) continue;
+            if (++evaluated > kLoopTries) break;
+            const Pick* bestC = nullptr;
+            const Pick* bestD = nullptr;
+            for (const auto& [letter, pc] : byC) {
+                auto pd = byD.find(letter);
+                if (pd == byD.end() || pd->second.word == pc.word) continue;
+                if (!bestC || pc.score + pd->second.score > bestC->score + bestD->score) bestC = &pc, bestD = &pd->second;
+            }
+            if (!bestC) continue;
+            Grid trial = grid;
+            trial.Place(bestC->slot, bank_[bestC->word].letters);
+            inMap_[bestC->word] = 1;
+            bool fits = trial.Pattern(bestD->slot, pat) && Fits(bestD->word, pat);
+            inMap_[bestC->word] = 0;
+            if (!fits) continue;
+            PutCounted(grid, layout, bestC->slot, bestC->word, mapCategories);
+            PutCounted(grid, layout, bestD->slot, bestD->word, mapCategories);
+            return true;
+        }
+        return false;
+    }
+
+    // A loop of four made from a placed word A: two new words C and D cross A two to four cells
+    // apart, and a new word B parallel to A crosses both. C and D each have many words (and
+    // lengths) to choose from, so a B that meets both is found far more often than a word that
+    // closes a loop on its own.
+    bool TryLoop(Grid& grid, Layout& layout, Rng& rng, std::array<int, 11>& mapCategories) {
+        struct Try {
+            int a, i1, gap, d;
+        };
+        std::vector<Try> tries;
+        for (int k = 0; k < static_cast<int>(layout.words.size()); ++k) {
+            int len = layout.words[k].slot.length;
+            for (int gap = 2; gap <= 4; ++gap)
+                for (int i1 = 0; i1 + gap < len; ++i1)
+                    for (int d : {-4, -3, -2, 2, 3, 4}) tries.push_back({k, i1, gap, d});
+        }
+        for (std::size_t i = tries.size(); i > 1; --i) std::swap(tries[i - 1], tries[static_cast<std::size_t>(rng.Below(static_cast<int>(i)))]);
+
+        std::u16string pat, patB;
+        int evaluated = 0;
+        for (const auto& t : tries) {
+            const Slot a = layout.words[t.a].slot;
+            int px = a.across ? 0 : 1, py = a.across ? 1 : 0;  // one step away from A
+            auto collect = [&](int i, PickByLetter& out) {
+                CollectThrough(grid, !a.across, a.CellX(i), a.CellY(i), a.CellX(i) + px * t.d, a.CellY(i) + py * t.d, rng,
+                               mapCategories, out);
+            };
+            PickByLetter byC, byD;
+            collect(t.i1, byC);
+            if (byC.empty()) continue;
+            collect(t.i1 + t.gap, byD);
+            if (byD.empty()) continue;
+            if (++evaluated > kLoopTries) break;
+            Grid trial = grid;  // C and D with any word, to see which B slots stay open
+            trial.Place(byC.begin()->second.slot, bank_[byC.begin()->second.word].letters);
+            trial.Place(byD.begin()->second.slot, bank_[byD.begin()->second.word].letters);
+            int lineX = a.CellX(t.i1) + px * t.d, lineY = a.CellY(t.i1) + py * t.d;  // B's cell on C
+            const Pick* bestC = nullptr;
+            const Pick* bestD = nullptr;
+            int bestB = -1;
+            Slot bestSlot;
+            double best = -1e18;
+            for (int p1 = 0; p1 + t.gap < kMaxLen; ++p1)
+                for (int len = p1 + t.gap + 1; len <= kMaxLen; ++len) {
+                    int p2 = p1 + t.gap;
+                    Slot sb{a.across ? lineX - p1 : lineX, a.across ? lineY : lineY - p1, a.across, len};
+                    if (!trial.Pattern(sb, patB)) continue;
+                    for (const auto& [c1, pc] : byC)
+                        for (int w : index_.With(len, p1, c1)) {
+                            auto pd = byD.find(bank_[w].letters[p2]);
+                            if (pd == byD.end() || w == pc.word || w == pd->second.word || pc.word == pd->second.word) continue;
+                            patB[p1] = c1;
+                            patB[p2] = bank_[w].letters[p2];
+                            if (!Fits(w, patB)) continue;
+                            double score = pc.score + pd->second.score + WordScore(w, mapCategories) + rng.Unit() * 4;
+                            if (score > best) best = score, bestB = w, bestC = &pc, bestD = &pd->second, bestSlot = sb;
+                        }
+                }
+            if (bestB < 0) continue;
+            PutCounted(grid, layout, bestC->slot, bestC->word, mapCategories);
+            PutCounted(grid, layout, bestD->slot, bestD->word, mapCategories);
+            PutCounted(grid, layout, bestSlot, bestB, mapCategories);
+            return true;
+        }
+        return false;
     }
 
     double WordScore(int w, const std::array<int, 11>& mapCategories) const {
@@ -269,6 +430,19 @@ private:
 
 Crossword::CrosswordMap ToMap(const Layout& layout, const std::vector<BankWord>& bank) {
     std::vector<Placement> order = layout.words;
+    // Centre the puzzle on the board: a layout grown from a corner would look lopsided there.
+    int minX = kBoardX, minY = kBoardY, maxX = -1, maxY = -1;
+    for (const auto& p : order) {
+        minX = std::min(minX, p.slot.x);
+        minY = std::min(minY, p.slot.y);
+        maxX = std::max(maxX, p.slot.CellX(p.slot.length - 1));
+        maxY = std::max(maxY, p.slot.CellY(p.slot.length - 1));
+    }
+    int dx = (kBoardX - (maxX - minX + 1)) / 2 - minX, dy = (kBoardY - (maxY - minY + 1)) / 2 - minY;
+    for (auto& p : order) {
+        p.slot.x += dx;
+        p.slot.y += dy;
+    }
     // Reading order: the first row first, across before down at the same cell.
     std::sort(order.begin(), order.end(), [](const Placement& a, const Placement& b) {
         if (a.slot.y != b.slot.y) return a.slot.y < b.slot.y;
