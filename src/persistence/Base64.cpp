@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
 
 namespace Quillhaven::Base64 {
@@ -73,7 +74,9 @@ DecodeResult Decode(std::string_view text) {
         result.error = "The input is not a valid Base64 string: it has more than two padding characters.";
         return result;
     }
-    out.resize(out.size() - pad);
+    // The padding sits in a whole group, so it never exceeds the output; the min says so to GCC,
+    // whose overflow check breaks the optimised sanitizer build otherwise.
+    out.resize(out.size() - std::min(pad, out.size()));
     result.bytes = std::move(out);
     return result;
 }

@@ -40,12 +40,13 @@ void GPGSMgr::Initialized(std::function<void(bool)> loginCallback) {
 
 void GPGSMgr::OnUserLoginSucceeded() {
     Log::Info("User logged in successfully.");
-    if (_loginCallBack) _loginCallBack(true);
+    // Called through a copy: a retry from inside the answer replaces the stored callback.
+    if (auto callback = _loginCallBack) callback(true);
 }
 
 void GPGSMgr::OnUserLoginFailed() {
     Log::Info("User login failed.");
-    if (_loginCallBack) _loginCallBack(false);
+    if (auto callback = _loginCallBack) callback(false);
 }
 
 void GPGSMgr::OpenSavedGame(std::function<void(bool)> openSavedGame) {
@@ -65,10 +66,10 @@ void GPGSMgr::OpenSavedGameCallback(Engine::SavedGamePtr savedGame, const std::s
     if (error.empty()) {
         Log::Info("Saved game opened successfully!");
         mySavedGame = std::move(savedGame);
-        if (_openSavedGameCallBack) _openSavedGameCallBack(true);
+        if (auto callback = _openSavedGameCallBack) callback(true);
     } else {
         Log::Info("Open saved game failed with error: " + error);
-        if (_openSavedGameCallBack) _openSavedGameCallBack(false);
+        if (auto callback = _openSavedGameCallBack) callback(false);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "persistence/SaveMgr.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/FileSystem.h"
@@ -107,9 +108,11 @@ void SaveMgr::SetCoin(std::int32_t coin) {
 
 void SaveMgr::AddCoin(std::int32_t amount) {
     if (!saveData) return;
-    // Saturates at the 32-bit maximum: the balance never wraps round.
+    // Saturates at both 32-bit ends: the balance never wraps round, also from a negative balance
+    // a damaged file brought in.
     std::int64_t sum = static_cast<std::int64_t>(saveData->coin) + amount;
-    SetCoin(static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max())));
+    SetCoin(static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                               std::numeric_limits<std::int32_t>::max())));
     CoinAddAction.Invoke(amount);
 }
 

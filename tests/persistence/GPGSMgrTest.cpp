@@ -43,6 +43,29 @@ TEST_F(CloudBridge, AFailedSignInAnswersFalseAndTheStoredCallbackHearsLaterAnswe
     EXPECT_EQ(answers, (std::vector<bool>{false, true}));
 }
 
+TEST_F(CloudBridge, AnAnswerMayAskAgainFromInsideItsCallback) {
+    // The retry replaces the stored callback while that callback still runs.
+    cloud.settings->failSignIn = cloud.settings->failOpen = true;
+    std::vector<std::string> heard;
+    const std::string login(40, 'l'), open(40, 'o');  // too large for the callback's own buffer
+    G().Initialized([&heard, login](bool ok) {
+        if (!ok) G().Initialized([&heard](bool again) { heard.push_back(again ? "login again true" : "login again false"); });
+        heard.push_back(login.substr(0, 1) + (ok ? " true" : " false"));
+    });
+    h.Step();
+    cloud.settings->failSignIn = false;
+    h.Step(2);
+    G().OpenSavedGame([&heard, open](bool ok) {
+        if (!ok) G().OpenSavedGame([&heard](bool again) { heard.push_back(again ? "open again true" : "open again false"); });
+        heard.push_back(open.substr(0, 1) + (ok ? " true" : " false"));
+    });
+    h.Step();
+    cloud.settings->failOpen = false;
+    h.Step(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"l false", "login again true", "o false", "open again true"}));
+    EXPECT_TRUE(G().IsOpened());
+}
+
 TEST_F(CloudBridge, ASecondOpenWhileOneIsPendingIsRefusedAtOnce) {
     G().Initialized(nullptr);
     h.Step(2);

@@ -92,6 +92,13 @@ TEST_F(SaveManager, CoinsClampAtZeroAndSaturateAtTheTop) {
     EXPECT_EQ(S().GetCoin(), 0);
     EXPECT_EQ(events, (std::vector<std::string>{"change 3", "change 0", "add -5", "change 0", "change 2147483646",
                                                 "change 2147483647", "add 10", "change 0", "add -2147483648"}));
+
+    // A file may bring a negative balance: spending from it still ends at 0, never wraps to the top.
+    FileSystem::WriteAllText(SaveFile(), EncryptUtils::Encrypt(R"({"coin":-50})"));
+    Restart();
+    S().Load(false, nullptr);
+    S().AddCoin(std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(S().GetCoin(), 0);
 }
 
 TEST_F(SaveManager, LevelRecordsAreSharedWithTheSave) {
