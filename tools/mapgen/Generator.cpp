@@ -32,6 +32,7 @@ private:
 constexpr int kMinLen = 2;
 constexpr int kMaxLen = 5;
 constexpr double kOpennessWeight = 4.0;
+constexpr double kCommonOpenness = 60.0;  // words a letter of a common syllable meets
 constexpr int kLoopTries = 80;
 constexpr int kPruneFloor = 10;
 
@@ -106,7 +107,7 @@ public:
         std::array<int, 11> mapCategories{};
         int target = 11 + rng.Below(6);  // 11..16 words
 
-        // The first word: a long one somewhere near the middle, so the rest can grow around it.
+        // The first word: a long one anywhere on the board (the finished puzzle is centred).
         {
             int len = 4 + rng.Below(2);
             Slot s;
@@ -172,7 +173,7 @@ public:
                 Put(grid, layout, closing->slot, closing->word, mapCategories);
                 continue;
             }
-            // Else two new words that close a loop between two placed ones, else three around one.
+            // Else two new words that close a loop between two placed ones.
             if (n + 2 <= target && TryCorner(grid, layout, rng, mapCategories)) continue;
             // Else three new words that make a loop with a placed one.
             if (n + 3 <= target && TryLoop(grid, layout, rng, mapCategories)) continue;
@@ -390,7 +391,7 @@ private:
         if (have < kMinPerCategoryInLevel) sc += 3.0 + 2.0 * level_.mapInLevel;
         if (mapCategories[cat] == 0) sc += 2.0;
         sc -= 2.5 * useCount_[w];
-        sc += kOpennessWeight * std::min(1.0, index_.OpennessOf(w) / 60.0);
+        sc += kOpennessWeight * std::min(1.0, index_.OpennessOf(w) / kCommonOpenness);
         return sc;
     }
 
