@@ -35,7 +35,7 @@ void GPGSMgr::Initialized(std::function<void(bool)> loginCallback) {
         GameServices().Initialize();
         return;
     }
-    if (_loginCallBack) _loginCallBack(true);
+    if (auto callback = _loginCallBack) callback(true);
 }
 
 void GPGSMgr::OnUserLoginSucceeded() {

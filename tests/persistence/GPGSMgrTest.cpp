@@ -55,6 +55,10 @@ TEST_F(CloudBridge, AnAnswerMayAskAgainFromInsideItsCallback) {
     h.Step();
     cloud.settings->failSignIn = false;
     h.Step(2);
+    G().Initialized([&heard, login](bool) {  // signed in: answered at once, and so is the inner call
+        G().Initialized([&heard](bool) { heard.push_back("inner"); });
+        heard.push_back(login.substr(0, 1) + " outer");
+    });
     G().OpenSavedGame([&heard, open](bool ok) {
         if (!ok) G().OpenSavedGame([&heard](bool again) { heard.push_back(again ? "open again true" : "open again false"); });
         heard.push_back(open.substr(0, 1) + (ok ? " true" : " false"));
@@ -62,7 +66,8 @@ TEST_F(CloudBridge, AnAnswerMayAskAgainFromInsideItsCallback) {
     h.Step();
     cloud.settings->failOpen = false;
     h.Step(2);
-    EXPECT_EQ(heard, (std::vector<std::string>{"l false", "login again true", "o false", "open again true"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"l false", "login again true", "inner", "l outer", "o false",
+                                                 "open again true"}));
     EXPECT_TRUE(G().IsOpened());
 }
 
