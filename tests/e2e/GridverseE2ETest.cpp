@@ -109,7 +109,8 @@ int Letters(const std::string& s) {
 bool White(SDL_Color c) { return c.r > 235 && c.g > 235 && c.b > 235; }
 bool Dark(SDL_Color c) { return c.r < 90 && c.g < 90 && c.b < 110; }
 
-// A cell of the first map that only an across word passes through, and that word.
+// A cell of the first map that only an across word passes through, and that word; not the map's
+// first word, which the game chooses at the start.
 struct Target {
     std::string word;
     int cell = -1;
@@ -123,8 +124,11 @@ Target AcrossOnlyCell() {
         if (w["direction"] == 2)
             for (int i = 0; i < Letters(w["word"].get<std::string>()); ++i)
                 down.insert((w["y"].get<int>() + i) * 10 + w["x"].get<int>());
+    bool first = true;
     for (auto& w : j["wordDatas"]) {
-        if (w["direction"] != 1) continue;
+        bool skip = first || w["direction"] != 1;
+        first = false;
+        if (skip) continue;
         for (int i = 0; i < Letters(w["word"].get<std::string>()); ++i) {
             int cell = w["y"].get<int>() * 10 + w["x"].get<int>() + i;
             if (!down.count(cell)) return {w["word"].get<std::string>(), cell};

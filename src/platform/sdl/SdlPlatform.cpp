@@ -172,6 +172,9 @@ bool SdlPlatform::Init(const PlatformOptions& options) {
         return false;
     }
     SDL_SetWindowMinimumSize(window, 144, 256);
+    // Headless, a software renderer's frame goes straight to the driver's memory buffer rather
+    // than through an OpenGL texture that nobody sees.
+    if (headless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer = SDL_CreateRenderer(window, -1, flags);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
