@@ -1,5 +1,5 @@
 # Build-time settings of the game. Every value can be overridden on the cmake command line
-# (-DGV_SAVE_KEY=...) and reaches the code only through the generated header gv/Settings.h.
+# (-DGV_SAVE_KEY=...) and reaches the code only through the generated header BuildSettings.h.
 
 # Base URL of the content server (daily words and the server clock). The local content server
 # started by ./play listens here.
