@@ -105,7 +105,7 @@ public:
         Grid grid;
         std::fill(inMap_.begin(), inMap_.end(), 0);
         std::array<int, 11> mapCategories{};
-        int target = 11 + rng.Below(6);  // 11..16 words
+        int target = kMaxWordsPerMap;  // grow as far as the board allows; Prune trims the loose ends
 
         // The first word: a long one anywhere on the board (the finished puzzle is centred).
         {
