@@ -390,7 +390,7 @@ private:
         int have = level_.perCategory[cat] + mapCategories[cat];
         if (have < kMinPerCategoryInLevel) sc += 3.0 + 2.0 * level_.mapInLevel;
         if (mapCategories[cat] == 0) sc += 2.0;
-        sc -= 2.5 * useCount_[w];
+        sc -= 6.0 * useCount_[w];
         sc += kOpennessWeight * std::min(1.0, index_.OpennessOf(w) / kCommonOpenness);
         return sc;
     }
