@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "engine/Math.h"
 #include "engine/Node.h"
 #include "engine/Screen.h"
 #include "engine/Widgets.h"
@@ -20,6 +23,19 @@ struct UIUtilities {
     // The same for the nearest canvas on the node or above it.
     static float GetScreenWidth(const Engine::Node* rect) { return GetScreenWidth(CanvasOf(rect)); }
     static float GetScreenHeight(const Engine::Node* rect) { return GetScreenHeight(CanvasOf(rect)); }
+
+    // 0 (match width) when the screen is 9:16 or narrower, else 1.
+    static float MatchWidthOrHeight();
+    // Shrinks a node on screens narrower than 9:16.
+    static void SetResolutionScale(Engine::Node* transform);
+    // localPos is measured from the rect's lower-left corner; false outside it.
+    static bool IsContainsInRect(Engine::Vector2 screenPos, const Engine::Node* rect, Engine::Vector2& localPos);
+    static bool ClampScreenPointInRect(Engine::Vector2 screenPos, const Engine::Node* rect, Engine::Vector2& localPos);
+    // From the element's bottom-left world corner to its top-right one.
+    static Engine::Rect GetScreenCoordinates(const Engine::Node* uiElement);
+    // `str` with a line break wherever the next letter would pass the text box's width; the box
+    // is used to measure and left empty.
+    static std::string LetterWrapText(Engine::Text* text, const std::string& str);
 
 private:
     static const Engine::Canvas* CanvasOf(const Engine::Node* rect) {

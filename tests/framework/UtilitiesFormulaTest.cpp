@@ -8,9 +8,10 @@
 #include "foundation/EditorDebug.h"
 #include "foundation/LayerSorter.h"
 #include "foundation/ScrollingImage.h"
+#include "foundation/SpriteSwap.h"
 #include "foundation/TextureUtilities.h"
-#include "foundation/UIUtilitiesExtra.h"
-#include "foundation/UtilityExtra.h"
+#include "foundation/UIUtilities.h"
+#include "foundation/Utility.h"
 
 using namespace Engine;
 using namespace Engine::Testing;
@@ -26,17 +27,17 @@ TEST(UtilityFormulas, WeightedChoiceWalksTheWeightsAndEndsOnTheLastIndex) {
         {{1, 1, 2}, 0.0f, 0}, {{1, 1, 2}, 0.24f, 0}, {{1, 1, 2}, 0.25f, 1}, {{1, 1, 2}, 0.49f, 1},
         {{1, 1, 2}, 0.5f, 2}, {{1, 1, 2}, 1.0f, 2},  {{0, 0, 0}, 0.3f, 2},  {{0, 3}, 0.0f, 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(UtilityExtra::RandomChoose(c.probs, c.draw), c.expected) << c.draw;
+    for (const Case& c : cases) EXPECT_EQ(Utility::RandomChoose(c.probs, c.draw), c.expected) << c.draw;
 }
 
 TEST(UtilityFormulas, AnglesTurnTheWayTheWorldUpAxisSays) {
-    EXPECT_FLOAT_EQ(UtilityExtra::Vector3AngleWith360({1, 0, 0}, {0, 0, 1}), 270);  // the cross product points down
-    EXPECT_FLOAT_EQ(UtilityExtra::Vector3AngleWith360({0, 0, 1}, {1, 0, 0}), 90);
-    EXPECT_FLOAT_EQ(UtilityExtra::Vector3AngleWith360({1, 0, 0}, {1, 0, 0}), 0);
-    EXPECT_EQ(UtilityExtra::AngleDir({1, 0, 0}, {0, 0, 1}, {0, 1, 0}), -1);
-    EXPECT_EQ(UtilityExtra::AngleDir({1, 0, 0}, {2, 0, 0}, {0, 1, 0}), 0);
-    EXPECT_TRUE(UtilityExtra::IsFront({1, 0, 0}, {0, 1, 0}));
-    EXPECT_FALSE(UtilityExtra::IsFront({1, 0, 0}, {-1, 0.1f, 0}));
+    EXPECT_FLOAT_EQ(Utility::Vector3AngleWith360({1, 0, 0}, {0, 0, 1}), 270);  // the cross product points down
+    EXPECT_FLOAT_EQ(Utility::Vector3AngleWith360({0, 0, 1}, {1, 0, 0}), 90);
+    EXPECT_FLOAT_EQ(Utility::Vector3AngleWith360({1, 0, 0}, {1, 0, 0}), 0);
+    EXPECT_EQ(Utility::AngleDir({1, 0, 0}, {0, 0, 1}, {0, 1, 0}), -1);
+    EXPECT_EQ(Utility::AngleDir({1, 0, 0}, {2, 0, 0}, {0, 1, 0}), 0);
+    EXPECT_TRUE(Utility::IsFront({1, 0, 0}, {0, 1, 0}));
+    EXPECT_FALSE(Utility::IsFront({1, 0, 0}, {-1, 0.1f, 0}));
 }
 
 TEST(UtilityFormulas, TextureBlocksAreMeasuredFromTheBottomUnlessReversed) {
@@ -88,7 +89,7 @@ TEST(UtilityFormulas, CameraSizesForTallAndWideScreens) {
     EXPECT_FLOAT_EQ(CameraOrthographicSetter::SizeForScreen(), 6.24f);
     Screen::SetSize(1024, 768);
     EXPECT_FLOAT_EQ(CameraOrthographicSetter::SizeForScreen(), 5.12f);
-    EXPECT_EQ(UIUtilitiesExtra::MatchWidthOrHeight(), 1.f);
+    EXPECT_EQ(UIUtilities::MatchWidthOrHeight(), 1.f);
 }
 
 TEST(UtilityFormulas, LetterWrapBreaksBeforeTheLetterThatReachesTheWidth) {
@@ -96,10 +97,10 @@ TEST(UtilityFormulas, LetterWrapBreaksBeforeTheLetterThatReachesTheWidth) {
     Node* canvas = MakeCanvas();
     auto* text = MakeRect(canvas, "Box", {100, 40})->AddComponent<Text>();
     text->fontSize = 20;  // a Hangul letter is 20 wide headless
-    EXPECT_EQ(UIUtilitiesExtra::LetterWrapText(text, "가나다라마바"), "가나다라\n마바");
-    EXPECT_EQ(UIUtilitiesExtra::LetterWrapText(text, "가나\n다라마바사"), "가나\n다라마바\n사");
+    EXPECT_EQ(UIUtilities::LetterWrapText(text, "가나다라마바"), "가나다라\n마바");
+    EXPECT_EQ(UIUtilities::LetterWrapText(text, "가나\n다라마바사"), "가나\n다라마바\n사");
     text->GetNode()->sizeDelta = {10, 40};
-    EXPECT_EQ(UIUtilitiesExtra::LetterWrapText(text, "가나"), "가\n나");  // a line keeps one letter
+    EXPECT_EQ(UIUtilities::LetterWrapText(text, "가나"), "가\n나");  // a line keeps one letter
     EXPECT_EQ(text->GetText(), "");
 }
 
@@ -129,4 +130,23 @@ TEST(UtilityFormulas, ScrollingImageWrapsEachCopyBehindTheOther) {
 
 TEST(UtilityFormulas, DebugFormatFillsNumberedPlaces) {
     EXPECT_EQ(EditorDebug::Format("{1} of {0}, {2} {x}", 3, "two"), "two of 3, {2} {x}");
+}
+
+TEST(UtilityFormulas, SpriteSwapStartsActiveWhenThePictureIsTheActivatedOne) {
+    auto on = std::make_shared<Sprite>(), off = std::make_shared<Sprite>();
+    struct Case {
+        SpritePtr activated, shown;
+        bool active;
+    };
+    // Neither set counts as showing the activated picture.
+    for (const Case& c : {Case{on, on, true}, Case{on, off, false}, Case{nullptr, nullptr, true}, Case{on, nullptr, false}}) {
+        Harness h;
+        Node* n = MakeRect(MakeCanvas(), "Mark", {40, 40});
+        n->AddComponent<Image>()->sprite = c.shown;
+        auto* swap = n->AddComponent<SpriteSwap>();
+        swap->activatedSprite = c.activated;
+        swap->deadtivatedSprite = off;
+        h.Step();
+        EXPECT_EQ(swap->IsActive(), c.active) << (c.activated ? "activated set" : "nothing set");
+    }
 }

@@ -1,4 +1,4 @@
-#include "foundation/UIUtilitiesExtra.h"
+#include "foundation/UIUtilities.h"
 
 #include <algorithm>
 
@@ -17,16 +17,16 @@ std::size_t LetterLength(unsigned char c) {
 }
 }  // namespace
 
-float UIUtilitiesExtra::MatchWidthOrHeight() {
+float UIUtilities::MatchWidthOrHeight() {
     return static_cast<float>(Engine::Screen::height) * 9.f / 16.f >= static_cast<float>(Engine::Screen::width) ? 0.f : 1.f;
 }
 
-void UIUtilitiesExtra::SetResolutionScale(Engine::Node* transform) {
+void UIUtilities::SetResolutionScale(Engine::Node* transform) {
     float a = static_cast<float>(Engine::Screen::width) / (576.f / 1024.f * static_cast<float>(Engine::Screen::height));
     if (a < 1) transform->localScale = {a * transform->localScale.x, a * transform->localScale.y, 1};
 }
 
-bool UIUtilitiesExtra::IsContainsInRect(Engine::Vector2 screenPos, const Engine::Node* rect, Engine::Vector2& localPos) {
+bool UIUtilities::IsContainsInRect(Engine::Vector2 screenPos, const Engine::Node* rect, Engine::Vector2& localPos) {
     Engine::Vector2 local;
     if (!Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screenPos, local)) return false;
     Engine::Vector2 size = rect->LocalRect().Size();
@@ -34,7 +34,7 @@ bool UIUtilitiesExtra::IsContainsInRect(Engine::Vector2 screenPos, const Engine:
     return !(localPos.x < 0 || localPos.y < 0 || localPos.x > size.x || localPos.y > size.y);
 }
 
-bool UIUtilitiesExtra::ClampScreenPointInRect(Engine::Vector2 screenPos, const Engine::Node* rect, Engine::Vector2& localPos) {
+bool UIUtilities::ClampScreenPointInRect(Engine::Vector2 screenPos, const Engine::Node* rect, Engine::Vector2& localPos) {
     Engine::Vector2 local;
     bool ok = Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screenPos, local);
     Engine::Rect r = rect->LocalRect();
@@ -44,9 +44,9 @@ bool UIUtilitiesExtra::ClampScreenPointInRect(Engine::Vector2 screenPos, const E
     return ok;
 }
 
-Engine::Rect UIUtilitiesExtra::GetScreenCoordinates(const Engine::Node* uiElement) { return uiElement->WorldRect(); }
+Engine::Rect UIUtilities::GetScreenCoordinates(const Engine::Node* uiElement) { return uiElement->WorldRect(); }
 
-std::string UIUtilitiesExtra::LetterWrapText(Engine::Text* text, const std::string& str) {
+std::string UIUtilities::LetterWrapText(Engine::Text* text, const std::string& str) {
     float width = text->GetNode()->LocalRect().width;
     std::string result, line;
     std::size_t i = 0;

@@ -1,4 +1,4 @@
-#include "foundation/UtilityExtra.h"
+#include "foundation/Utility.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,12 +6,12 @@
 
 namespace Quillhaven {
 
-double UtilityExtra::SystemTimeInMilliseconds() {
+double Utility::SystemTimeInMilliseconds() {
     using namespace std::chrono;
-    return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+    return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
 }
 
-int UtilityExtra::RandomChoose(const std::vector<float>& probs, float uniform) {
+int Utility::RandomChoose(const std::vector<float>& probs, float uniform) {
     float total = 0;
     for (float p : probs) total += p;
     float r = total * uniform;
@@ -22,19 +22,19 @@ int UtilityExtra::RandomChoose(const std::vector<float>& probs, float uniform) {
     return static_cast<int>(probs.size()) - 1;
 }
 
-float UtilityExtra::Vector3AngleWith180(Engine::Vector3 v1, Engine::Vector3 v2) {
+float Utility::Vector3AngleWith180(Engine::Vector3 v1, Engine::Vector3 v2) {
     float m = v1.Magnitude() * v2.Magnitude();
     if (m <= 1e-15f) return 0;
     float c = std::clamp(Dot(v1, v2) / m, -1.f, 1.f);
     return std::acos(c) * 180.f / Engine::Mathf::PI;
 }
 
-int UtilityExtra::AngleDir(Engine::Vector3 fwd, Engine::Vector3 targetDir, Engine::Vector3 up) {
+int Utility::AngleDir(Engine::Vector3 fwd, Engine::Vector3 targetDir, Engine::Vector3 up) {
     float d = Dot(Cross(fwd, targetDir), up);
     return d > 0 ? 1 : d < 0 ? -1 : 0;
 }
 
-float UtilityExtra::Vector3AngleWith360(Engine::Vector3 v1, Engine::Vector3 v2) {
+float Utility::Vector3AngleWith360(Engine::Vector3 v1, Engine::Vector3 v2) {
     float a = Vector3AngleWith180(v1, v2);
     if (AngleDir(v1, v2, {0, 1, 0}) == -1) {
         a = 360 - a;
