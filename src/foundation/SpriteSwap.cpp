@@ -11,7 +11,7 @@ Engine::Image* SpriteSwap::GetRenderer() {
 
 void SpriteSwap::Start() {
     Engine::Image* r = GetRenderer();
-    isActive = r && r->sprite && r->sprite == activatedSprite;
+    isActive = r && r->sprite == activatedSprite;
 }
 
 void SpriteSwap::SetSprite(bool active) {

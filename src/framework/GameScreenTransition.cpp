@@ -20,7 +20,8 @@ void GameScreenTransition::SwitchScreen(ScreenID screenID, XMoveDir xMoveDir, YM
         isAnimating = false;  // a wrong name must not block every later switch
         throw;
     }
-    GameScreen* newScreen = mgr->GetCurrentScreen();
+    // The screen asked for, also when it was active already and so did not become the current one.
+    GameScreen* newScreen = mgr->StateMachine()->GetStateInRegisteredStates(GameScreen::ScreenIDName(screenID));
     Engine::Node* newRect = newScreen->GetNode();
 
     auto* canvas = newRect->GetComponentInParent<Engine::Canvas>();

@@ -1,5 +1,7 @@
 #include "services/GoogleMobileAdsMgr.h"
 
+#include <charconv>
+
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -62,7 +64,10 @@ void GoogleMobileAdsMgr::ShowRewardedAd(std::function<void()> callback) {
 }
 
 float GoogleMobileAdsMgr::DPToPixel(float fFixedResoulutionHeight, float fdpHeight) {
-    Engine::Log::Info("Dpi : " + std::to_string(Engine::Screen::dpi));
+    // The shortest form that reads back ("480", "326.5"), not to_string's "480.000000".
+    char dpi[32];
+    auto end = std::to_chars(dpi, dpi + sizeof dpi, Engine::Screen::dpi).ptr;
+    Engine::Log::Info("Dpi : " + std::string(dpi, end));
     return Engine::Screen::dpi * fFixedResoulutionHeight / static_cast<float>(Engine::Screen::height) / 160.f * fdpHeight;
 }
 

@@ -266,3 +266,19 @@ TEST(Screens, SlideToTheRightBringsTheNewScreenFromTheRightEdge) {
     EXPECT_EQ(f.stage->GetNode()->anchoredPosition, (Vector2{0, 0}));
     EXPECT_EQ(f.title->GetNode()->anchoredPosition, (Vector2{-576, 0}));
 }
+
+TEST(Screens, SlideToAScreenActiveBeneathMovesThatScreenAndExitsTheCurrentOne) {
+    Screens f;
+    auto* slide = f.canvas->CreateChild("Transition")->AddComponent<GameScreenTransition>();
+    slide->animationDuration = 0.5f;
+    f.mgr->Enter(ScreenID::StageSelect, {});
+    f.mgr->Enter(ScreenID::Title, {});
+    slide->SwitchScreen(ScreenID::StageSelect, GameScreenTransition::XMoveDir::Right, GameScreenTransition::YMoveDir::None,
+                        {}, {});
+    EXPECT_EQ(f.stage->GetNode()->anchoredPosition, (Vector2{576, 0}));
+    EXPECT_EQ(f.title->GetNode()->anchoredPosition, (Vector2{0, 0}));
+    f.h.StepSeconds(0.6f);
+    EXPECT_EQ(f.stage->GetNode()->anchoredPosition, (Vector2{0, 0}));
+    EXPECT_FALSE(f.mgr->StateMachine()->ContainsStateInActiveStates("Title"));
+    EXPECT_EQ(f.mgr->GetCurrentScreen(), f.stage);
+}

@@ -114,7 +114,11 @@ TEST(Ads, BannerHeightInCanvasUnits) {
     Screen::SetSize(1080, 1920);
     // 50 dp at 480 dpi is 150 px; the canvas is 1024 units over 1920 px.
     EXPECT_FLOAT_EQ(a.mgr->DPToPixel(1024, 50), 80);
-    EXPECT_TRUE(a.h.Logged("Dpi : 480"));
+    Screen::dpi = 326.5f;
+    a.mgr->DPToPixel(1024, 50);
+    auto& lines = a.h.LogLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "info: Dpi : 480"), 1) << lines.front();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "info: Dpi : 326.5"), 1);
     Screen::dpi = 160;
 }
 
