@@ -69,7 +69,11 @@ public:
         SyncWithScene();
         if (instantiated && instance && instanceRef.Valid() && instance != Self()) {
             Engine::Log::Warning(DuplicateWarning());
-            GetNode()->Destroy();
+            // On the kept instance's own node only this component goes, or the instance would too.
+            if (instance->GetNode() == GetNode())
+                Destroy();
+            else
+                GetNode()->Destroy();
             return;
         }
         if (!LazyInit) Establish();

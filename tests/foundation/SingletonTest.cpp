@@ -132,6 +132,13 @@ TEST_F(MonoSingletonTest, DuplicateCreatedAfterEstablishmentDestroysItself) {
     h.Step();
     EXPECT_EQ(LazyMgr::Instance(), first);
     EXPECT_EQ(Scene::Current().Roots().size(), 1u);
+
+    // A duplicate on the kept instance's own node goes alone.
+    first->GetNode()->AddComponent<LazyMgr>();
+    EXPECT_FALSE(first->GetNode()->IsDestroyed());
+    h.Step();
+    EXPECT_EQ(LazyMgr::Instance(), first);
+    EXPECT_EQ(first->GetNode()->GetComponents<LazyMgr>().size(), 1u);
 }
 
 TEST_F(MonoSingletonTest, InactiveObjectsAreNotFound) {
