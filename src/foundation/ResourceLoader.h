@@ -21,7 +21,8 @@ struct ResourceLoader {
     // A missing template or a root without a T is logged and gives nullptr.
     template <class T>
     static T* LoadAndInstaniate(const std::string& path, Engine::Node* parent) {
-        Engine::Node* made = Engine::Resources::Instantiate(path, parent);
+        // Asked first so a missing template is logged once, here, not also by the engine.
+        Engine::Node* made = Engine::Resources::HasTemplate(path) ? Engine::Resources::Instantiate(path, parent) : nullptr;
         if (!made) {
             Engine::Log::Warning("No template at \"" + path + "\"");
             return nullptr;

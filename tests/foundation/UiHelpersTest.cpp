@@ -236,6 +236,9 @@ TEST(ResourceLoader, LoadsTemplatesByPath) {
     EXPECT_EQ(page->GetNode()->Parent(), holder);
     EXPECT_EQ(ResourceLoader::LoadAndInstaniate<Page>("Prefabs/Nope", holder), nullptr);
     EXPECT_TRUE(h.Logged("No template at \"Prefabs/Nope\""));
+    int lines = 0;
+    for (auto& line : h.LogLines()) lines += line.find("Prefabs/Nope") != std::string::npos;
+    EXPECT_EQ(lines, 1);  // one failure, one line
     EXPECT_EQ(ResourceLoader::LoadAndInstaniate<ScrollRect>("Prefabs/Test Page", holder), nullptr);
     h.Step();
     EXPECT_EQ(holder->ChildCount(), 1);
