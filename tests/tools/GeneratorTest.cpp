@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "Bank.h"
@@ -122,4 +123,18 @@ TEST(Catalogue, WritingAShorterCatalogueRemovesTheStagesPastItsEnd) {
     CrosswordMap back;
     ASSERT_TRUE(CrosswordMap::FromJson(text, back));
     EXPECT_EQ(back.ToJson(), maps[0].ToJson());
+}
+
+TEST(Generator, LayingOutAGivenListUsesOnlyItsWordsAndKeepsTheLayoutRules) {
+    std::vector<BankWord> list(RealBank().words.begin(), RealBank().words.begin() + 400);
+    auto map = LayOutWords(list, 11, 4);
+    ASSERT_GE(map.wordDatas.size(), 2u);
+    std::set<std::string> given;
+    for (const auto& w : list) given.insert(w.word);
+    for (const auto& w : map.wordDatas) EXPECT_TRUE(given.count(w->word)) << w->word;
+    EXPECT_TRUE(Quillhaven::Crossword::ValidateCrosswordMap(map).empty());
+    for (const auto& f : CheckLayout(map))
+        if (f.find("words, allowed") == std::string::npos) ADD_FAILURE() << f;  // a short list may give a small map
+    EXPECT_EQ(LayOutWords(list, 11, 4).ToJson(), map.ToJson());
+    EXPECT_TRUE(LayOutWords({}, 11, 4).wordDatas.empty());
 }

@@ -397,8 +397,8 @@ private:
 
     double MapScore(const Layout& layout, const Grid& grid) const {
         int n = static_cast<int>(layout.words.size());
-        if (n < kMinWordsPerMap) return -1e9;
-        double perWord = 2.0 * layout.crossings / n;
+        double perWord = n ? 2.0 * layout.crossings / n : 0.0;
+        if (n < kMinWordsPerMap) return -1e6 + 10.0 * n + perWord;  // no map, but more words is closer
         int twoLetter = 0, reuse = 0;
         std::array<int, 11> cats{};
         for (const auto& p : layout.words) {
@@ -496,6 +496,22 @@ std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWor
         }
     }
     return maps;
+}
+
+Crossword::CrosswordMap LayOutWords(const std::vector<BankWord>& words, std::uint64_t seed, int attempts) {
+    WordIndex index(words);
+    std::vector<int> useCount(words.size(), 0);
+    LevelState state;
+    state.used.assign(words.size(), 0);
+    state.perCategory.fill(kMinPerCategoryInLevel);  // no level to fill
+    Rng rng(seed);
+    MapGrower grower(words, index, state, useCount);
+    Layout best;
+    for (int a = 0; a < attempts; ++a) {
+        Layout l = grower.Grow(rng);
+        if (l.score > best.score) best = std::move(l);
+    }
+    return best.words.empty() ? Crossword::CrosswordMap{} : ToMap(best, words);
 }
 
 }  // namespace Quillhaven::Tools

@@ -17,4 +17,8 @@ struct GeneratorOptions {
 std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWord>& bank,
                                                        const GeneratorOptions& options);
 
+// One map from these words only (no level rules): the best of `attempts` layouts, grown and
+// pruned as in the catalogue. Words that do not fit are left out.
+Crossword::CrosswordMap LayOutWords(const std::vector<BankWord>& words, std::uint64_t seed, int attempts);
+
 }  // namespace Quillhaven::Tools

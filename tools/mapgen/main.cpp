@@ -1,6 +1,8 @@
 // mapgen: checks the word bank, generates the map catalogue, reports on it and checks map files.
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -21,7 +23,9 @@ int Usage() {
                  "  mapgen generate [--bank DIR] [--out DIR] [--seed N] [--levels N] [--attempts N]\n"
                  "                                        lay the bank onto maps 0001.json ...\n"
                  "  mapgen report [DIR|FILE...]           figures per map and for the catalogue\n"
-                 "  mapgen check FILE|DIR...              check maps; a folder is checked as a catalogue\n";
+                 "  mapgen check FILE|DIR...              check maps; a folder is checked as a catalogue\n"
+                 "  mapgen layout LISTS_DIR OUT_DIR [--seed N] [--attempts N]\n"
+                 "                                        one map per word list (*.tsv, bank rows), only those words\n";
     return 2;
 }
 
@@ -109,6 +113,48 @@ int Report(std::vector<std::string> paths) {
     return 0;
 }
 
+// Lays out given word lists one map each, for comparisons with other layout programs.
+int LayOut(const std::vector<std::string>& args) {
+    if (args.size() < 2) return Usage();
+    std::uint64_t seed = 1;
+    int attempts = GeneratorOptions{}.attemptsPerMap;
+    for (std::size_t i = 2; i < args.size(); i += 2) {
+        unsigned long long n = 0;
+        if (i + 1 >= args.size() || !ParseNumber(args[i + 1], n)) return Usage();
+        if (args[i] == "--seed") {
+            seed = n;
+        } else if (args[i] == "--attempts" && n >= 1 && n <= 10000) {
+            attempts = static_cast<int>(n);
+        } else {
+            return Usage();
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(args[1], ec);
+    std::vector<std::filesystem::path> lists;
+    for (const auto& e : std::filesystem::directory_iterator(args[0], ec))
+        if (e.path().extension() == ".tsv") lists.push_back(e.path());
+    if (ec || lists.empty()) {
+        std::cerr << "mapgen: no word lists in " << args[0] << "\n";
+        return 1;
+    }
+    std::sort(lists.begin(), lists.end());
+    BankRules rules;
+    rules.minWords = rules.minPerCategory = 0;
+    for (const auto& path : lists) {
+        Bank list;
+        std::string text;
+        ReadFile(path.string(), text);
+        CheckBankText(path.string(), text, rules, list);
+        for (const auto& f : list.faults) std::cerr << f.ToString() << "\n";
+        auto map = LayOutWords(list.words, seed, attempts);
+        std::ofstream out(std::filesystem::path(args[1]) / (path.stem().string() + ".json"), std::ios::binary);
+        out << map.ToJson(2) << "\n";
+    }
+    std::cout << "laid out " << lists.size() << " word lists into " << args[1] << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,6 +164,7 @@ int main(int argc, char** argv) {
     if (cmd == "checkwords" && args.size() == 1) return CheckWords(args[0]);
     if (cmd == "generate") return Generate(args);
     if (cmd == "report") return Report(args);
+    if (cmd == "layout") return LayOut(args);
     if (cmd == "check" && !args.empty()) {
         int faults = CheckMaps(args, std::cout);
         std::cout << (faults == 0 ? "all maps pass\n" : std::to_string(faults) + " fault(s)\n");
