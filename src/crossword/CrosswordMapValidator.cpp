@@ -68,7 +68,15 @@ std::vector<MapFault> ValidateCrosswordMap(const CrosswordMap& map) {
         auto& layer = w.direction == Direction::Horizontal ? across : down;
         for (int k = 0; k < static_cast<int>(letters.size()); ++k) {
             CellIndex c = w.CellOf(k);
-            layer[static_cast<std::size_t>(c.y * BOARD_SIZE_X + c.x)] = {static_cast<int>(i), letters[static_cast<std::size_t>(k)]};
+            Occupant& cell = layer[static_cast<std::size_t>(c.y * BOARD_SIZE_X + c.x)];
+            Letter letter = letters[static_cast<std::size_t>(k)];
+            // The later word takes the cell; with another letter the earlier word could never be solved.
+            if (cell.word >= 0 && cell.letter != letter) {
+                const auto& earlier = *map.wordDatas[static_cast<std::size_t>(cell.word)];
+                fault("cell " + Cell(c.x, c.y) + ": " + Quote(earlier) + " and " + Quote(w) +
+                      " run the same way over it with different letters");
+            }
+            cell = {static_cast<int>(i), letter};
         }
     }
     for (int y = 0; y < BOARD_SIZE_Y; ++y)
