@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,14 @@ AssetPaths FindAssets() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // GV_STARTUP_TRACE=1 logs how long each step of the start took.
+    const bool trace = std::getenv("GV_STARTUP_TRACE") != nullptr;
+    auto started = std::chrono::steady_clock::now();
+    auto mark = [&](const char* what) {
+        if (trace)
+            Log::Info(std::string("startup ") + what + " " +
+                      std::to_string(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count()) + " ms");
+    };
     std::vector<std::string> args(argv + 1, argv + argc);
     Gridverse::Options options;
     std::string error;
@@ -80,6 +91,10 @@ int main(int argc, char** argv) {
 
     AssetPaths assets = FindAssets();
     Resources::SetContentPath(assets.content);
+    // Pictures and sounds are made by code; they are computed on loading threads while the
+    // window opens. Pictures are needed for the first frame, sounds only when first played.
+    auto pictures = std::async(std::launch::async, Quillhaven::Art::PaintAll);
+    Quillhaven::SoundBank::RegisterAllInBackground();
 
     Sdl::SdlPlatform platform;
     Sdl::PlatformOptions po;
@@ -90,15 +105,23 @@ int main(int argc, char** argv) {
     if (dataDir.empty()) dataDir = "userdata";
     FileSystem::SetPersistentDataPath(dataDir);
     if (!platform.Init(po)) return 1;
+    mark("window, renderer and font");
     Log::Info("Renderer " + platform.RendererName() + ", data folder " + dataDir);
     platform.Device().openUrls = !fixed;
 
-    if (auto audio = Sdl::SdlAudioDevice::Open()) Audio::SetDevice(audio);
+    auto audio = Sdl::SdlAudioDevice::Open();
+    if (audio) Audio::SetDevice(audio);
     Http::SetBackend(std::make_unique<Net::CurlHttpBackend>());
+    mark("audio and http");
 
-    Quillhaven::Art::RegisterAll();
-    Quillhaven::SoundBank::RegisterAll();
+    for (auto& [name, sprite] : pictures.get()) Resources::RegisterSprite(name, sprite);
+    mark("pictures");
+    Scene::Current().beforeUpdate.push_back([audio] {
+        Quillhaven::SoundBank::FinishBackground(false);
+        if (audio) audio->Poll();
+    });
     Gridverse::BuildDevScene({options.contentUrl.empty() ? Quillhaven::BuildSettings::CONTENT_BASE_URL : options.contentUrl, ""});
+    mark("scene");
 
     const float STEP = 1.f / 60.f;
     double last = platform.RealTime();
@@ -114,8 +137,9 @@ int main(int argc, char** argv) {
         float dt = fixed ? STEP : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
         last = now;
         Scene::Current().Step(dt, dt);
+        if (frame == 0) mark("first frame updated");
         platform.RenderAndPresent();
-        ++frame;
+        if (++frame == 1) mark("first frame presented");
         if (scripted) {
             script.AfterFrame([&](const std::string& path) { return platform.WritePng(path); });
             if (!script.Failure().empty() || script.Finished()) break;
@@ -133,6 +157,8 @@ int main(int argc, char** argv) {
     Scene::Current().BroadcastApplicationQuit();
     PlayerPrefs::Save();
     Scene::Reset();
+    Quillhaven::SoundBank::AbandonBackground();
+    audio.reset();
     Audio::SetDevice(nullptr);
     Http::SetBackend(nullptr);
     Resources::Clear();

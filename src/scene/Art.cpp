@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "crossword/BoardBuilder.h"
 #include "engine/Resources.h"
@@ -33,7 +34,8 @@ struct TilePalette {
 Color Shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 Color Lighten(Color c, float t) { return Color::Lerp(c, Color::White(), t); }
 
-void Register(const std::string& name, const ArtCanvas& canvas) { Engine::Resources::RegisterSprite(name, canvas.ToSprite(name, PPU)); }
+using Out = std::vector<std::pair<std::string, Engine::SpritePtr>>;
+void Register(Out& out, const std::string& name, const ArtCanvas& canvas) { out.emplace_back(name, canvas.ToSprite(name, PPU)); }
 
 // A raised rounded tile: a soft shadow, a darker lip at the bottom and the face on top.
 ArtCanvas Tile(int w, int h, float radius, float lip, const TilePalette& p, bool shadow) {
@@ -56,7 +58,7 @@ ArtCanvas Tile(int w, int h, float radius, float lip, const TilePalette& p, bool
     return c;
 }
 
-void BoardPictures() {
+void BoardPictures(Out& out) {
     struct Entry {
         const char* name;
         TilePalette light, dark;
@@ -72,8 +74,8 @@ void BoardPictures() {
          {Color::Hex(0xF2B04E), Color::Hex(0xE89F38), Color::Hex(0xB87418), Color::Hex(0xD48E2C)}},
     };
     for (auto& e : cells) {
-        Register(e.name, Tile(108, 108, 16, 5, e.light, false));
-        Register(std::string(e.name) + Names::DARK_SUFFIX, Tile(108, 108, 16, 5, e.dark, false));
+        Register(out, e.name, Tile(108, 108, 16, 5, e.light, false));
+        Register(out, std::string(e.name) + Names::DARK_SUFFIX, Tile(108, 108, 16, 5, e.dark, false));
     }
     const Entry buttons[] = {
         {Names::LETTER_BUTTON, {Color::Hex(0xFFFFFF), Color::Hex(0xF6F1E8), Color::Hex(0xD9CDB8), Color::Hex(0xE6DDCD)},
@@ -82,21 +84,21 @@ void BoardPictures() {
          {Color::Hex(0xA9B1BF), Color::Hex(0x9DA6B5), Color::Hex(0x737D8F), Color::Hex(0x8E97A7)}},
     };
     for (auto& e : buttons) {
-        Register(e.name, Tile(88, 112, 16, 7, e.light, true));
-        Register(std::string(e.name) + Names::DARK_SUFFIX, Tile(88, 112, 16, 7, e.dark, true));
+        Register(out, e.name, Tile(88, 112, 16, 7, e.light, true));
+        Register(out, std::string(e.name) + Names::DARK_SUFFIX, Tile(88, 112, 16, 7, e.dark, true));
     }
     // The cursor: a warm glow ring that sits over the cell taking the next letter.
     ArtCanvas cursor(108, 108);
     cursor.Fill([](float x, float y) { return std::fabs(Box(x, y, 54, 54, 48, 48, 16)) - 3.5f; }, Color::Hex(0xFF8A3D).WithAlpha(0.9f), 1.2f);
     cursor.Fill([](float x, float y) { return std::fabs(Box(x, y, 54, 54, 44, 44, 13)) - 3.f; }, Color::Hex(0xFFB067).WithAlpha(0.35f), 4);
-    Register(Names::CELL_CURSOR, cursor);
+    Register(out, Names::CELL_CURSOR, cursor);
 }
 
-void Marks() {
+void Marks(Out& out) {
     ArtCanvas o(128, 128);
     o.Fill([](float x, float y) { return std::fabs(Circle(x, y, 64, 66, 44)) - 12; }, Color(0, 0, 0, 0.12f), 4);
     o.Fill([](float x, float y) { return std::fabs(Circle(x, y, 64, 62, 44)) - 12; }, TEAL, 1.2f);
-    Register(ArtNames::MARK_O, o);
+    Register(out, ArtNames::MARK_O, o);
 
     ArtCanvas x(128, 128);
     auto cross = [](float px, float py, float dy) {
@@ -104,10 +106,10 @@ void Marks() {
     };
     x.Fill([&](float px, float py) { return cross(px, py, 4); }, Color(0, 0, 0, 0.12f), 4);
     x.Fill([&](float px, float py) { return cross(px, py, 0); }, CORAL, 1.2f);
-    Register(ArtNames::MARK_X, x);
+    Register(out, ArtNames::MARK_X, x);
 }
 
-void Coin() {
+void Coin(Out& out) {
     ArtCanvas c(128, 128);
     c.Fill([](float x, float y) { return Circle(x, y, 64, 68, 56); }, GOLD_DEEP, 1.2f);
     c.Fill([](float x, float y) { return Circle(x, y, 64, 62, 56); }, [](float, float y) { return Vertical(Color::Hex(0xFFD45C), GOLD, y, 8, 118); }, 1.2f);
@@ -115,30 +117,30 @@ void Coin() {
     auto star = StarPoints(64, 64, 26, 11, 5);
     c.Fill([&](float x, float y) { return Polygon(x, y, star); }, Color::Hex(0xFFF1C4), 1.2f, {36, 36, 56, 56});
     c.Fill([](float x, float y) { return Segment(x, y, 36, 34, 52, 24, 5); }, Color(1, 1, 1, 0.55f), 1.5f);
-    Register(ArtNames::COIN, c);
+    Register(out, ArtNames::COIN, c);
 }
 
-void Ring() {
+void Ring(Out& out) {
     ArtCanvas c(128, 128);
     c.Fill([](float x, float y) { return std::fabs(Circle(x, y, 64, 64, 52)) - 8; }, Color::White(), 1.2f);
-    Register(ArtNames::PROGRESS_RING, c);
+    Register(out, ArtNames::PROGRESS_RING, c);
 }
 
-void Stars() {
+void Stars(Out& out) {
     auto paintStar = [](Color fill, Color edge, bool shine) {
         ArtCanvas c(128, 128);
         auto outer = StarPoints(64, 68, 58, 25, 5);
         auto inner = StarPoints(64, 68, 46, 20, 5);
-        c.Fill([&](float x, float y) { return Polygon(x, y, outer) - 4; }, edge, 1.2f);
-        c.Fill([&](float x, float y) { return Polygon(x, y, inner) - 2; }, fill, 1.2f);
+        c.Fill([&](float x, float y) { return Polygon(x, y, outer) - 4; }, edge, 1.2f, {0, 4, 128, 124});
+        c.Fill([&](float x, float y) { return Polygon(x, y, inner) - 2; }, fill, 1.2f, {14, 18, 100, 100});
         if (shine) c.Fill([](float x, float y) { return Segment(x, y, 48, 54, 58, 40, 4); }, Color(1, 1, 1, 0.6f), 1.5f);
         return c;
     };
-    Register(ArtNames::STAR, paintStar(GOLD, GOLD_DEEP, true));
-    Register(ArtNames::STAR_EMPTY, paintStar(Color::Hex(0xE4DED2), Color::Hex(0xC9C1B2), false));
+    Register(out, ArtNames::STAR, paintStar(GOLD, GOLD_DEEP, true));
+    Register(out, ArtNames::STAR_EMPTY, paintStar(Color::Hex(0xE4DED2), Color::Hex(0xC9C1B2), false));
 }
 
-void Arrows() {
+void Arrows(Out& out) {
     auto chevron = [](bool left) {
         ArtCanvas c(128, 128);
         float tip = left ? 42 : 86, tail = left ? 80 : 48;
@@ -146,11 +148,11 @@ void Arrows() {
                1.2f);
         return c;
     };
-    Register(ArtNames::ARROW_LEFT, chevron(true));
-    Register(ArtNames::ARROW_RIGHT, chevron(false));
+    Register(out, ArtNames::ARROW_LEFT, chevron(true));
+    Register(out, ArtNames::ARROW_RIGHT, chevron(false));
 }
 
-void ZoomIcons() {
+void ZoomIcons(Out& out) {
     auto glass = [](bool plus) {
         ArtCanvas c(128, 128);
         c.Fill([](float x, float y) { return Segment(x, y, 78, 78, 108, 108, 11); }, INK, 1.2f);
@@ -163,8 +165,8 @@ void ZoomIcons() {
         }, INK, 1.2f);
         return c;
     };
-    Register(ArtNames::ZOOM_IN, glass(true));
-    Register(ArtNames::ZOOM_OUT, glass(false));
+    Register(out, ArtNames::ZOOM_IN, glass(true));
+    Register(out, ArtNames::ZOOM_OUT, glass(false));
 }
 
 // A question mark from strokes: a hook of short segments, a stem and a dot.
@@ -184,13 +186,13 @@ float QuestionGlyph(float x, float y, float cx, float cy, float s) {
     return d;
 }
 
-void Question() {
+void Question(Out& out) {
     ArtCanvas c(128, 128);
     c.Fill([](float x, float y) { return Circle(x, y, 64, 68, 56); }, Shade(VIOLET, 0.75f), 1.2f);
     c.Fill([](float x, float y) { return Circle(x, y, 64, 62, 56); }, [](float, float y) { return Vertical(Lighten(VIOLET, 0.2f), VIOLET, y, 6, 118); },
            1.2f);
     c.Fill([](float x, float y) { return QuestionGlyph(x, y, 64, 62, 1.1f); }, Color::White(), 1.2f, {30, 14, 68, 96});
-    Register(ArtNames::QUESTION, c);
+    Register(out, ArtNames::QUESTION, c);
 }
 
 // ---------------------------------------------------------------- badges
@@ -241,9 +243,10 @@ ArtCanvas Badge(const BadgeStyle& s, bool ribbon) {
     // One distance field of the outline serves every layer: the inner layers are offsets of it
     // and the shadow is the same field a few rows down.
     BadgeShape outline(s.shape, 66);
-    std::vector<float> field(192 * 192);
-    for (int y = 0; y < 192; ++y)
-        for (int x = 0; x < 192; ++x) field[static_cast<std::size_t>(y * 192 + x)] = outline(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+    // Far from the body the exact distance does not matter: outside the box it is just "far".
+    std::vector<float> field(192 * 192, 40.f);
+    for (int y = 6; y < 176; ++y)
+        for (int x = 18; x < 174; ++x) field[static_cast<std::size_t>(y * 192 + x)] = outline(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
     auto at = [&field](float x, float y) {
         int ix = std::clamp(static_cast<int>(x), 0, 191), iy = std::clamp(static_cast<int>(y), 0, 191);
         return field[static_cast<std::size_t>(iy * 192 + ix)];
@@ -282,22 +285,41 @@ std::vector<BadgeStyle> BadgeStyles() {
 
 }  // namespace
 
-void RegisterAll() {
-    BoardPictures();
-    Marks();
-    Coin();
-    Ring();
-    Stars();
-    Arrows();
-    ZoomIcons();
-    Question();
+std::vector<std::pair<std::string, Engine::SpritePtr>> PaintAll() {
+    // Three independent batches of about equal work, painted side by side.
+    auto boards = std::async(std::launch::async, [] {
+        Out out;
+        BoardPictures(out);
+        return out;
+    });
+    auto icons = std::async(std::launch::async, [] {
+        Out out;
+        Marks(out);
+        Coin(out);
+        Ring(out);
+        Stars(out);
+        Arrows(out);
+        ZoomIcons(out);
+        Question(out);
+        return out;
+    });
+    Out out;
     auto styles = BadgeStyles();
     for (int i = 0; i < ArtNames::BADGE_COUNT && i < static_cast<int>(styles.size()); ++i)
-        Register(ArtNames::BADGE_PREFIX + std::to_string(i), Badge(styles[static_cast<std::size_t>(i)], true));
+        Register(out, ArtNames::BADGE_PREFIX + std::to_string(i), Badge(styles[static_cast<std::size_t>(i)], true));
     BadgeStyle zero{Color::Hex(0xC9C3B8), Color::Hex(0xE8E3DA), Color::Hex(0xAFA899), Color::Hex(0xBDB6A8), 0, 0};
     ArtCanvas z = Badge(zero, false);
     z.Fill([](float x, float y) { return QuestionGlyph(x, y, 96, 86, 1.25f); }, Color(1, 1, 1, 0.9f), 1.2f, {58, 30, 76, 110});
-    Register(ArtNames::BADGE_ZERO, z);
+    Register(out, ArtNames::BADGE_ZERO, z);
+    Out all = boards.get();
+    Out iconList = icons.get();
+    all.insert(all.end(), iconList.begin(), iconList.end());
+    all.insert(all.end(), out.begin(), out.end());
+    return all;
+}
+
+void RegisterAll() {
+    for (auto& [name, sprite] : PaintAll()) Engine::Resources::RegisterSprite(name, sprite);
 }
 
 std::vector<Engine::SpritePtr> BadgeSprites() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Sprite.h"
@@ -25,6 +26,8 @@ struct ArtNames {
     static constexpr int BADGE_COUNT = 6;
 };
 
+// Paints every picture (pure computation on no shared state, so it may run on a loading thread).
+std::vector<std::pair<std::string, Engine::SpritePtr>> PaintAll();
 // Paints every picture and registers it with Resources::RegisterSprite.
 void RegisterAll();
 // The badge pictures in level order (badge_0 ... ), after RegisterAll.

@@ -27,7 +27,7 @@ Engine::SpritePtr ArtCanvas::ToSprite(const std::string& name, float pixelsPerUn
         sa += px[i + 3];
     }
     float mr = sa > 0 ? static_cast<float>(sr / sa) : 1, mg = sa > 0 ? static_cast<float>(sg / sa) : 1, mb = sa > 0 ? static_cast<float>(sb / sa) : 1;
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
     for (std::size_t i = 0; i < px.size(); i += 4) {
         float a = px[i + 3];
         if (a > 0.002f) {

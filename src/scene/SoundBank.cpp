@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <chrono>
+#include <future>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -141,10 +144,12 @@ std::map<NoteKey, std::vector<float>>& NoteCache() {
 
 // In a looping track a note that rings past the end goes on at the start.
 bool wrapNotes = false;
+// Set when the game quits before the loading thread is done: the rest is skipped.
+std::atomic<bool> abandon{false};
 
 void Note(std::vector<float>& out, float start, float length, float freq, float level, const Voice& v) {
     auto first = static_cast<std::size_t>(std::max(0.f, start) * RATE);
-    if (first >= out.size()) return;
+    if (first >= out.size() || abandon) return;
     auto& cache = NoteCache();
     NoteKey key{&v, freq, length};
     auto it = cache.find(key);
@@ -186,6 +191,9 @@ void Room(std::vector<float>& s, float mix, bool wrap) {
     for (std::size_t i = 0; i < n; ++i) s[i] += (wet[i] - s[i]) * mix;
 }
 
+using Output = std::vector<std::pair<std::string, std::vector<std::int16_t>>>;
+Output* output = nullptr;  // where the synthesis run puts its clips
+
 void Register(const std::string& name, std::vector<float> s, float peak, bool loops = false) {
     // Effects fade out over their last few milliseconds so they never end on a click.
     if (!loops) {
@@ -195,14 +203,12 @@ void Register(const std::string& name, std::vector<float> s, float peak, bool lo
     float m = 1e-6f;
     for (float v : s) m = std::max(m, std::fabs(v));
     float gain = peak / m;
-    auto clip = std::make_shared<Engine::AudioClip>();
-    clip->name = name;
-    clip->sampleRate = RATE;
-    clip->channels = 1;
-    clip->samples.resize(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i)
-        clip->samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(s[i] * gain, -1.f, 1.f) * 32767));
-    Engine::Resources::RegisterClip(name, clip);
+    std::vector<std::int16_t> samples(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float v = std::clamp(s[i] * gain, -1.f, 1.f) * 32767.f;
+        samples[i] = static_cast<std::int16_t>(v < 0 ? v - 0.5f : v + 0.5f);
+    }
+    output->emplace_back(name, std::move(samples));
 }
 
 std::vector<float> Buffer(float seconds) { return std::vector<float>(static_cast<std::size_t>(seconds * RATE), 0.f); }
@@ -360,15 +366,78 @@ void TrackTwo() {
 
 }  // namespace
 
-std::vector<std::string> AllNames() { return {BUTTON, RIGHT_ANSWER, WRONG_ANSWER, SUCCESS, COUNT_DOWN, PLAY_SUCCESS, BGM1, BGM2}; }
+namespace {
 
-void RegisterAll() {
+Output Synthesize() {
+    Output out;
+    output = &out;
     wrapNotes = false;
     Effects();
     TrackOne();
     TrackTwo();
     wrapNotes = false;
     NoteCache().clear();
+    output = nullptr;
+    return out;
+}
+
+std::shared_ptr<Engine::AudioClip> NewClip(const std::string& name) {
+    auto clip = std::make_shared<Engine::AudioClip>();
+    clip->name = name;
+    clip->sampleRate = RATE;
+    clip->channels = 1;
+    return clip;
+}
+
+struct Background {
+    std::map<std::string, std::shared_ptr<Engine::AudioClip>> clips;
+    std::future<Output> work;
+};
+Background& Loading() {
+    static Background b;
+    return b;
+}
+
+}  // namespace
+
+void AbandonBackground() {
+    auto& b = Loading();
+    if (!b.work.valid()) return;
+    abandon = true;
+    b.work.wait();
+    b.work = {};
+    b.clips.clear();
+    abandon = false;
+}
+
+std::vector<std::string> AllNames() { return {BUTTON, RIGHT_ANSWER, WRONG_ANSWER, SUCCESS, COUNT_DOWN, PLAY_SUCCESS, BGM1, BGM2}; }
+
+void RegisterAll() {
+    for (auto& [name, samples] : Synthesize()) {
+        auto clip = NewClip(name);
+        clip->samples = std::move(samples);
+        Engine::Resources::RegisterClip(name, clip);
+    }
+}
+
+void RegisterAllInBackground() {
+    auto& b = Loading();
+    for (auto& name : AllNames()) {
+        auto clip = NewClip(name);
+        b.clips[name] = clip;
+        Engine::Resources::RegisterClip(name, clip);
+    }
+    b.work = std::async(std::launch::async, Synthesize);
+}
+
+bool FinishBackground(bool wait) {
+    auto& b = Loading();
+    if (!b.work.valid()) return true;
+    if (!wait && b.work.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    for (auto& [name, samples] : b.work.get())
+        if (auto it = b.clips.find(name); it != b.clips.end()) it->second->samples = std::move(samples);
+    b.clips.clear();
+    return true;
 }
 
 }  // namespace Quillhaven::SoundBank

@@ -18,5 +18,14 @@ std::vector<std::string> AllNames();
 
 // Synthesises every sound and registers it with Resources::RegisterClip.
 void RegisterAll();
+// Registers every clip at once, still without samples, and synthesises the samples on a loading
+// thread that touches nothing else. FinishBackground, called on the game thread (every frame,
+// and with wait at the end), puts them in place. The SDL audio device starts a clip that was
+// asked for before its samples arrived as soon as they are there.
+void RegisterAllInBackground();
+// True once every clip has its samples (or nothing was started in the background).
+bool FinishBackground(bool wait);
+// Stops the loading thread early (the game is quitting); clips without samples stay silent.
+void AbandonBackground();
 
 }  // namespace Quillhaven::SoundBank

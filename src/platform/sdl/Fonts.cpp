@@ -5,32 +5,24 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "engine/Log.h"
 
 namespace Engine::Sdl {
 
-namespace {
-std::vector<unsigned char> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
-}  // namespace
-
-bool FontLibrary::Load(const std::string& regularPath, const std::string& boldPath) {
+bool FontLibrary::Load(const std::string& regularPath, const std::string& boldFile) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Error(std::string("SDL_ttf cannot start: ") + TTF_GetError());
         return false;
     }
-    regular = ReadFile(regularPath);
-    boldBytes = ReadFile(boldPath);
-    if (regular.empty()) {
+    auto readable = [](const std::string& p) { return std::ifstream(p, std::ios::binary).good(); };
+    if (!readable(regularPath)) {
         Log::Error("Cannot read the font " + regularPath);
         return false;
     }
-    if (boldBytes.empty()) Log::Warning("Cannot read the bold font " + boldPath + "; bold text uses the regular one");
+    regular = regularPath;
+    if (readable(boldFile)) boldPath = boldFile;
+    else Log::Warning("Cannot read the bold font " + boldFile + "; bold text uses the regular one");
     return true;
 }
 
@@ -41,11 +33,10 @@ FontLibrary::~FontLibrary() {
 TTF_Font* FontLibrary::Get(int pixelSize, bool bold) {
     if (regular.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
-    if (boldBytes.empty()) bold = false;
+    if (boldPath.empty()) bold = false;
     auto key = std::make_pair(pixelSize, bold);
     if (auto it = open.find(key); it != open.end()) return it->second;
-    auto& bytes = bold ? boldBytes : regular;
-    TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixelSize);
+    TTF_Font* f = TTF_OpenFont((bold ? boldPath : regular).c_str(), pixelSize);
     if (!f) {
         Log::Error(std::string("Cannot open the font at size ") + std::to_string(pixelSize) + ": " + TTF_GetError());
         return nullptr;
@@ -67,10 +58,18 @@ float SdlTextMetrics::MeasureWidth(std::string_view utf8, int fontSize, bool bol
     TTF_Font* f = fonts.Get(fontSize, bold);
     float w;
     int pw = 0, ph = 0;
-    if (f && TTF_SizeUTF8(f, std::string(utf8).c_str(), &pw, &ph) == 0) w = static_cast<float>(pw);
-    else w = fallback.MeasureWidth(utf8, fontSize, bold);
-    // Single glyphs are asked again and again; long strings rarely repeat, so they are not kept.
-    if (widths.size() < 20000 && utf8.size() <= 16) widths.emplace(std::move(key), w);
+    auto codePoints = DecodeUtf8(utf8);
+    int advance = 0;
+    // One glyph, as the line breaker asks: its advance, without shaping a whole string.
+    if (f && codePoints.size() == 1 && TTF_GlyphMetrics32(f, codePoints[0], nullptr, nullptr, nullptr, nullptr, &advance) == 0)
+        w = static_cast<float>(advance);
+    else if (f && TTF_SizeUTF8(f, std::string(utf8).c_str(), &pw, &ph) == 0)
+        w = static_cast<float>(pw);
+    else
+        w = fallback.MeasureWidth(utf8, fontSize, bold);
+    // Glyphs and short runs are asked again and again; very long strings rarely repeat.
+    if (widths.size() > 50000) widths.clear();
+    if (utf8.size() <= 256) widths.emplace(std::move(key), w);
     return w;
 }
 

@@ -12,8 +12,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace Engine::Sdl {
 
-// The game's font (NanumGothic, regular and bold) opened at every pixel size asked for. The
-// files are read once; each size shares the bytes in memory.
+// The game's font (NanumGothic, regular and bold) opened at every pixel size asked for. FreeType
+// reads only the parts of the files it needs.
 class FontLibrary {
 public:
     // Opens the regular and bold files; false (with a log line) when the regular one fails.
@@ -24,7 +24,7 @@ public:
     TTF_Font* Get(int pixelSize, bool bold);
 
 private:
-    std::vector<unsigned char> regular, boldBytes;
+    std::string regular, boldPath;
     std::map<std::pair<int, bool>, TTF_Font*> open;
 };
 

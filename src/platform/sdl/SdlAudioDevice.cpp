@@ -60,6 +60,9 @@ std::shared_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
     }
     Mix_AllocateChannels(CHANNELS);
     auto d = std::shared_ptr<SdlAudioDevice>(new SdlAudioDevice());
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&d->deviceRate, &format, &d->deviceChannels) != 0)
+        d->deviceS16 = format == AUDIO_S16SYS && d->deviceRate > 0 && d->deviceChannels >= 1 && d->deviceChannels <= 8;
     d->voiceOnChannel.assign(CHANNELS, 0);
     d->paused.assign(CHANNELS, false);
     return d;
@@ -87,6 +90,36 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClipPtr& clip) {
             ++it;
         }
     }
+    if (deviceS16) {
+        // Straight into the device's format with linear interpolation: SDL's own converter is
+        // many times slower on a music loop, and this runs when the sound is first played.
+        ChunkEntry e{nullptr, clip, {}};
+        const auto& in = clip->samples;
+        std::size_t frames = in.size() / static_cast<std::size_t>(clip->channels);
+        auto outFrames = static_cast<std::size_t>(static_cast<double>(frames) * deviceRate / clip->sampleRate);
+        e.pcm.resize(outFrames * static_cast<std::size_t>(deviceChannels));
+        double step = static_cast<double>(clip->sampleRate) / deviceRate;
+        for (std::size_t f = 0; f < outFrames; ++f) {
+            double pos = static_cast<double>(f) * step;
+            auto i0 = static_cast<std::size_t>(pos);
+            std::size_t i1 = std::min(i0 + 1, frames - 1);
+            auto t = static_cast<float>(pos - static_cast<double>(i0));
+            for (int c = 0; c < deviceChannels; ++c) {
+                int src = std::min(c, clip->channels - 1);
+                float a = in[i0 * static_cast<std::size_t>(clip->channels) + static_cast<std::size_t>(src)];
+                float b = in[i1 * static_cast<std::size_t>(clip->channels) + static_cast<std::size_t>(src)];
+                e.pcm[f * static_cast<std::size_t>(deviceChannels) + static_cast<std::size_t>(c)] = static_cast<std::int16_t>(a + (b - a) * t);
+            }
+        }
+        e.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(e.pcm.data()), static_cast<Uint32>(e.pcm.size() * 2));
+        if (!e.chunk) {
+            Log::Warning("Cannot load the sound " + clip->name + ": " + Mix_GetError());
+            return nullptr;
+        }
+        Mix_Chunk* c = e.chunk;
+        chunks[clip->id] = std::move(e);
+        return c;
+    }
     auto wav = ToWav(*clip);
     Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!c) {
@@ -94,7 +127,7 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClipPtr& clip) {
         return nullptr;
     }
     // The mixer keeps its own converted copy of the samples.
-    chunks[clip->id] = {c, clip};
+    chunks[clip->id] = {c, clip, {}};
     return c;
 }
 
@@ -107,22 +140,55 @@ int SdlAudioDevice::ChannelOf(int voice) const {
 
 int SdlAudioDevice::Play(const AudioClipPtr& clip, float volume, bool loop) {
     if (!clip) return 0;
+    if (clip->samples.empty() && clip->channels >= 1 && clip->channels <= 2 && clip->sampleRate > 0) {
+        // Not made yet: the voice exists at once and starts when the samples are there.
+        int id = nextVoice++;
+        waiting.push_back({id, clip, volume, loop, false, 0});
+        return id;
+    }
+    return Start(clip, volume, loop, nextVoice++);
+}
+
+int SdlAudioDevice::Start(const AudioClipPtr& clip, float volume, bool loop, int id) {
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return 0;
     int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (ch < 0 || ch >= CHANNELS) return 0;  // every channel busy: the effect is dropped
     Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
-    int id = nextVoice++;
     voiceOnChannel[static_cast<std::size_t>(ch)] = id;
     paused[static_cast<std::size_t>(ch)] = false;
     return id;
 }
 
+void SdlAudioDevice::Poll() {
+    for (std::size_t i = 0; i < waiting.size();) {
+        Waiting& w = waiting[i];
+        if (!w.clip->samples.empty()) {
+            Waiting ready = w;
+            waiting.erase(waiting.begin() + static_cast<long>(i));
+            // A short effect asked for long ago is better dropped than played late.
+            if (!ready.loop && ready.polls > 30) continue;
+            if (Start(ready.clip, ready.volume, ready.loop, ready.voice) && ready.paused) Pause(ready.voice);
+            continue;
+        }
+        if (++w.polls > 600) {
+            Log::Warning("The sound " + w.clip->name + " never got its samples; it is not played");
+            waiting.erase(waiting.begin() + static_cast<long>(i));
+            continue;
+        }
+        ++i;
+    }
+}
+
 void SdlAudioDevice::SetVolume(int voice, float volume) {
+    for (auto& w : waiting)
+        if (w.voice == voice) w.volume = volume;
     if (int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
 }
 
 void SdlAudioDevice::Pause(int voice) {
+    for (auto& w : waiting)
+        if (w.voice == voice) w.paused = true;
     if (int ch = ChannelOf(voice); ch >= 0) {
         Mix_Pause(ch);
         paused[static_cast<std::size_t>(ch)] = true;
@@ -130,6 +196,8 @@ void SdlAudioDevice::Pause(int voice) {
 }
 
 void SdlAudioDevice::Resume(int voice) {
+    for (auto& w : waiting)
+        if (w.voice == voice) w.paused = false;
     if (int ch = ChannelOf(voice); ch >= 0) {
         Mix_Resume(ch);
         paused[static_cast<std::size_t>(ch)] = false;
@@ -137,6 +205,7 @@ void SdlAudioDevice::Resume(int voice) {
 }
 
 void SdlAudioDevice::Stop(int voice) {
+    std::erase_if(waiting, [voice](const Waiting& w) { return w.voice == voice; });
     if (int ch = ChannelOf(voice); ch >= 0) {
         Mix_HaltChannel(ch);
         voiceOnChannel[static_cast<std::size_t>(ch)] = 0;
@@ -145,6 +214,8 @@ void SdlAudioDevice::Stop(int voice) {
 }
 
 bool SdlAudioDevice::IsPlaying(int voice) {
+    for (auto& w : waiting)
+        if (w.voice == voice) return !w.paused;
     int ch = ChannelOf(voice);
     return ch >= 0 && !paused[static_cast<std::size_t>(ch)] && Mix_Playing(ch);
 }

@@ -25,6 +25,9 @@ public:
     void Resume(int voice) override;
     void Stop(int voice) override;
     bool IsPlaying(int voice) override;
+    // Starts voices whose clips were asked for before they had samples (clips made on a
+    // loading thread); call once a frame.
+    void Poll();
 
 private:
     SdlAudioDevice() = default;
@@ -34,11 +37,23 @@ private:
     struct ChunkEntry {
         Mix_Chunk* chunk;
         std::weak_ptr<const AudioClip> owner;
+        std::vector<std::int16_t> pcm;  // the samples in the device's format, when converted here
     };
+    int deviceRate = 44100, deviceChannels = 2;
+    bool deviceS16 = false;
     std::unordered_map<std::uint64_t, ChunkEntry> chunks;
     std::vector<int> voiceOnChannel;  // the voice each channel plays (0 = none)
     std::vector<bool> paused;
     int nextVoice = 1;
+    struct Waiting {
+        int voice;
+        AudioClipPtr clip;
+        float volume;
+        bool loop, paused;
+        int polls;
+    };
+    std::vector<Waiting> waiting;
+    int Start(const AudioClipPtr& clip, float volume, bool loop, int voice);
 };
 
 }  // namespace Engine::Sdl
