@@ -1,5 +1,6 @@
 #pragma once
 #include <any>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -15,7 +16,21 @@ namespace Quillhaven::StateMachine {
 // decides what it expects at each position.
 using ArgList = std::vector<std::any>;
 
-// Builds an argument list; string literals are stored as std::string so states can read them back.
+namespace ArgDetail {
+template <class M>
+struct CallOf {};
+template <class C, class R, class... A>
+struct CallOf<R (C::*)(A...) const> {
+    using type = std::function<R(A...)>;
+};
+template <class C, class R, class... A>
+struct CallOf<R (C::*)(A...)> {
+    using type = std::function<R(A...)>;
+};
+}  // namespace ArgDetail
+
+// Builds an argument list; string literals are stored as std::string and lambdas or function
+// pointers as the std::function of their call, so states can read them back.
 template <class... V>
 ArgList MakeArgs(V&&... values) {
     ArgList list;
@@ -24,6 +39,10 @@ ArgList MakeArgs(V&&... values) {
         using D = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>)
             list.emplace_back(std::string(v));
+        else if constexpr (std::is_pointer_v<D> && std::is_function_v<std::remove_pointer_t<D>>)
+            list.emplace_back(std::function<std::remove_pointer_t<D>>(v));
+        else if constexpr (requires { &D::operator(); })
+            list.emplace_back(typename ArgDetail::CallOf<decltype(&D::operator())>::type(std::forward<decltype(v)>(v)));
         else
             list.emplace_back(std::forward<decltype(v)>(v));
     };

@@ -240,6 +240,14 @@ TEST(StateArgs, ReadBackByPositionAndType) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(ArgAt<int>(args, 3), nullptr);
     EXPECT_EQ(ArgAt<int>(ArgList{}, 0), nullptr);
+
+    // A lambda handed over as it is comes back as the callback a state asks for.
+    ArgList direct = MakeArgs([&calls] { calls += 10; }, [](int v) { return v * 2; });
+    ASSERT_NE(ArgAt<std::function<void()>>(direct, 0), nullptr);
+    (*ArgAt<std::function<void()>>(direct, 0))();
+    EXPECT_EQ(calls, 11);
+    ASSERT_NE((ArgAt<std::function<int(int)>>(direct, 1)), nullptr);
+    EXPECT_EQ((*ArgAt<std::function<int(int)>>(direct, 1))(4), 8);
 }
 
 }  // namespace
