@@ -27,6 +27,14 @@ template <class C, class R, class... A>
 struct CallOf<R (C::*)(A...)> {
     using type = std::function<R(A...)>;
 };
+template <class C, class R, class... A>
+struct CallOf<R (C::*)(A...) const noexcept> {
+    using type = std::function<R(A...)>;
+};
+template <class C, class R, class... A>
+struct CallOf<R (C::*)(A...) noexcept> {
+    using type = std::function<R(A...)>;
+};
 }  // namespace ArgDetail
 
 // Builds an argument list; string literals are stored as std::string and lambdas or function

@@ -242,7 +242,7 @@ TEST(StateArgs, ReadBackByPositionAndType) {
     EXPECT_EQ(ArgAt<int>(ArgList{}, 0), nullptr);
 
     // A lambda handed over as it is comes back as the callback a state asks for.
-    ArgList direct = MakeArgs([&calls] { calls += 10; }, [](int v) { return v * 2; });
+    ArgList direct = MakeArgs([&calls]() noexcept { calls += 10; }, [](int v) { return v * 2; });
     ASSERT_NE(ArgAt<std::function<void()>>(direct, 0), nullptr);
     (*ArgAt<std::function<void()>>(direct, 0))();
     EXPECT_EQ(calls, 11);
