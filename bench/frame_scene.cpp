@@ -90,7 +90,7 @@ void BM_GameFrame(benchmark::State& state) {
         state.SkipWithError("no window");
         return;
     }
-    Quillhaven::Art::RegisterAll();
+    Quillhaven::Art::RegisterAll(Quillhaven::Art::ScaleFor(platform.Box().scale));  // as the game paints them
     BuildScene();
     for (int i = 0; i < 30; ++i) {  // warm the caches
         Scene::Current().Step(1.f / 60);
@@ -119,9 +119,10 @@ void BM_FloorBareSdl(benchmark::State& state) {
     SDL_Window* win = SDL_CreateWindow("floor", 0, 0, 576, 1024, 0);
     SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
     TTF_Font* font = TTF_OpenFont(BOLD, 30);
-    std::vector<Uint32> px(108 * 108, 0xFFFFFFFFu);
-    SDL_Texture* tile = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 108, 108);
-    SDL_UpdateTexture(tile, nullptr, px.data(), 108 * 4);
+    // A tile picture of the size the game paints for this window (one pixel per unit).
+    std::vector<Uint32> px(54 * 54, 0xFFFFFFFFu);
+    SDL_Texture* tile = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 54, 54);
+    SDL_UpdateTexture(tile, nullptr, px.data(), 54 * 4);
     SDL_SetTextureBlendMode(tile, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tile, SDL_ScaleModeLinear);  // the game filters its pictures too
     std::vector<SDL_Texture*> texts;

@@ -91,9 +91,8 @@ int main(int argc, char** argv) {
 
     AssetPaths assets = FindAssets();
     Resources::SetContentPath(assets.content);
-    // Pictures and sounds are made by code; they are computed on loading threads while the
-    // window opens. Pictures are needed for the first frame, sounds only when first played.
-    auto pictures = std::async(std::launch::async, Quillhaven::Art::PaintAll);
+    // Pictures and sounds are made by code, on loading threads while the rest starts. Sounds
+    // are needed only when first played; pictures for the first frame, at the window's density.
     Quillhaven::SoundBank::RegisterAllInBackground();
 
     Sdl::SdlPlatform platform;
@@ -106,6 +105,7 @@ int main(int argc, char** argv) {
     FileSystem::SetPersistentDataPath(dataDir);
     if (!platform.Init(po)) return 1;
     mark("window, renderer and font");
+    auto pictures = std::async(std::launch::async, Quillhaven::Art::PaintAll, Quillhaven::Art::ScaleFor(platform.Box().scale));
     Log::Info("Renderer " + platform.RendererName() + ", data folder " + dataDir);
     platform.Device().openUrls = !fixed;
 

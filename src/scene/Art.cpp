@@ -16,8 +16,8 @@ using Names = Crossword::BoardSpriteNames;
 
 namespace {
 
-// Pictures are painted at twice their size in reference units, so they stay sharp when the
-// window is scaled up on a high-density screen.
+// Pictures are designed at twice their size in reference units; they are painted at the
+// density the window needs (see PaintAll).
 constexpr float PPU = 2;
 
 constexpr Color INK = Color::Hex(0x2B2D42);
@@ -244,12 +244,15 @@ ArtCanvas Badge(const BadgeStyle& s, bool ribbon) {
     // and the shadow is the same field a few rows down.
     BadgeShape outline(s.shape, 66);
     // Far from the body the exact distance does not matter: outside the box it is just "far".
-    std::vector<float> field(192 * 192, 40.f);
-    for (int y = 6; y < 176; ++y)
-        for (int x = 18; x < 174; ++x) field[static_cast<std::size_t>(y * 192 + x)] = outline(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-    auto at = [&field](float x, float y) {
-        int ix = std::clamp(static_cast<int>(x), 0, 191), iy = std::clamp(static_cast<int>(y), 0, 191);
-        return field[static_cast<std::size_t>(iy * 192 + ix)];
+    const int W = c.Width(), H = c.Height();
+    const float k = c.Scale();
+    std::vector<float> field(static_cast<std::size_t>(W * H), 40.f);
+    for (int y = static_cast<int>(6 * k); y < std::min(H, static_cast<int>(176 * k) + 1); ++y)
+        for (int x = static_cast<int>(18 * k); x < std::min(W, static_cast<int>(174 * k) + 1); ++x)
+            field[static_cast<std::size_t>(y * W + x)] = outline((static_cast<float>(x) + 0.5f) / k, (static_cast<float>(y) + 0.5f) / k);
+    auto at = [&](float x, float y) {
+        int ix = std::clamp(static_cast<int>(x * k), 0, W - 1), iy = std::clamp(static_cast<int>(y * k), 0, H - 1);
+        return field[static_cast<std::size_t>(iy * W + ix)];
     };
     Engine::Rect box{cx - 74, cy - 74, 148, 154};
     c.Fill([&](float x, float y) { return at(x, y - 5); }, Color(0.1f, 0.1f, 0.2f, 0.2f), 6, box);
@@ -285,14 +288,17 @@ std::vector<BadgeStyle> BadgeStyles() {
 
 }  // namespace
 
-std::vector<std::pair<std::string, Engine::SpritePtr>> PaintAll() {
+std::vector<std::pair<std::string, Engine::SpritePtr>> PaintAll(float scale) {
     // Three independent batches of about equal work, painted side by side.
-    auto boards = std::async(std::launch::async, [] {
+    ArtCanvas::ThreadScale() = scale;
+    auto boards = std::async(std::launch::async, [scale] {
+        ArtCanvas::ThreadScale() = scale;
         Out out;
         BoardPictures(out);
         return out;
     });
-    auto icons = std::async(std::launch::async, [] {
+    auto icons = std::async(std::launch::async, [scale] {
+        ArtCanvas::ThreadScale() = scale;
         Out out;
         Marks(out);
         Coin(out);
@@ -318,8 +324,8 @@ std::vector<std::pair<std::string, Engine::SpritePtr>> PaintAll() {
     return all;
 }
 
-void RegisterAll() {
-    for (auto& [name, sprite] : PaintAll()) Engine::Resources::RegisterSprite(name, sprite);
+void RegisterAll(float scale) {
+    for (auto& [name, sprite] : PaintAll(scale)) Engine::Resources::RegisterSprite(name, sprite);
 }
 
 std::vector<Engine::SpritePtr> BadgeSprites() {

@@ -27,9 +27,13 @@ struct ArtNames {
 };
 
 // Paints every picture (pure computation on no shared state, so it may run on a loading thread).
-std::vector<std::pair<std::string, Engine::SpritePtr>> PaintAll();
+// Scale 1 paints two pixels per reference unit, sharp on a window twice the reference size;
+// 0.5 paints one, enough for a window at the reference size and four times quicker.
+std::vector<std::pair<std::string, Engine::SpritePtr>> PaintAll(float scale = 1);
 // Paints every picture and registers it with Resources::RegisterSprite.
-void RegisterAll();
+void RegisterAll(float scale = 1);
+// The painting scale for a window that shows the reference screen at pixelsPerUnit.
+inline float ScaleFor(float pixelsPerUnit) { return pixelsPerUnit <= 1.05f ? 0.5f : 1.f; }
 // The badge pictures in level order (badge_0 ... ), after RegisterAll.
 std::vector<Engine::SpritePtr> BadgeSprites();
 

@@ -8,15 +8,20 @@ namespace Quillhaven::Art {
 using Engine::Color;
 using Engine::Vector2;
 
-ArtCanvas::ArtCanvas(int w, int h) : width(w), height(h), px(static_cast<std::size_t>(w * h * 4), 0.f) {}
+ArtCanvas::ArtCanvas(int w, int h, float s)
+    : width(std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * s)))),
+      height(std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * s)))),
+      scale(s),
+      px(static_cast<std::size_t>(width * height * 4), 0.f) {}
 
-Engine::SpritePtr ArtCanvas::ToSprite(const std::string& name, float pixelsPerUnit, float border) const {
+Engine::SpritePtr ArtCanvas::ToSprite(const std::string& name, float designPixelsPerUnit, float border) const {
+    float pixelsPerUnit = designPixelsPerUnit * scale;
     auto s = std::make_shared<Engine::Sprite>();
     s->name = name;
     s->width = width;
     s->height = height;
     s->pixelsPerUnit = pixelsPerUnit;
-    s->borderLeft = s->borderRight = s->borderTop = s->borderBottom = border;
+    s->borderLeft = s->borderRight = s->borderTop = s->borderBottom = border * scale;
     s->rgba.resize(static_cast<std::size_t>(width * height * 4));
     // The average colour of the painted pixels goes under the transparent ones.
     double sr = 0, sg = 0, sb = 0, sa = 0;

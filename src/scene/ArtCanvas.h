@@ -13,21 +13,31 @@ namespace Quillhaven::Art {
 // (negative inside, in pixels); each is painted over what is there, inside its bounds only.
 class ArtCanvas {
 public:
-    ArtCanvas(int width, int height);
+    // A picture designed on a designWidth x designHeight grid and painted at scale times that
+    // (shapes are always given in design coordinates). The scale defaults to the one set for
+    // the painting thread.
+    ArtCanvas(int designWidth, int designHeight, float scale = ThreadScale());
     int Width() const { return width; }
     int Height() const { return height; }
+    float Scale() const { return scale; }
+    static float& ThreadScale() {
+        static thread_local float s = 1;
+        return s;
+    }
 
-    // Paints a shape (distance in pixels, negative inside) with a colour or a paint function of
-    // the pixel; feather widens the edge (soft shadows, glows). Only pixels inside bounds are
-    // visited when it is given.
+    // Paints a shape (distance in design pixels, negative inside) with a colour or a paint
+    // function of the point; feather widens the edge (soft shadows, glows). Only pixels inside
+    // bounds (design coordinates) are visited when it is given.
     template <class Shape, class Paint>
     void Fill(const Shape& shape, const Paint& paint, float feather = 1, Engine::Rect bounds = {0, 0, 0, 0});
-    // The picture (straight alpha, transparent pixels keep a nearby colour so filtering stays clean).
-    Engine::SpritePtr ToSprite(const std::string& name, float pixelsPerUnit, float border = 0) const;
+    // The picture (straight alpha, transparent pixels keep a nearby colour so filtering stays
+    // clean); designPixelsPerUnit is the design grid's density.
+    Engine::SpritePtr ToSprite(const std::string& name, float designPixelsPerUnit, float border = 0) const;
 
 private:
     void Blend(int x, int y, Engine::Color c, float cover);
     int width, height;
+    float scale;
     std::vector<float> px;  // premultiplied RGBA
 };
 
@@ -44,15 +54,17 @@ template <class Shape, class Paint>
 void ArtCanvas::Fill(const Shape& shape, const Paint& paint, float feather, Engine::Rect b) {
     int x0 = 0, y0 = 0, x1 = width, y1 = height;
     if (b.width > 0 && b.height > 0) {
-        x0 = std::max(0, static_cast<int>(b.x - feather - 2));
-        y0 = std::max(0, static_cast<int>(b.y - feather - 2));
-        x1 = std::min(width, static_cast<int>(b.x + b.width + feather + 2));
-        y1 = std::min(height, static_cast<int>(b.y + b.height + feather + 2));
+        x0 = std::max(0, static_cast<int>((b.x - feather - 2) * scale));
+        y0 = std::max(0, static_cast<int>((b.y - feather - 2) * scale));
+        x1 = std::min(width, static_cast<int>((b.x + b.width + feather + 2) * scale) + 1);
+        y1 = std::min(height, static_cast<int>((b.y + b.height + feather + 2) * scale) + 1);
     }
-    if (feather < 0.5f) feather = 0.5f;
+    // Edges stay at least half a real pixel soft at any scale.
+    if (feather < 0.5f / scale) feather = 0.5f / scale;
+    const float inv = 1.f / scale;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+            float fx = (static_cast<float>(x) + 0.5f) * inv, fy = (static_cast<float>(y) + 0.5f) * inv;
             float cover = 0.5f - shape(fx, fy) / feather;
             if (cover <= 0) continue;
             if (cover > 1) cover = 1;
