@@ -1,4 +1,5 @@
 #include "foundation/CameraHelpers.h"
+#include "foundation/ExtensionMethod.h"
 
 #include <algorithm>
 
@@ -68,11 +69,11 @@ void ControllingCameraAspectScript::Start() {
     if (auto* cam = GetNode()->GetComponent<Engine::Camera>()) cam->rect = ViewportFor(W(), H());
 }
 
-Engine::Vector2 CameraExtension::ClampPoint(Engine::Rect rect, Engine::Vector2 point) {
+Engine::Vector2 ExtensionMethod::ClampPoint(Engine::Rect rect, Engine::Vector2 point) {
     return {std::clamp(point.x, rect.x, rect.x + rect.width), std::clamp(point.y, rect.y, rect.y + rect.height)};
 }
 
-CameraExtension::Bounds CameraExtension::OrthographicBounds(const Engine::Camera& camera) {
+ExtensionMethod::Bounds ExtensionMethod::OrthographicBounds(const Engine::Camera& camera) {
     float h = 2 * camera.orthographicSize;
     Engine::Vector3 p = camera.GetNode() ? camera.GetNode()->Position() : Engine::Vector3{};
     return {p, {W() / H() * h, h, 0}};

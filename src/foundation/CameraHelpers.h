@@ -45,15 +45,4 @@ public:
     static Engine::Rect ViewportFor(float screenWidth, float screenHeight);
 };
 
-struct CameraExtension {
-    // The point with x clamped into [rect x, rect x max] and y into [rect y, rect y max].
-    static Engine::Vector2 ClampPoint(Engine::Rect rect, Engine::Vector2 point);
-    // The box the camera sees, centred on it (depth 0).
-    struct Bounds {
-        Engine::Vector3 center;
-        Engine::Vector3 size;
-    };
-    static Bounds OrthographicBounds(const Engine::Camera& camera);
-};
-
 }  // namespace Quillhaven

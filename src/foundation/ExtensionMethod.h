@@ -3,11 +3,25 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Math.h"
 #include "foundation/Random.h"
+
+namespace Engine {
+class Camera;
+}
 
 namespace Quillhaven {
 
 struct ExtensionMethod {
+    // The point with x clamped into [rect x, rect x max] and y into [rect y, rect y max].
+    static Engine::Vector2 ClampPoint(Engine::Rect rect, Engine::Vector2 point);
+    // The box an orthographic camera sees, centred on it (depth 0).
+    struct Bounds {
+        Engine::Vector3 center;
+        Engine::Vector3 size;
+    };
+    static Bounds OrthographicBounds(const Engine::Camera& camera);
+
     // Fisher–Yates from the end, drawing from the shared random source.
     template <class List>
     static void Shuffle(List& list) {
