@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
     mark("scene");
 
     const float STEP = 1.f / 60.f;
+    const bool vsync = platform.PresentWaitsForVsync();
     double last = platform.RealTime();
     long frame = 0;
     int exitCode = 0;
@@ -146,6 +147,11 @@ int main(int argc, char** argv) {
         }
         if (maxFrames > 0 && frame >= maxFrames) break;
         if (!fixed && platform.Paused()) SDL_Delay(30);  // in the background: no need for 60 frames a second
+        else if (!fixed && !vsync) {
+            // No vertical sync (the software renderer): sleep off the rest of a 60 Hz frame.
+            double spent = platform.RealTime() - now;
+            if (spent < STEP) SDL_Delay(static_cast<Uint32>((STEP - spent) * 1000));
+        }
     }
     if (!script.Failure().empty()) {
         std::fprintf(stderr, "gridverse: %s\n", script.Failure().c_str());

@@ -210,6 +210,11 @@ std::string SdlPlatform::RendererName() const {
     return "none";
 }
 
+bool SdlPlatform::PresentWaitsForVsync() const {
+    SDL_RendererInfo info;
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
 void SdlPlatform::UpdateLetterbox() {
     int dw = 0, dh = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(renderer, &dw, &dh);

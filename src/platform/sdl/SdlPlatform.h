@@ -89,6 +89,8 @@ public:
     SDL_Haptic* Haptic() const { return haptic; }
     bool Paused() const { return paused; }
     std::string RendererName() const;
+    // True when presenting waits for the display (otherwise the frame loop paces itself).
+    bool PresentWaitsForVsync() const;
 
 private:
     void UpdateLetterbox();
