@@ -188,3 +188,24 @@ TEST_F(Drawing, SpriteTexturesAreMadeOncePerPicture) {
     Frame();
     EXPECT_EQ(drawer->SpriteTextures(), 1u);
 }
+
+TEST_F(Drawing, ToastIsDrawnAboveTheSceneAndShakeMovesTheBoardOnly) {
+    Box("Cover", {576, 1024}, {0, 0}, Color(1, 0, 0));
+    Box("Board", {100, 100}, {0, -300}, Color(0, 0, 1));
+    Overlay o;
+    o.toast = "저장했습니다";
+    o.toastAlpha = 1;
+    Frame();
+    drawer->Draw(o);
+    // The toast box sits low on the screen over the red cover.
+    SDL_Color inBox = At(288, 165), elsewhere = At(288, 700);
+    EXPECT_LT(inBox.r, 80) << int(inBox.r);
+    EXPECT_TRUE(Near(elsewhere, {255, 0, 0, 255}));
+    // A shake offsets the node named Board, not the rest.
+    Overlay shake;
+    shake.shake = {30, 0};
+    drawer->Draw(shake);
+    EXPECT_TRUE(Near(At(288 + 60, 212), {0, 0, 255, 255}));   // the board moved right...
+    EXPECT_TRUE(Near(At(288 - 40, 212), {255, 0, 0, 255}));   // ...leaving its left edge
+    EXPECT_TRUE(Near(At(20, 900), {255, 0, 0, 255}));         // the cover stays
+}
