@@ -33,7 +33,9 @@ public:
         server.set_keep_alive_max_count(1);  // close after each answer so stop() does not wait
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
-        // The socket listens once bound: early connections queue until the loop accepts them.
+        // stop() is ignored until the accept loop runs, so a test that ends at once would hang in
+        // join(); wait for the loop (early connections would queue on the bound socket anyway).
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LoopbackServer() {
         server.stop();
