@@ -96,35 +96,52 @@ void BM_GameFrame(benchmark::State& state) {
         Scene::Current().Step(1.f / 60);
         platform.RenderAndPresent();
     }
-    std::vector<double> ms;
+    std::vector<double> ms, update;
     for (auto _ : state) {
         auto t0 = Clock::now();
         platform.PumpEvents();
         Scene::Current().Step(1.f / 60);
+        auto t1 = Clock::now();
         platform.RenderAndPresent();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        update.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     Report(state, ms, game);
+    state.counters["update_median_ms"] = Summarise(update).median;
     state.counters["texts_made"] = static_cast<double>(platform.Drawer().Texts().Renders());
     state.counters["images"] = platform.Drawer().LastFrame().images;
     state.counters["texts"] = platform.Drawer().LastFrame().texts;
     Scene::Reset();
 }
 
-// The floor: the same number of tiles, buttons and cached text textures, the same 20 moving
-// items, drawn straight with SDL.
+// The floor: the same pictures for the tiles and buttons, as many cached text textures, the same
+// 20 moving items, drawn straight with SDL.
 void BM_FloorBareSdl(benchmark::State& state) {
     SDL_Init(SDL_INIT_VIDEO);
     TTF_Init();
     SDL_Window* win = SDL_CreateWindow("floor", 0, 0, 576, 1024, 0);
     SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
     TTF_Font* font = TTF_OpenFont(BOLD, 30);
-    // A tile picture of the size the game paints for this window (one pixel per unit).
-    std::vector<Uint32> px(54 * 54, 0xFFFFFFFFu);
-    SDL_Texture* tile = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 54, 54);
-    SDL_UpdateTexture(tile, nullptr, px.data(), 54 * 4);
-    SDL_SetTextureBlendMode(tile, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tile, SDL_ScaleModeLinear);  // the game filters its pictures too
+    // The game's own pictures, as painted for this window (one pixel per unit).
+    auto upload = [r](const char* name) {
+        auto pictures = Quillhaven::Art::PaintAll(0.5f);
+        for (auto& [n, sprite] : pictures) {
+            if (n != name) continue;
+            std::vector<Uint32> argb(static_cast<std::size_t>(sprite->width * sprite->height));
+            for (std::size_t i = 0; i < argb.size(); ++i) {
+                const auto* p = &sprite->rgba[i * 4];
+                argb[i] = (Uint32(p[3]) << 24) | (Uint32(p[0]) << 16) | (Uint32(p[1]) << 8) | p[2];
+            }
+            SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
+            SDL_UpdateTexture(t, nullptr, argb.data(), sprite->width * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            return t;
+        }
+        return static_cast<SDL_Texture*>(nullptr);
+    };
+    SDL_Texture* tile = upload("cell_basic");
+    SDL_Texture* button = upload("letter_button");
     std::vector<SDL_Texture*> texts;
     for (int i = 0; i < TEXTS; ++i) {
         SDL_Surface* s = TTF_RenderUTF8_Blended(font, SYLLABLES[i % 14], {34, 34, 34, 255});
@@ -144,11 +161,15 @@ void BM_FloorBareSdl(benchmark::State& state) {
         SDL_RenderClear(r);
         SDL_SetRenderDrawColor(r, 0xF4, 0xF1, 0xEA, 255);
         SDL_RenderFillRect(r, nullptr);
-        for (int i = 0; i < CELLS + BUTTONS; ++i) {
+        for (int i = 0; i < CELLS; ++i) {
             float s = i < TWEENS / 2 ? wobble : 1.f;
             SDL_FRect d{18.f + static_cast<float>(i % 10) * 54, 341.f + static_cast<float>(i / 10) * 54, 54 * s, 54 * s};
             SDL_SetTextureAlphaMod(tile, i >= TWEENS / 2 && i < TWEENS ? static_cast<Uint8>(255 * wobble) : 255);
             SDL_RenderCopyF(r, tile, nullptr, &d);
+        }
+        for (int i = 0; i < BUTTONS; ++i) {
+            SDL_FRect d{15.f + static_cast<float>(i) * 46, 868, 44, 56};
+            SDL_RenderCopyF(r, button, nullptr, &d);
         }
         for (int i = 0; i < TEXTS; ++i) {
             int w = 0, h = 0;
@@ -162,6 +183,7 @@ void BM_FloorBareSdl(benchmark::State& state) {
     Report(state, ms, floorFigures);
     for (auto* t : texts) SDL_DestroyTexture(t);
     SDL_DestroyTexture(tile);
+    SDL_DestroyTexture(button);
     TTF_CloseFont(font);
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(win);

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/Log.h"
@@ -147,23 +148,27 @@ void SceneRenderer::Walk(Node* n, const Xf& p, bool isRoot, float alpha, float r
 
     const auto& comps = n->Components();
     bool clipped = false;
+    // Graphics are most of the components met here: one cast finds them, the rest are sorted out
+    // only when they are not one.
+    Graphic* graphics[8];
+    int graphicCount = 0;
     for (auto& c : comps) {
         if (c->IsDestroyed() || !c->Enabled()) continue;
         Component* comp = c.get();
-        if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
-            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-        } else if (auto* s = dynamic_cast<Selectable*>(comp)) {
-            if (s->targetGraphic && s->transition == Selectable::Transition::ColorTint) tints.push_back({s->targetGraphic, s->TintColor()});
+        if (auto* g = dynamic_cast<Graphic*>(comp)) {
+            if (graphicCount < 8) graphics[graphicCount++] = g;
+        } else if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) {
+            alpha = cg->ignoreParentGroups ? cg->alpha : alpha * cg->alpha;
+        } else if (auto* sel = dynamic_cast<Selectable*>(comp)) {
+            if (sel->targetGraphic && sel->transition == Selectable::Transition::ColorTint) tints.push_back({sel->targetGraphic, sel->TintColor()});
         } else if (dynamic_cast<RectMask2D*>(comp)) {
             clipped = true;
         }
     }
     if (alpha <= 0.001f) return;
     Rect world = xf.World();
-    for (auto& c : comps) {
-        if (c->IsDestroyed() || !c->Enabled()) continue;
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g) continue;
+    for (int i = 0; i < graphicCount; ++i) {
+        Graphic* g = graphics[i];
         Color color = g->color;
         color.a *= alpha * g->alphaMultiplier;
         for (auto& t : tints)
@@ -532,17 +537,18 @@ void SceneRenderer::DrawText(const Text& txt, const Rect& world, Color color, co
     Color tint = Color::White().WithAlpha(color.a);
     float alignX = AlignX(txt.alignment);
 
-    std::string key;
-    key.reserve(s.size() + 64);
+    std::string& key = keyBuffer;
+    key.clear();
     key += s;
-    key += '\x1f';
-    key += std::to_string(txt.fontSize);
+    auto add = [&key](char tag, long value) {
+        char digits[24];
+        auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        key += tag;
+        key.append(digits, end);
+    };
+    add('\x1f', txt.fontSize);
     key += txt.bold ? 'b' : 'r';
     key += txt.richText ? 'R' : 'P';
-    auto add = [&key](char tag, long value) {
-        key += tag;
-        key += std::to_string(value);
-    };
     if (txt.resizeTextForBestFit) {
         add('f', txt.resizeTextMinSize);
         add('-', txt.resizeTextMaxSize);

@@ -93,6 +93,7 @@ private:
     Vector2 shakeOffset;
     std::uint64_t frame = 0;
     Stats stats;
+    std::string keyBuffer;  // reused for every text's cache key
 };
 
 }  // namespace Engine::Sdl
