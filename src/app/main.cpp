@@ -91,9 +91,13 @@ int main(int argc, char** argv) {
 
     AssetPaths assets = FindAssets();
     Resources::SetContentPath(assets.content);
-    // Pictures and sounds are made by code, on loading threads while the rest starts. Sounds
-    // are needed only when first played; pictures for the first frame, at the window's density.
-    Quillhaven::SoundBank::RegisterAllInBackground();
+    // Pictures and sounds are made by code on loading threads. Pictures are needed for the first
+    // frame: they are painted while the window opens, for a window at the reference size (the
+    // usual case), and again if it turns out larger. Sounds, the HTTP library and everything
+    // else not needed to show the first frame wait until it is on screen.
+    Quillhaven::SoundBank::RegisterAllInBackground(false);
+    const float guessedScale = 0.5f;
+    auto pictures = std::async(std::launch::async, Quillhaven::Art::PaintAll, guessedScale);
 
     Sdl::SdlPlatform platform;
     Sdl::PlatformOptions po;
@@ -105,16 +109,20 @@ int main(int argc, char** argv) {
     FileSystem::SetPersistentDataPath(dataDir);
     if (!platform.Init(po)) return 1;
     mark("window, renderer and font");
-    auto pictures = std::async(std::launch::async, Quillhaven::Art::PaintAll, Quillhaven::Art::ScaleFor(platform.Box().scale));
     Log::Info("Renderer " + platform.RendererName() + ", data folder " + dataDir);
     platform.Device().openUrls = !fixed;
 
     auto audio = Sdl::SdlAudioDevice::Open();
     if (audio) Audio::SetDevice(audio);
-    Http::SetBackend(std::make_unique<Net::CurlHttpBackend>());
+    auto http = std::make_unique<Net::CurlHttpBackend>(false);
+    Net::CurlHttpBackend* curl = http.get();
+    Http::SetBackend(std::move(http));
     mark("audio and http");
 
-    for (auto& [name, sprite] : pictures.get()) Resources::RegisterSprite(name, sprite);
+    auto painted = pictures.get();
+    float artScale = Quillhaven::Art::ScaleFor(platform.Box().scale);
+    if (artScale != guessedScale) painted = Quillhaven::Art::PaintAll(artScale);
+    for (auto& [name, sprite] : painted) Resources::RegisterSprite(name, sprite);
     mark("pictures");
     Scene::Current().beforeUpdate.push_back([audio] {
         Quillhaven::SoundBank::FinishBackground(false);
@@ -140,7 +148,11 @@ int main(int argc, char** argv) {
         Scene::Current().Step(dt, dt);
         if (frame == 0) mark("first frame updated");
         platform.RenderAndPresent();
-        if (++frame == 1) mark("first frame presented");
+        if (++frame == 1) {
+            mark("first frame presented");
+            Quillhaven::SoundBank::StartBackground();
+            curl->StartLoading();
+        }
         if (scripted) {
             script.AfterFrame([&](const std::string& path) { return platform.WritePng(path); });
             if (!script.Failure().empty() || script.Finished()) break;

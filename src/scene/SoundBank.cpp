@@ -392,6 +392,7 @@ std::shared_ptr<Engine::AudioClip> NewClip(const std::string& name) {
 struct Background {
     std::map<std::string, std::shared_ptr<Engine::AudioClip>> clips;
     std::future<Output> work;
+    bool pending = false;  // registered, thread not started yet
 };
 Background& Loading() {
     static Background b;
@@ -402,6 +403,7 @@ Background& Loading() {
 
 void AbandonBackground() {
     auto& b = Loading();
+    b.pending = false;
     if (!b.work.valid()) return;
     abandon = true;
     b.work.wait();
@@ -420,19 +422,28 @@ void RegisterAll() {
     }
 }
 
-void RegisterAllInBackground() {
+void RegisterAllInBackground(bool startNow) {
     auto& b = Loading();
     for (auto& name : AllNames()) {
         auto clip = NewClip(name);
         b.clips[name] = clip;
         Engine::Resources::RegisterClip(name, clip);
     }
+    b.pending = true;
+    if (startNow) StartBackground();
+}
+
+void StartBackground() {
+    auto& b = Loading();
+    if (!b.pending) return;
+    b.pending = false;
     b.work = std::async(std::launch::async, Synthesize);
 }
 
 bool FinishBackground(bool wait) {
     auto& b = Loading();
-    if (!b.work.valid()) return true;
+    if (wait) StartBackground();
+    if (!b.work.valid()) return !b.pending;
     if (!wait && b.work.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     for (auto& [name, samples] : b.work.get())
         if (auto it = b.clips.find(name); it != b.clips.end()) it->second->samples = std::move(samples);

@@ -22,7 +22,9 @@ void RegisterAll();
 // thread that touches nothing else. FinishBackground, called on the game thread (every frame,
 // and with wait at the end), puts them in place. The SDL audio device starts a clip that was
 // asked for before its samples arrived as soon as they are there.
-void RegisterAllInBackground();
+void RegisterAllInBackground(bool startNow = true);
+// Starts the loading thread when RegisterAllInBackground was told to wait.
+void StartBackground();
 // True once every clip has its samples (or nothing was started in the background).
 bool FinishBackground(bool wait);
 // Stops the loading thread early (the game is quitting); clips without samples stay silent.

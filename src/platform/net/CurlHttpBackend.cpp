@@ -1,24 +1,77 @@
 #include "platform/net/CurlHttpBackend.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
 
 namespace Engine::Net {
 
 namespace {
-struct GlobalInit {
-    GlobalInit() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~GlobalInit() { curl_global_cleanup(); }
+
+// libcurl and the dozens of libraries it needs (TLS, Kerberos, LDAP, SSH...) take longer to load
+// than the game's window takes to open, so it is opened on a loading thread when the backend is
+// made; requests asked for before it is there start on the first frame after.
+struct Curl {
+    void* lib = nullptr;
+    CURLcode (*global_init)(long) = nullptr;
+    void (*global_cleanup)() = nullptr;
+    CURLM* (*multi_init)() = nullptr;
+    CURLMcode (*multi_cleanup)(CURLM*) = nullptr;
+    CURLMcode (*multi_add_handle)(CURLM*, CURL*) = nullptr;
+    CURLMcode (*multi_remove_handle)(CURLM*, CURL*) = nullptr;
+    CURLMcode (*multi_perform)(CURLM*, int*) = nullptr;
+    CURLMsg* (*multi_info_read)(CURLM*, int*) = nullptr;
+    CURL* (*easy_init)() = nullptr;
+    void (*easy_cleanup)(CURL*) = nullptr;
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    const char* (*easy_strerror)(CURLcode) = nullptr;
+    std::string error;
+
+    bool Ok() const { return lib != nullptr; }
 };
 
+template <class F>
+bool Bind(void* lib, const char* name, F& f) {
+    f = reinterpret_cast<F>(dlsym(lib, name));
+    return f != nullptr;
+}
+
+Curl Open() {
+    Curl c;
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        const char* e = dlerror();
+        c.error = e ? e : "libcurl.so.4 cannot be opened";
+        return c;
+    }
+    bool ok = Bind(lib, "curl_global_init", c.global_init) && Bind(lib, "curl_global_cleanup", c.global_cleanup) &&
+              Bind(lib, "curl_multi_init", c.multi_init) && Bind(lib, "curl_multi_cleanup", c.multi_cleanup) &&
+              Bind(lib, "curl_multi_add_handle", c.multi_add_handle) && Bind(lib, "curl_multi_remove_handle", c.multi_remove_handle) &&
+              Bind(lib, "curl_multi_perform", c.multi_perform) && Bind(lib, "curl_multi_info_read", c.multi_info_read) &&
+              Bind(lib, "curl_easy_init", c.easy_init) && Bind(lib, "curl_easy_cleanup", c.easy_cleanup) &&
+              Bind(lib, "curl_easy_setopt", c.easy_setopt) && Bind(lib, "curl_easy_getinfo", c.easy_getinfo) &&
+              Bind(lib, "curl_easy_strerror", c.easy_strerror);
+    if (!ok || c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        c.error = "libcurl is missing a function or cannot start";
+        dlclose(lib);
+        return c;
+    }
+    c.lib = lib;
+    return c;
+}
+
 std::string Trim(std::string s) {
-    auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    auto notSpace = [](unsigned char ch) { return !std::isspace(ch); };
     s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
     s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
     return s;
@@ -34,9 +87,13 @@ struct Transfer {
 };
 
 struct CurlHttpBackend::Impl {
+    std::future<Curl> loading;
+    Curl curl;
+    bool loaded = false;
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers;
-    std::vector<std::shared_ptr<WebRequest>> unstarted;  // answered on the next poll
+    std::vector<std::shared_ptr<WebRequest>> queued;     // asked for before libcurl was there
+    std::vector<std::shared_ptr<WebRequest>> unstarted;  // answered with a failure on the next poll
 
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
@@ -58,74 +115,115 @@ struct CurlHttpBackend::Impl {
         return size * count;
     }
 
+    // True once libcurl is usable; waits for the loading thread only when asked to.
+    bool Ready(bool wait) {
+        if (loaded) return curl.Ok();
+        if (!loading.valid()) {
+            if (!wait) return false;
+            loading = std::async(std::launch::async, Open);
+        }
+        if (!wait && loading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        curl = loading.get();
+        loaded = true;
+        if (!curl.Ok()) {
+            Log::Warning("No HTTP: " + curl.error + "; requests fail as network errors");
+            return false;
+        }
+        multi = curl.multi_init();
+        return multi != nullptr;
+    }
+
+    void Begin(const std::shared_ptr<WebRequest>& request) {
+        auto t = std::make_unique<Transfer>();
+        t->request = request;
+        t->easy = curl.easy_init();
+        if (!t->easy) {
+            unstarted.push_back(request);
+            return;
+        }
+        CURL* e = t->easy;
+        long timeoutMs = static_cast<long>(std::max(0.1f, request->timeoutSeconds) * 1000);
+        curl.easy_setopt(e, CURLOPT_URL, request->Url().c_str());
+        curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl.easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+        curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+        curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
+        curl.easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
+        curl.easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+        curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+        curl.multi_add_handle(multi, e);
+        transfers.push_back(std::move(t));
+    }
+
     void Remove(std::vector<std::unique_ptr<Transfer>>::iterator it) {
-        curl_multi_remove_handle(multi, (*it)->easy);
-        curl_easy_cleanup((*it)->easy);
+        curl.multi_remove_handle(multi, (*it)->easy);
+        curl.easy_cleanup((*it)->easy);
         transfers.erase(it);
     }
 };
 
-CurlHttpBackend::CurlHttpBackend() : impl(std::make_unique<Impl>()) {
-    static GlobalInit init;
-    impl->multi = curl_multi_init();
+CurlHttpBackend::CurlHttpBackend(bool loadNow) : impl(std::make_unique<Impl>()) {
+    if (loadNow) StartLoading();
+}
+
+void CurlHttpBackend::StartLoading() {
+    if (!impl->loading.valid() && !impl->loaded) impl->loading = std::async(std::launch::async, Open);
 }
 
 CurlHttpBackend::~CurlHttpBackend() {
+    if (!impl->loaded && impl->loading.valid()) impl->Ready(true);
     while (!impl->transfers.empty()) {
         auto request = impl->transfers.back()->request;
         impl->Remove(impl->transfers.end() - 1);
         request->Finish(0, true, "Request aborted", "", {});
     }
-    curl_multi_cleanup(impl->multi);
+    for (auto& r : impl->queued) r->Finish(0, true, "Request aborted", "", {});
+    if (impl->multi) impl->curl.multi_cleanup(impl->multi);
+    // libcurl stays loaded: its own libraries may still hold exit handlers.
+    if (impl->curl.Ok()) impl->curl.global_cleanup();
 }
 
 void CurlHttpBackend::Start(const std::shared_ptr<WebRequest>& request) {
-    auto t = std::make_unique<Transfer>();
-    t->request = request;
-    t->easy = curl_easy_init();
-    if (!t->easy) {
-        // Failing now would answer inside the call; requests always answer on a later frame.
-        impl->unstarted.push_back(request);
-        return;
-    }
-    CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, request->Url().c_str());
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0.1f, request->timeoutSeconds) * 1000));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(0.1f, request->timeoutSeconds) * 1000));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_multi_add_handle(impl->multi, e);
-    impl->transfers.push_back(std::move(t));
+    // Requests never answer inside the call that started them, so even a failure waits a frame.
+    if (!impl->loaded || !impl->curl.Ok() || !impl->multi) impl->queued.push_back(request);
+    else impl->Begin(request);
 }
 
 void CurlHttpBackend::Poll() {
     auto unstarted = std::move(impl->unstarted);
     impl->unstarted.clear();
     for (auto& r : unstarted) r->Finish(0, true, "Cannot create a transfer", "", {});
+    if (!impl->loaded) impl->Ready(false);
+    if (impl->loaded && !impl->queued.empty()) {
+        auto queued = std::move(impl->queued);
+        impl->queued.clear();
+        for (auto& r : queued) {
+            if (r->IsDone()) continue;
+            if (impl->curl.Ok() && impl->multi) impl->Begin(r);
+            else r->Finish(0, true, "HTTP is not available: " + impl->curl.error, "", {});
+        }
+    }
     if (impl->transfers.empty()) return;
     int running = 0;
-    curl_multi_perform(impl->multi, &running);
+    auto& c = impl->curl;
+    c.multi_perform(impl->multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(impl->multi, &left)) {
+    while (CURLMsg* msg = c.multi_info_read(impl->multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         auto it = std::find_if(impl->transfers.begin(), impl->transfers.end(), [&](auto& t) { return t->easy == msg->easy_handle; });
         if (it == impl->transfers.end()) continue;
         Transfer& t = **it;
         CURLcode result = msg->data.result;
         long code = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+        c.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
         auto request = t.request;
         std::string body = std::move(t.body);
         auto headers = std::move(t.headers);
-        std::string error = result == CURLE_OK ? "" : (t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(result));
+        std::string error = result == CURLE_OK ? "" : (t.errorBuffer[0] ? std::string(t.errorBuffer) : c.easy_strerror(result));
         impl->Remove(it);
         if (result == CURLE_OK) request->Finish(code, false, "", std::move(body), std::move(headers));
         else request->Finish(code, true, std::move(error), "", {});
@@ -134,10 +232,11 @@ void CurlHttpBackend::Poll() {
 
 void CurlHttpBackend::Cancel(WebRequest* request) {
     std::erase_if(impl->unstarted, [&](auto& r) { return r.get() == request; });
+    std::erase_if(impl->queued, [&](auto& r) { return r.get() == request; });
     auto it = std::find_if(impl->transfers.begin(), impl->transfers.end(), [&](auto& t) { return t->request.get() == request; });
     if (it != impl->transfers.end()) impl->Remove(it);
 }
 
-int CurlHttpBackend::Running() const { return static_cast<int>(impl->transfers.size()); }
+int CurlHttpBackend::Running() const { return static_cast<int>(impl->transfers.size() + impl->queued.size()); }
 
 }  // namespace Engine::Net

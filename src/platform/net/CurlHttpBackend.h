@@ -9,8 +9,11 @@ namespace Engine::Net {
 // the engine and never blocks.
 class CurlHttpBackend : public IHttpBackend {
 public:
-    CurlHttpBackend();
+    // libcurl is opened on a loading thread, at once or when StartLoading is called (a game can
+    // wait until its first frame is on screen). Requests made before then wait for it.
+    explicit CurlHttpBackend(bool loadNow = true);
     ~CurlHttpBackend() override;
+    void StartLoading();
     CurlHttpBackend(const CurlHttpBackend&) = delete;
     CurlHttpBackend& operator=(const CurlHttpBackend&) = delete;
 
