@@ -3,40 +3,63 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
 
 #include "engine/Log.h"
 
 namespace Engine::Sdl {
+
+FontLibrary::Mapped FontLibrary::Map(const std::string& path) {
+    Mapped m;
+    m.path = path;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return m;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) {
+            m.data = static_cast<const unsigned char*>(p);
+            m.size = static_cast<std::size_t>(st.st_size);
+        }
+    }
+    ::close(fd);
+    return m;
+}
 
 bool FontLibrary::Load(const std::string& regularPath, const std::string& boldFile) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Error(std::string("SDL_ttf cannot start: ") + TTF_GetError());
         return false;
     }
-    auto readable = [](const std::string& p) { return std::ifstream(p, std::ios::binary).good(); };
-    if (!readable(regularPath)) {
+    regular = Map(regularPath);
+    if (!regular.data) {
         Log::Error("Cannot read the font " + regularPath);
         return false;
     }
-    regular = regularPath;
-    if (readable(boldFile)) boldPath = boldFile;
-    else Log::Warning("Cannot read the bold font " + boldFile + "; bold text uses the regular one");
+    boldFace = Map(boldFile);
+    if (!boldFace.data) Log::Warning("Cannot read the bold font " + boldFile + "; bold text uses the regular one");
     return true;
 }
 
 FontLibrary::~FontLibrary() {
     for (auto& [key, font] : open) TTF_CloseFont(font);
+    for (auto* m : {&regular, &boldFace})
+        if (m->data) ::munmap(const_cast<unsigned char*>(m->data), m->size);
 }
 
 TTF_Font* FontLibrary::Get(int pixelSize, bool bold) {
-    if (regular.empty()) return nullptr;
+    if (!regular.data) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
-    if (boldPath.empty()) bold = false;
+    if (!boldFace.data) bold = false;
     auto key = std::make_pair(pixelSize, bold);
     if (auto it = open.find(key); it != open.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont((bold ? boldPath : regular).c_str(), pixelSize);
+    const Mapped& face = bold ? boldFace : regular;
+    TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(face.data, static_cast<int>(face.size)), 1, pixelSize);
     if (!f) {
         Log::Error(std::string("Cannot open the font at size ") + std::to_string(pixelSize) + ": " + TTF_GetError());
         return nullptr;
