@@ -73,7 +73,7 @@ void SdlDevice::ShowToast(const std::string& text, bool longDuration) {
 }
 
 void SdlDevice::Vibrate(int ms) {
-    if (SDL_Haptic* h = platform.Haptic(); h && SDL_HapticRumblePlay(h, 0.6f, static_cast<Uint32>(std::max(ms, 1))) == 0) return;
+    if (SDL_Haptic* h = platform.OpenHaptic(); h && SDL_HapticRumblePlay(h, 0.6f, static_cast<Uint32>(std::max(ms, 1))) == 0) return;
     double now = platform.RealTime();
     shakeStart = now;
     shakeEnd = now + std::clamp(ms, 150, 500) / 1000.0;
@@ -182,13 +182,6 @@ bool SdlPlatform::Init(const PlatformOptions& options) {
         Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
-        haptic = SDL_HapticOpen(0);
-        if (haptic && SDL_HapticRumbleInit(haptic) != 0) {
-            SDL_HapticClose(haptic);
-            haptic = nullptr;
-        }
-    }
 
     Screen::SetSize(576, 1024);
     float ddpi = 0;
@@ -202,6 +195,20 @@ bool SdlPlatform::Init(const PlatformOptions& options) {
     Platform::SetDevice(device);
     UpdateLetterbox();
     return true;
+}
+
+SDL_Haptic* SdlPlatform::OpenHaptic() {
+    // Looked for at the first vibration: scanning the input devices is not worth delaying the start.
+    if (hapticTried) return haptic;
+    hapticTried = true;
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
+        haptic = SDL_HapticOpen(0);
+        if (haptic && SDL_HapticRumbleInit(haptic) != 0) {
+            SDL_HapticClose(haptic);
+            haptic = nullptr;
+        }
+    }
+    return haptic;
 }
 
 std::string SdlPlatform::RendererName() const {

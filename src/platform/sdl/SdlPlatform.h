@@ -86,7 +86,8 @@ public:
     FontLibrary& Fonts() { return fonts; }
     SdlDevice& Device() { return *device; }
     const Letterbox& Box() const { return box; }
-    SDL_Haptic* Haptic() const { return haptic; }
+    // The rumble device, opened on first use; nullptr when there is none.
+    SDL_Haptic* OpenHaptic();
     bool Paused() const { return paused; }
     std::string RendererName() const;
     // True when presenting waits for the display (otherwise the frame loop paces itself).
@@ -102,6 +103,7 @@ private:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Haptic* haptic = nullptr;
+    bool hapticTried = false;
     FontLibrary fonts;
     std::unique_ptr<SceneRenderer> sceneRenderer;
     std::shared_ptr<SdlDevice> device;
