@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
     Log::Info("Renderer " + platform.RendererName() + ", data folder " + dataDir);
     platform.Device().openUrls = !fixed;
 
-    auto audio = Sdl::SdlAudioDevice::Open();
-    if (audio) Audio::SetDevice(audio);
+    auto audio = Sdl::SdlAudioDevice::OpenInBackground();
+    Audio::SetDevice(audio);
     auto http = std::make_unique<Net::CurlHttpBackend>(false);
     Net::CurlHttpBackend* curl = http.get();
     Http::SetBackend(std::move(http));
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     mark("pictures");
     Scene::Current().beforeUpdate.push_back([audio] {
         Quillhaven::SoundBank::FinishBackground(false);
-        if (audio) audio->Poll();
+        audio->Poll();
     });
     Gridverse::BuildDevScene({options.contentUrl.empty() ? Quillhaven::BuildSettings::CONTENT_BASE_URL : options.contentUrl, ""});
     mark("scene");
@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
             mark("first frame presented");
             Quillhaven::SoundBank::StartBackground();
             curl->StartLoading();
+            audio->StartLoading();
         }
         if (scripted) {
             script.AfterFrame([&](const std::string& path) { return platform.WritePng(path); });
@@ -174,6 +175,7 @@ int main(int argc, char** argv) {
     // Closing is the app's quit: components save, then the preferences are written.
     Scene::Current().BroadcastApplicationQuit();
     PlayerPrefs::Save();
+    audio->Poll(true);  // a run too short to see the output open still reports a missing one
     Scene::Reset();
     Quillhaven::SoundBank::AbandonBackground();
     audio.reset();

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 
 #include "engine/Log.h"
 
@@ -13,6 +15,54 @@ namespace Engine::Sdl {
 
 namespace {
 constexpr int CHANNELS = 24;
+
+// The SDL_mixer functions the device uses, looked up in the library opened at run time.
+struct Mixer {
+    int (*OpenAudio)(int, Uint16, int, int) = nullptr;
+    int (*QuerySpec)(int*, Uint16*, int*) = nullptr;
+    int (*AllocateChannels)(int) = nullptr;
+    void (*CloseAudio)() = nullptr;
+    Mix_Chunk* (*LoadWAV_RW)(SDL_RWops*, int) = nullptr;
+    Mix_Chunk* (*QuickLoad_RAW)(Uint8*, Uint32) = nullptr;
+    void (*FreeChunk)(Mix_Chunk*) = nullptr;
+    int (*PlayChannelTimed)(int, Mix_Chunk*, int, int) = nullptr;
+    int (*Volume)(int, int) = nullptr;
+    void (*Pause)(int) = nullptr;
+    void (*Resume)(int) = nullptr;
+    int (*HaltChannel)(int) = nullptr;
+    int (*Playing)(int) = nullptr;
+    Mix_Chunk* (*GetChunk)(int) = nullptr;
+};
+Mixer mix;
+
+template <class F>
+bool Bind(void* lib, const char* name, F& f) {
+    f = reinterpret_cast<F>(dlsym(lib, name));
+    return f != nullptr;
+}
+
+// Loads SDL_mixer once per process; "" on success, else why not.
+std::string LoadMixer() {
+    static std::string result = [] {
+        void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* e = dlerror();
+            return std::string(e ? e : "SDL_mixer cannot be loaded");
+        }
+        Mixer m;
+        bool ok = Bind(lib, "Mix_OpenAudio", m.OpenAudio) && Bind(lib, "Mix_QuerySpec", m.QuerySpec) &&
+                  Bind(lib, "Mix_AllocateChannels", m.AllocateChannels) && Bind(lib, "Mix_CloseAudio", m.CloseAudio) &&
+                  Bind(lib, "Mix_LoadWAV_RW", m.LoadWAV_RW) && Bind(lib, "Mix_QuickLoad_RAW", m.QuickLoad_RAW) &&
+                  Bind(lib, "Mix_FreeChunk", m.FreeChunk) && Bind(lib, "Mix_PlayChannelTimed", m.PlayChannelTimed) &&
+                  Bind(lib, "Mix_Volume", m.Volume) && Bind(lib, "Mix_Pause", m.Pause) && Bind(lib, "Mix_Resume", m.Resume) &&
+                  Bind(lib, "Mix_HaltChannel", m.HaltChannel) && Bind(lib, "Mix_Playing", m.Playing) &&
+                  Bind(lib, "Mix_GetChunk", m.GetChunk);
+        if (!ok) return std::string("SDL_mixer lacks a function the game needs");
+        mix = m;
+        return std::string();
+    }();
+    return result;
+}
 
 void Put16(std::vector<std::uint8_t>& b, std::uint16_t v) {
     b.push_back(static_cast<std::uint8_t>(v & 0xFF));
@@ -48,30 +98,69 @@ std::vector<std::uint8_t> ToWav(const AudioClip& clip) {
 }
 }  // namespace
 
+struct SdlAudioDevice::Loader {
+    std::future<std::string> done;
+};
+
 std::shared_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("No sound: the audio system cannot start (") + SDL_GetError() + "); the game goes on silently");
-        return nullptr;
-    }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warning(std::string("No sound: no audio device can be opened (") + Mix_GetError() + "); the game goes on silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
-    Mix_AllocateChannels(CHANNELS);
     auto d = std::shared_ptr<SdlAudioDevice>(new SdlAudioDevice());
-    Uint16 format = 0;
-    if (Mix_QuerySpec(&d->deviceRate, &format, &d->deviceChannels) != 0)
-        d->deviceS16 = format == AUDIO_S16SYS && d->deviceRate > 0 && d->deviceChannels >= 1 && d->deviceChannels <= 8;
-    d->voiceOnChannel.assign(CHANNELS, 0);
-    d->paused.assign(CHANNELS, false);
+    std::string why = LoadMixer();
+    if (!why.empty()) {
+        Log::Warning("No sound: " + why + "; the game goes on silently");
+        return nullptr;
+    }
+    if (!d->OpenOutput()) return nullptr;
     return d;
 }
 
+std::shared_ptr<SdlAudioDevice> SdlAudioDevice::OpenInBackground() {
+    auto d = std::shared_ptr<SdlAudioDevice>(new SdlAudioDevice());
+    d->loader = std::make_shared<Loader>();
+    return d;
+}
+
+void SdlAudioDevice::StartLoading() {
+    if (loader && !loader->done.valid() && state == State::Loading) loader->done = std::async(std::launch::async, LoadMixer);
+}
+
+bool SdlAudioDevice::OpenOutput() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("No sound: the audio system cannot start (") + SDL_GetError() + "); the game goes on silently");
+        return false;
+    }
+    if (mix.OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::Warning(std::string("No sound: no audio device can be opened (") + SDL_GetError() + "); the game goes on silently");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    mix.AllocateChannels(CHANNELS);
+    Uint16 format = 0;
+    if (mix.QuerySpec(&deviceRate, &format, &deviceChannels) != 0)
+        deviceS16 = format == AUDIO_S16SYS && deviceRate > 0 && deviceChannels >= 1 && deviceChannels <= 8;
+    voiceOnChannel.assign(CHANNELS, 0);
+    paused.assign(CHANNELS, false);
+    state = State::Ready;
+    Log::Info("Sound output " + std::to_string(deviceRate) + " Hz, " + std::to_string(deviceChannels) + " channels");
+    return true;
+}
+
+void SdlAudioDevice::GoSilent(const std::string& why) {
+    if (!why.empty()) Log::Warning("No sound: " + why + "; the game goes on silently");
+    state = State::Silent;
+    // What was asked for meanwhile plays on the silent device, so its timing still holds.
+    for (auto& w : waiting) {
+        silentVoice[w.voice] = silent.Play(w.clip, w.volume, w.loop);
+        if (w.paused) silent.Pause(silentVoice[w.voice]);
+    }
+    waiting.clear();
+}
+
 SdlAudioDevice::~SdlAudioDevice() {
-    Mix_HaltChannel(-1);
-    for (auto& [id, e] : chunks) Mix_FreeChunk(e.chunk);
-    Mix_CloseAudio();
+    if (loader && loader->done.valid()) loader->done.wait();
+    if (state != State::Ready) return;
+    mix.HaltChannel(-1);
+    for (auto& [id, e] : chunks) mix.FreeChunk(e.chunk);
+    mix.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -82,9 +171,9 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClipPtr& clip) {
     for (auto it = chunks.begin(); it != chunks.end();) {
         bool inUse = false;
         for (int ch = 0; ch < CHANNELS; ++ch)
-            if (voiceOnChannel[static_cast<std::size_t>(ch)] && Mix_GetChunk(ch) == it->second.chunk && Mix_Playing(ch)) inUse = true;
+            if (voiceOnChannel[static_cast<std::size_t>(ch)] && mix.GetChunk(ch) == it->second.chunk && mix.Playing(ch)) inUse = true;
         if (it->second.owner.expired() && !inUse) {
-            Mix_FreeChunk(it->second.chunk);
+            mix.FreeChunk(it->second.chunk);
             it = chunks.erase(it);
         } else {
             ++it;
@@ -111,9 +200,9 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClipPtr& clip) {
                 e.pcm[f * static_cast<std::size_t>(deviceChannels) + static_cast<std::size_t>(c)] = static_cast<std::int16_t>(a + (b - a) * t);
             }
         }
-        e.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(e.pcm.data()), static_cast<Uint32>(e.pcm.size() * 2));
+        e.chunk = mix.QuickLoad_RAW(reinterpret_cast<Uint8*>(e.pcm.data()), static_cast<Uint32>(e.pcm.size() * 2));
         if (!e.chunk) {
-            Log::Warning("Cannot load the sound " + clip->name + ": " + Mix_GetError());
+            Log::Warning("Cannot load the sound " + clip->name + ": " + SDL_GetError());
             return nullptr;
         }
         Mix_Chunk* c = e.chunk;
@@ -121,9 +210,9 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClipPtr& clip) {
         return c;
     }
     auto wav = ToWav(*clip);
-    Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    Mix_Chunk* c = mix.LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!c) {
-        Log::Warning("Cannot load the sound " + clip->name + ": " + Mix_GetError());
+        Log::Warning("Cannot load the sound " + clip->name + ": " + SDL_GetError());
         return nullptr;
     }
     // The mixer keeps its own converted copy of the samples.
@@ -133,14 +222,22 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClipPtr& clip) {
 
 int SdlAudioDevice::ChannelOf(int voice) const {
     if (voice <= 0) return -1;
-    for (int ch = 0; ch < CHANNELS; ++ch)
-        if (voiceOnChannel[static_cast<std::size_t>(ch)] == voice) return ch;
+    for (std::size_t ch = 0; ch < voiceOnChannel.size(); ++ch)
+        if (voiceOnChannel[ch] == voice) return static_cast<int>(ch);
     return -1;
 }
 
 int SdlAudioDevice::Play(const AudioClipPtr& clip, float volume, bool loop) {
     if (!clip) return 0;
-    if (clip->samples.empty() && clip->channels >= 1 && clip->channels <= 2 && clip->sampleRate > 0) {
+    if (state == State::Silent) {
+        int v = silent.Play(clip, volume, loop);
+        if (!v) return 0;
+        int id = nextVoice++;
+        silentVoice[id] = v;
+        return id;
+    }
+    bool waitForClip = clip->samples.empty() && clip->channels >= 1 && clip->channels <= 2 && clip->sampleRate > 0;
+    if (state == State::Loading || waitForClip) {
         // Not made yet: the voice exists at once and starts when the samples are there.
         int id = nextVoice++;
         waiting.push_back({id, clip, volume, loop, false, 0});
@@ -152,15 +249,25 @@ int SdlAudioDevice::Play(const AudioClipPtr& clip, float volume, bool loop) {
 int SdlAudioDevice::Start(const AudioClipPtr& clip, float volume, bool loop, int id) {
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return 0;
-    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int ch = mix.PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (ch < 0 || ch >= CHANNELS) return 0;  // every channel busy: the effect is dropped
-    Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    mix.Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
     voiceOnChannel[static_cast<std::size_t>(ch)] = id;
     paused[static_cast<std::size_t>(ch)] = false;
     return id;
 }
 
-void SdlAudioDevice::Poll() {
+void SdlAudioDevice::Poll(bool wait) {
+    if (state == State::Loading) {
+        if (wait) StartLoading();
+        if (!loader || !loader->done.valid()) return;
+        if (!wait && loader->done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        std::string why = loader->done.get();
+        if (!why.empty()) GoSilent(why);
+        else if (!OpenOutput()) GoSilent("");
+        if (state != State::Ready) return;
+    }
+    if (state != State::Ready) return;
     for (std::size_t i = 0; i < waiting.size();) {
         Waiting& w = waiting[i];
         if (!w.clip->samples.empty()) {
@@ -181,43 +288,63 @@ void SdlAudioDevice::Poll() {
 }
 
 void SdlAudioDevice::SetVolume(int voice, float volume) {
+    if (state == State::Silent) {
+        if (auto it = silentVoice.find(voice); it != silentVoice.end()) silent.SetVolume(it->second, volume);
+        return;
+    }
     for (auto& w : waiting)
         if (w.voice == voice) w.volume = volume;
-    if (int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    if (int ch = ChannelOf(voice); ch >= 0) mix.Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
 }
 
 void SdlAudioDevice::Pause(int voice) {
+    if (state == State::Silent) {
+        if (auto it = silentVoice.find(voice); it != silentVoice.end()) silent.Pause(it->second);
+        return;
+    }
     for (auto& w : waiting)
         if (w.voice == voice) w.paused = true;
     if (int ch = ChannelOf(voice); ch >= 0) {
-        Mix_Pause(ch);
+        mix.Pause(ch);
         paused[static_cast<std::size_t>(ch)] = true;
     }
 }
 
 void SdlAudioDevice::Resume(int voice) {
+    if (state == State::Silent) {
+        if (auto it = silentVoice.find(voice); it != silentVoice.end()) silent.Resume(it->second);
+        return;
+    }
     for (auto& w : waiting)
         if (w.voice == voice) w.paused = false;
     if (int ch = ChannelOf(voice); ch >= 0) {
-        Mix_Resume(ch);
+        mix.Resume(ch);
         paused[static_cast<std::size_t>(ch)] = false;
     }
 }
 
 void SdlAudioDevice::Stop(int voice) {
+    if (state == State::Silent) {
+        if (auto it = silentVoice.find(voice); it != silentVoice.end()) silent.Stop(it->second);
+        return;
+    }
     std::erase_if(waiting, [voice](const Waiting& w) { return w.voice == voice; });
     if (int ch = ChannelOf(voice); ch >= 0) {
-        Mix_HaltChannel(ch);
+        mix.HaltChannel(ch);
         voiceOnChannel[static_cast<std::size_t>(ch)] = 0;
         paused[static_cast<std::size_t>(ch)] = false;
     }
 }
 
 bool SdlAudioDevice::IsPlaying(int voice) {
+    if (state == State::Silent) {
+        auto it = silentVoice.find(voice);
+        return it != silentVoice.end() && silent.IsPlaying(it->second);
+    }
     for (auto& w : waiting)
         if (w.voice == voice) return !w.paused;
     int ch = ChannelOf(voice);
-    return ch >= 0 && !paused[static_cast<std::size_t>(ch)] && Mix_Playing(ch);
+    return ch >= 0 && !paused[static_cast<std::size_t>(ch)] && mix.Playing(ch);
 }
 
 }  // namespace Engine::Sdl

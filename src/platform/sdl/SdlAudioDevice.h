@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -11,12 +12,18 @@ struct Mix_Chunk;
 namespace Engine::Sdl {
 
 // The engine's audio device on SDL_mixer: every voice is a mixer channel playing a chunk made
-// once per clip.
+// once per clip. SDL_mixer and the many decoder libraries it pulls in are opened at run time.
 class SdlAudioDevice : public IAudioDevice {
 public:
-    // Opens the sound output; nullptr (and one log line) when there is none, so the game can go
-    // on with the silent device.
+    // Opens the sound output now; nullptr (and one log line) when there is none, so the game can
+    // go on with the silent device.
     static std::shared_ptr<SdlAudioDevice> Open();
+    // A device that is usable at once: SDL_mixer is loaded on a loading thread and the output
+    // opened by a later Poll(). Sounds asked for meanwhile start then. Without any sound output
+    // it goes on silently, after one log line, with the engine's silent device's timing.
+    static std::shared_ptr<SdlAudioDevice> OpenInBackground();
+    // Starts loading SDL_mixer (a game can wait until its first frame is on screen).
+    void StartLoading();
     ~SdlAudioDevice() override;
 
     int Play(const AudioClipPtr& clip, float volume, bool loop) override;
@@ -25,12 +32,21 @@ public:
     void Resume(int voice) override;
     void Stop(int voice) override;
     bool IsPlaying(int voice) override;
-    // Starts voices whose clips were asked for before they had samples (clips made on a
-    // loading thread); call once a frame.
-    void Poll();
+    // Finishes opening the output once the library is loaded (waits for it with wait) and starts
+    // voices whose clips were asked for before they could play; call once a frame.
+    void Poll(bool wait = false);
+    bool Silent() const { return state == State::Silent; }
 
 private:
     SdlAudioDevice() = default;
+    enum class State { Loading, Ready, Silent };
+    State state = State::Loading;
+    bool OpenOutput();
+    void GoSilent(const std::string& why);
+    struct Loader;
+    std::shared_ptr<Loader> loader;
+    NullAudioDevice silent;                 // used when there is no sound output
+    std::unordered_map<int, int> silentVoice;  // our voice -> the silent device's
     Mix_Chunk* ChunkFor(const AudioClipPtr& clip);
     int ChannelOf(int voice) const;
 

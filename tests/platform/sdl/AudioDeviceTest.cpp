@@ -43,3 +43,43 @@ TEST(SdlAudio, VoicesAreTheirOwnEvenWhenChannelsAreReused) {
     broken->samples = {1, 2, 3};
     EXPECT_EQ(device->Play(broken, 1, false), 0);
 }
+
+TEST(SdlAudio, SoundsAskedForBeforeTheOutputOrTheSamplesStartWhenTheyCan) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto device = SdlAudioDevice::OpenInBackground();
+    auto music = std::make_shared<AudioClip>();  // samples still being made
+    music->name = "music";
+    music->sampleRate = 22050;
+    int early = device->Play(Tone(30), 1, true);
+    int later = device->Play(music, 1, true);
+    ASSERT_NE(early, 0);
+    ASSERT_NE(later, 0);
+    EXPECT_TRUE(device->IsPlaying(early));  // playing as far as the game can tell
+    device->Pause(later);
+    EXPECT_FALSE(device->IsPlaying(later));
+    device->Poll(true);  // loads SDL_mixer and opens the output
+    ASSERT_FALSE(device->Silent());
+    EXPECT_TRUE(device->IsPlaying(early));
+    EXPECT_FALSE(device->IsPlaying(later));
+    music->samples.assign(22050, 500);
+    device->Resume(later);
+    device->Poll();
+    EXPECT_TRUE(device->IsPlaying(later));
+    device->Stop(early);
+    EXPECT_FALSE(device->IsPlaying(early));
+    EXPECT_TRUE(device->IsPlaying(later));
+}
+
+TEST(SdlAudio, WithoutAnOutputVoicesKeepTheSilentDevicesTiming) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    auto device = SdlAudioDevice::OpenInBackground();
+    int loop = device->Play(Tone(1), 1, true);
+    device->Poll(true);
+    EXPECT_TRUE(device->Silent());
+    EXPECT_TRUE(device->IsPlaying(loop));  // a loop asked for before goes on "playing"
+    int shot = device->Play(Tone(1), 1, false);
+    EXPECT_TRUE(device->IsPlaying(shot));
+    device->Stop(loop);
+    EXPECT_FALSE(device->IsPlaying(loop));
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
