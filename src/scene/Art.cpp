@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 #include "crossword/BoardBuilder.h"
 #include "engine/Resources.h"
@@ -58,7 +60,8 @@ ArtCanvas Tile(int w, int h, float radius, float lip, const TilePalette& p, bool
     return c;
 }
 
-void BoardPictures(Out& out) {
+// part 0: the light cells and the cursor, 1: the dark cells, 2: the letter buttons.
+void BoardPictures(Out& out, int part) {
     struct Entry {
         const char* name;
         TilePalette light, dark;
@@ -74,8 +77,8 @@ void BoardPictures(Out& out) {
          {Color::Hex(0xF2B04E), Color::Hex(0xE89F38), Color::Hex(0xB87418), Color::Hex(0xD48E2C)}},
     };
     for (auto& e : cells) {
-        Register(out, e.name, Tile(108, 108, 16, 5, e.light, false));
-        Register(out, std::string(e.name) + Names::DARK_SUFFIX, Tile(108, 108, 16, 5, e.dark, false));
+        if (part == 0) Register(out, e.name, Tile(108, 108, 16, 5, e.light, false));
+        if (part == 1) Register(out, std::string(e.name) + Names::DARK_SUFFIX, Tile(108, 108, 16, 5, e.dark, false));
     }
     const Entry buttons[] = {
         {Names::LETTER_BUTTON, {Color::Hex(0xFFFFFF), Color::Hex(0xF6F1E8), Color::Hex(0xD9CDB8), Color::Hex(0xE6DDCD)},
@@ -84,9 +87,11 @@ void BoardPictures(Out& out) {
          {Color::Hex(0xA9B1BF), Color::Hex(0x9DA6B5), Color::Hex(0x737D8F), Color::Hex(0x8E97A7)}},
     };
     for (auto& e : buttons) {
+        if (part != 2) break;
         Register(out, e.name, Tile(88, 112, 16, 7, e.light, true));
         Register(out, std::string(e.name) + Names::DARK_SUFFIX, Tile(88, 112, 16, 7, e.dark, true));
     }
+    if (part != 0) return;
     // The cursor: a warm glow ring that sits over the cell taking the next letter.
     ArtCanvas cursor(108, 108);
     cursor.Fill([](float x, float y) { return std::fabs(Box(x, y, 54, 54, 48, 48, 16)) - 3.5f; }, Color::Hex(0xFF8A3D).WithAlpha(0.9f), 1.2f);
@@ -289,38 +294,35 @@ std::vector<BadgeStyle> BadgeStyles() {
 }  // namespace
 
 std::vector<std::pair<std::string, Engine::SpritePtr>> PaintAll(float scale) {
-    // Three independent batches of about equal work, painted side by side.
-    ArtCanvas::ThreadScale() = scale;
-    auto boards = std::async(std::launch::async, [scale] {
-        ArtCanvas::ThreadScale() = scale;
-        Out out;
-        BoardPictures(out);
-        return out;
-    });
-    auto icons = std::async(std::launch::async, [scale] {
-        ArtCanvas::ThreadScale() = scale;
-        Out out;
-        Marks(out);
-        Coin(out);
-        Ring(out);
-        Stars(out);
-        Arrows(out);
-        ZoomIcons(out);
-        Question(out);
-        return out;
-    });
-    Out out;
+    // Independent jobs shared out to a few threads; the pictures come back in job order.
+    std::vector<std::function<void(Out&)>> jobs = {
+        [](Out& o) { BoardPictures(o, 0); }, [](Out& o) { BoardPictures(o, 1); }, [](Out& o) { BoardPictures(o, 2); },
+        Marks, Coin, Ring, Stars, Arrows, ZoomIcons, Question,
+    };
     auto styles = BadgeStyles();
     for (int i = 0; i < ArtNames::BADGE_COUNT && i < static_cast<int>(styles.size()); ++i)
-        Register(out, ArtNames::BADGE_PREFIX + std::to_string(i), Badge(styles[static_cast<std::size_t>(i)], true));
-    BadgeStyle zero{Color::Hex(0xC9C3B8), Color::Hex(0xE8E3DA), Color::Hex(0xAFA899), Color::Hex(0xBDB6A8), 0, 0};
-    ArtCanvas z = Badge(zero, false);
-    z.Fill([](float x, float y) { return QuestionGlyph(x, y, 96, 86, 1.25f); }, Color(1, 1, 1, 0.9f), 1.2f, {58, 30, 76, 110});
-    Register(out, ArtNames::BADGE_ZERO, z);
-    Out all = boards.get();
-    Out iconList = icons.get();
-    all.insert(all.end(), iconList.begin(), iconList.end());
-    all.insert(all.end(), out.begin(), out.end());
+        jobs.push_back([style = styles[static_cast<std::size_t>(i)], i](Out& o) {
+            Register(o, ArtNames::BADGE_PREFIX + std::to_string(i), Badge(style, true));
+        });
+    jobs.push_back([](Out& o) {
+        BadgeStyle zero{Color::Hex(0xC9C3B8), Color::Hex(0xE8E3DA), Color::Hex(0xAFA899), Color::Hex(0xBDB6A8), 0, 0};
+        ArtCanvas z = Badge(zero, false);
+        z.Fill([](float x, float y) { return QuestionGlyph(x, y, 96, 86, 1.25f); }, Color(1, 1, 1, 0.9f), 1.2f, {58, 30, 76, 110});
+        Register(o, ArtNames::BADGE_ZERO, z);
+    });
+    std::vector<Out> results(jobs.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        ArtCanvas::ThreadScale() = scale;
+        for (std::size_t j; (j = next++) < jobs.size();) jobs[j](results[j]);
+    };
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (auto& h : helpers) h.join();
+    Out all;
+    for (auto& r : results) all.insert(all.end(), r.begin(), r.end());
     return all;
 }
 
