@@ -280,7 +280,7 @@ void BuildDevScene(const DevSceneOptions& options) {
     auto* panel = Box(panelNode, Color::White(), 18);
     panel->raycastTarget = false;
     auto* meaning = panelNode->AddComponent<WordMeaningController>();
-    Node* typeNode = Rect(panelNode, "Type", {0, 1}, {0, 1}, {80, -28}, {132, 36});
+    Node* typeNode = Rect(panelNode, "Type", {0, 1}, {0, 1}, {104, -28}, {180, 36});
     Box(typeNode, Color::Hex(0xFFC233), 18)->raycastTarget = false;
     meaning->typeText = Label(typeNode, "Text", "", 20, TextAnchor::MiddleCenter, INK);
     meaning->typeText->bold = true;
