@@ -1,7 +1,6 @@
 #include "platform/net/CurlHttpBackend.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,11 +16,11 @@ namespace Engine::Net {
 
 namespace {
 
-// libcurl and the dozens of libraries it needs (TLS, Kerberos, LDAP, SSH...) take longer to load
-// than the game's window takes to open, so it is opened on a loading thread when the backend is
-// made; requests asked for before it is there start on the first frame after.
+// libcurl's global start-up (TLS and friends) takes longer than the game's window takes to open,
+// so it runs on a loading thread when the backend is made; requests asked for before it is done
+// start on the first frame after.
 struct Curl {
-    void* lib = nullptr;
+    bool ok = false;
     CURLcode (*global_init)(long) = nullptr;
     void (*global_cleanup)() = nullptr;
     CURLM* (*multi_init)() = nullptr;
@@ -37,36 +36,29 @@ struct Curl {
     const char* (*easy_strerror)(CURLcode) = nullptr;
     std::string error;
 
-    bool Ok() const { return lib != nullptr; }
+    bool Ok() const { return ok; }
 };
-
-template <class F>
-bool Bind(void* lib, const char* name, F& f) {
-    f = reinterpret_cast<F>(dlsym(lib, name));
-    return f != nullptr;
-}
 
 Curl Open() {
     Curl c;
-    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-        const char* e = dlerror();
-        c.error = e ? e : "libcurl.so.4 cannot be opened";
+    c.global_init = &curl_global_init;
+    c.global_cleanup = &curl_global_cleanup;
+    c.multi_init = &curl_multi_init;
+    c.multi_cleanup = &curl_multi_cleanup;
+    c.multi_add_handle = &curl_multi_add_handle;
+    c.multi_remove_handle = &curl_multi_remove_handle;
+    c.multi_perform = &curl_multi_perform;
+    c.multi_info_read = &curl_multi_info_read;
+    c.easy_init = &curl_easy_init;
+    c.easy_cleanup = &curl_easy_cleanup;
+    c.easy_setopt = &curl_easy_setopt;
+    c.easy_getinfo = &curl_easy_getinfo;
+    c.easy_strerror = &curl_easy_strerror;
+    if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        c.error = "libcurl cannot start";
         return c;
     }
-    bool ok = Bind(lib, "curl_global_init", c.global_init) && Bind(lib, "curl_global_cleanup", c.global_cleanup) &&
-              Bind(lib, "curl_multi_init", c.multi_init) && Bind(lib, "curl_multi_cleanup", c.multi_cleanup) &&
-              Bind(lib, "curl_multi_add_handle", c.multi_add_handle) && Bind(lib, "curl_multi_remove_handle", c.multi_remove_handle) &&
-              Bind(lib, "curl_multi_perform", c.multi_perform) && Bind(lib, "curl_multi_info_read", c.multi_info_read) &&
-              Bind(lib, "curl_easy_init", c.easy_init) && Bind(lib, "curl_easy_cleanup", c.easy_cleanup) &&
-              Bind(lib, "curl_easy_setopt", c.easy_setopt) && Bind(lib, "curl_easy_getinfo", c.easy_getinfo) &&
-              Bind(lib, "curl_easy_strerror", c.easy_strerror);
-    if (!ok || c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-        c.error = "libcurl is missing a function or cannot start";
-        dlclose(lib);
-        return c;
-    }
-    c.lib = lib;
+    c.ok = true;
     return c;
 }
 

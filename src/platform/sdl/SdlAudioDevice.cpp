@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +15,7 @@ namespace Engine::Sdl {
 namespace {
 constexpr int CHANNELS = 24;
 
-// The SDL_mixer functions the device uses, looked up in the library opened at run time.
+// The SDL_mixer functions the device uses.
 struct Mixer {
     int (*OpenAudio)(int, Uint16, int, int) = nullptr;
     int (*QuerySpec)(int*, Uint16*, int*) = nullptr;
@@ -35,29 +34,24 @@ struct Mixer {
 };
 Mixer mix;
 
-template <class F>
-bool Bind(void* lib, const char* name, F& f) {
-    f = reinterpret_cast<F>(dlsym(lib, name));
-    return f != nullptr;
-}
-
-// Loads SDL_mixer once per process; "" on success, else why not.
+// Binds the SDL_mixer functions the device uses; "" on success.
 std::string LoadMixer() {
     static std::string result = [] {
-        void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            const char* e = dlerror();
-            return std::string(e ? e : "SDL_mixer cannot be loaded");
-        }
         Mixer m;
-        bool ok = Bind(lib, "Mix_OpenAudio", m.OpenAudio) && Bind(lib, "Mix_QuerySpec", m.QuerySpec) &&
-                  Bind(lib, "Mix_AllocateChannels", m.AllocateChannels) && Bind(lib, "Mix_CloseAudio", m.CloseAudio) &&
-                  Bind(lib, "Mix_LoadWAV_RW", m.LoadWAV_RW) && Bind(lib, "Mix_QuickLoad_RAW", m.QuickLoad_RAW) &&
-                  Bind(lib, "Mix_FreeChunk", m.FreeChunk) && Bind(lib, "Mix_PlayChannelTimed", m.PlayChannelTimed) &&
-                  Bind(lib, "Mix_Volume", m.Volume) && Bind(lib, "Mix_Pause", m.Pause) && Bind(lib, "Mix_Resume", m.Resume) &&
-                  Bind(lib, "Mix_HaltChannel", m.HaltChannel) && Bind(lib, "Mix_Playing", m.Playing) &&
-                  Bind(lib, "Mix_GetChunk", m.GetChunk);
-        if (!ok) return std::string("SDL_mixer lacks a function the game needs");
+        m.OpenAudio = &Mix_OpenAudio;
+        m.QuerySpec = &Mix_QuerySpec;
+        m.AllocateChannels = &Mix_AllocateChannels;
+        m.CloseAudio = &Mix_CloseAudio;
+        m.LoadWAV_RW = &Mix_LoadWAV_RW;
+        m.QuickLoad_RAW = &Mix_QuickLoad_RAW;
+        m.FreeChunk = &Mix_FreeChunk;
+        m.PlayChannelTimed = &Mix_PlayChannelTimed;
+        m.Volume = &Mix_Volume;
+        m.Pause = &Mix_Pause;
+        m.Resume = &Mix_Resume;
+        m.HaltChannel = &Mix_HaltChannel;
+        m.Playing = &Mix_Playing;
+        m.GetChunk = &Mix_GetChunk;
         mix = m;
         return std::string();
     }();
