@@ -25,6 +25,9 @@
 #include "foundation/Random.h"
 #include "platform/net/CurlHttpBackend.h"
 #include "platform/sdl/SdlAudioDevice.h"
+#include "platform/local/LocalAds.h"
+#include "platform/local/LocalGameServices.h"
+#include "platform/local/LocalSavedGames.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "scene/Art.h"
 #include "scene/SoundBank.h"
@@ -111,6 +114,10 @@ int main(int argc, char** argv) {
     mark("window, renderer and font");
     Log::Info("Renderer " + platform.RendererName() + ", data folder " + dataDir);
     platform.Device().openUrls = !fixed;
+    // The phone toolkit's desktop stand-ins (sign-in, the "cloud" saved game, ads), set up before
+    // any manager subscribes to them; their settings come from the environment.
+    Local::InstallLocalGameServices(Local::LocalPlatformSettings::FromEnvironment());
+    Local::LocalAds::Install(Local::LocalAdsSettings::FromEnvironment(), platform.SharedDevice());
 
     auto audio = Sdl::SdlAudioDevice::OpenInBackground();
     Audio::SetDevice(audio);

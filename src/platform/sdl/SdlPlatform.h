@@ -85,6 +85,7 @@ public:
     SceneRenderer& Drawer() { return *sceneRenderer; }
     FontLibrary& Fonts() { return fonts; }
     SdlDevice& Device() { return *device; }
+    std::shared_ptr<SdlDevice> SharedDevice() const { return device; }
     const Letterbox& Box() const { return box; }
     // The rumble device, opened on first use; nullptr when there is none.
     SDL_Haptic* OpenHaptic();
