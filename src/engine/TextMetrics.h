@@ -48,7 +48,9 @@ std::vector<TextRun> ParseRichText(std::string_view text, bool richText);
 // characters of a word that is wider than a line, which is how Korean text wraps).
 std::vector<TextLine> LayoutTextLines(const std::vector<TextRun>& runs, int fontSize, bool bold, float maxWidth);
 std::string StripRichText(std::string_view text);
-// UTF-8 helpers
+// UTF-8 helpers. A malformed byte decodes as U+FFFD and counts as one character, so broken
+// text still has a stable length.
+char32_t DecodeUtf8At(std::string_view s, std::size_t& i);  // one character at s[i]; advances i
 std::vector<char32_t> DecodeUtf8(std::string_view s);
 std::string EncodeUtf8(char32_t c);
 std::string EncodeUtf8(const std::u32string& s);
