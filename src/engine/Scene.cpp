@@ -99,19 +99,21 @@ void Scene::AdoptRoot(std::unique_ptr<Node> n, int index) {
 void Scene::DestroyNow(Node* n) {
     // Children first, like the engine the game was designed on; hooks see a still-whole tree.
     for (auto& ch : n->children) DestroyNow(ch.get());
-    for (auto& c : n->components) {
-        if (c->destroyed) continue;
-        if (c->enabledCalled) {
-            c->enabledCalled = false;
-            c->OnDisable();
-        }
-        c->destroyed = true;
-        c->StopAllTasks();
-        if (c->awoken) c->OnDestroy();
-        *c->alive = false;
-        Unregister(c.get());
-    }
+    for (auto& c : n->components) RunDestroyHooks(c.get());
     *n->alive = false;
+}
+
+void Scene::RunDestroyHooks(Component* c) {
+    if (c->destroyed) return;
+    if (c->enabledCalled) {
+        c->enabledCalled = false;
+        c->OnDisable();
+    }
+    c->destroyed = true;
+    c->StopAllTasks();
+    if (c->awoken) c->OnDestroy();
+    *c->alive = false;
+    Unregister(c);
 }
 
 void Scene::FlushDestroyed() {
@@ -121,15 +123,7 @@ void Scene::FlushDestroyed() {
         for (Component* c : comps) {
             if (std::find(registry.begin(), registry.end(), c) == registry.end()) continue;  // already gone
             if (c->destroyed) continue;
-            if (c->enabledCalled) {
-                c->enabledCalled = false;
-                c->OnDisable();
-            }
-            c->destroyed = true;
-            c->StopAllTasks();
-            if (c->awoken) c->OnDestroy();
-            *c->alive = false;
-            Unregister(c);
+            RunDestroyHooks(c);
             Node* owner = c->node;
             auto& list = owner->components;
             auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });

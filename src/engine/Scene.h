@@ -74,6 +74,7 @@ private:
     std::unique_ptr<Node> Detach(Node* n);
     void AdoptRoot(std::unique_ptr<Node> n, int index = -1);
     void DestroyNow(Node* n);
+    void RunDestroyHooks(Component* c);
 
     std::vector<std::unique_ptr<Node>> roots;
     std::vector<Component*> registry;
