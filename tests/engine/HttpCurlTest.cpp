@@ -30,6 +30,9 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(600));
             res.set_content("late", "text/plain");
         });
+        server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string((8u << 20) + 1, 'x'), "text/plain");
+        });
         server.set_keep_alive_max_count(1);  // close after each answer so stop() does not wait
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
@@ -121,6 +124,23 @@ TEST_F(HttpCurl, RefusedConnectionIsANetworkError) {
     EXPECT_FALSE(r->IsHttpError());
     EXPECT_EQ(r->ResponseCode(), 0);
     EXPECT_FALSE(r->Error().empty());
+}
+
+TEST_F(HttpCurl, AnswersTheGameMustNotTakeAreNetworkErrors) {
+    struct Case {
+        std::string url, error;
+    } cases[] = {
+        {server.Url("/huge"), "larger than 8 MiB"},    // a broken server cannot fill the memory
+        {"file:///etc/hostname", ""},                  // nor can a content URL read local files
+    };
+    for (auto& c : cases) {
+        auto r = WebRequest::Get(c.url);
+        r->SendWebRequest();
+        ASSERT_TRUE(PollUntilDone(r)) << c.url;
+        EXPECT_TRUE(r->IsNetworkError()) << c.url;
+        EXPECT_TRUE(r->Text().empty()) << c.url;  // the start of a huge answer would flood the log
+        EXPECT_NE(r->Error().find(c.error), std::string::npos) << c.url << ": " << r->Error();
+    }
 }
 
 TEST_F(HttpCurl, TimeoutAndAbortEndAsNetworkErrors) {

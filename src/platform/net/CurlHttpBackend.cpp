@@ -68,6 +68,9 @@ std::string Trim(std::string s) {
     s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
     return s;
 }
+
+// The game only fetches small text files; a larger answer is a broken or hostile server.
+constexpr std::size_t MAX_BODY_BYTES = 8u << 20;
 }  // namespace
 
 struct Transfer {
@@ -76,6 +79,7 @@ struct Transfer {
     std::string body;
     std::map<std::string, std::string> headers;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    bool tooLarge = false;
 };
 
 struct CurlHttpBackend::Impl {
@@ -89,6 +93,10 @@ struct CurlHttpBackend::Impl {
 
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
+        if (t->body.size() + size * count > MAX_BODY_BYTES) {
+            t->tooLarge = true;
+            return 0;  // libcurl ends the transfer with a write error
+        }
         t->body.append(data, size * count);
         return size * count;
     }
@@ -138,6 +146,10 @@ struct CurlHttpBackend::Impl {
         curl.easy_setopt(e, CURLOPT_URL, request->Url().c_str());
         curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl.easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        // Only the web: a content URL or a redirect must not read local files or other services.
+        curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_BODY_BYTES));
         curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
         curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
@@ -174,6 +186,7 @@ CurlHttpBackend::~CurlHttpBackend() {
         request->Finish(0, true, "Request aborted", "", {});
     }
     for (auto& r : impl->queued) r->Finish(0, true, "Request aborted", "", {});
+    for (auto& r : impl->unstarted) r->Finish(0, true, "Request aborted", "", {});
     if (impl->multi) impl->curl.multi_cleanup(impl->multi);
     // libcurl stays loaded: its own libraries may still hold exit handlers.
     if (impl->curl.Ok()) impl->curl.global_cleanup();
@@ -215,7 +228,10 @@ void CurlHttpBackend::Poll() {
         auto request = t.request;
         std::string body = std::move(t.body);
         auto headers = std::move(t.headers);
-        std::string error = result == CURLE_OK ? "" : (t.errorBuffer[0] ? std::string(t.errorBuffer) : c.easy_strerror(result));
+        std::string error = result == CURLE_OK ? ""
+                            : t.tooLarge || result == CURLE_FILESIZE_EXCEEDED
+                                ? "The answer is larger than " + std::to_string(MAX_BODY_BYTES >> 20) + " MiB"
+                                : (t.errorBuffer[0] ? std::string(t.errorBuffer) : c.easy_strerror(result));
         impl->Remove(it);
         if (result == CURLE_OK) request->Finish(code, false, "", std::move(body), std::move(headers));
         else request->Finish(code, true, std::move(error), "", {});
