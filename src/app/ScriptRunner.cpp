@@ -58,7 +58,9 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& fileName, s
         };
         if (word == "wait") {
             c.kind = Command::Kind::Wait;
-            if (!ParseFloat(Rest(in), c.seconds) || c.seconds < 0) return fail("wait needs a number of seconds");
+            // A day at most: longer would overflow the frame count and end the wait at once.
+            if (!ParseFloat(Rest(in), c.seconds) || c.seconds < 0 || c.seconds > 86400)
+                return fail("wait needs a number of seconds from 0 to 86400");
         } else if (word == "tap") {
             c.kind = Command::Kind::Tap;
             c.text = Rest(in);

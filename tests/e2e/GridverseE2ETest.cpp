@@ -212,6 +212,7 @@ TEST_F(Gridverse, RefusesABadScriptAndNamesTheLine) {
         {"key f13\n", "script.txt:1: unknown key"},
         {"tapxy 10\n", "script.txt:1: tapxy needs two numbers"},
         {"wait soon\n", "script.txt:1: wait needs a number"},
+        {"wait 1e30\n", "script.txt:1: wait needs a number"},
     };
     for (auto& c : cases) {
         auto script = Script(c.script);
