@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/TextMetrics.h"
+#include "engine/Time.h"
 
 namespace Engine::Sdl {
 
@@ -65,7 +66,7 @@ std::string LanguageName(const std::string& code) {
 // ---------------------------------------------------------------- device
 
 void SdlDevice::ShowToast(const std::string& text, bool longDuration) {
-    double now = platform.RealTime();
+    double now = Time::realtimeSinceStartup;
     toast = text;
     toastStart = now;
     toastEnd = now + (longDuration ? 3.5 : 2.0);
@@ -74,7 +75,7 @@ void SdlDevice::ShowToast(const std::string& text, bool longDuration) {
 
 void SdlDevice::Vibrate(int ms) {
     if (SDL_Haptic* h = platform.OpenHaptic(); h && SDL_HapticRumblePlay(h, 0.6f, static_cast<Uint32>(std::max(ms, 1))) == 0) return;
-    double now = platform.RealTime();
+    double now = Time::realtimeSinceStartup;
     shakeStart = now;
     shakeEnd = now + std::clamp(ms, 150, 500) / 1000.0;
 }
@@ -107,7 +108,8 @@ void SdlDevice::SetKeepAwake(bool on) {
 
 bool SdlDevice::CaptureScreenshot(const std::string& pngPath) { return platform.WritePng(pngPath); }
 
-void SdlDevice::FillOverlay(Overlay& o, double now) const {
+void SdlDevice::FillOverlay(Overlay& o) const {
+    double now = Time::realtimeSinceStartup;
     if (now >= toastStart && now < toastEnd) {
         o.toast = toast;
         double in = (now - toastStart) / 0.15, out = (toastEnd - now) / 0.3;
@@ -315,7 +317,7 @@ bool SdlPlatform::PumpEvents() {
 
 void SdlPlatform::RenderAndPresent() {
     Overlay overlay;
-    device->FillOverlay(overlay, RealTime());
+    device->FillOverlay(overlay);
     sceneRenderer->Draw(overlay);
     SDL_RenderPresent(renderer);
     sceneRenderer->EndFrame();
@@ -323,7 +325,7 @@ void SdlPlatform::RenderAndPresent() {
 
 bool SdlPlatform::WritePng(const std::string& path) {
     Overlay overlay;
-    device->FillOverlay(overlay, RealTime());
+    device->FillOverlay(overlay);
     sceneRenderer->Draw(overlay);
     Rect a = box.GameArea();
     SDL_Rect r{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(std::lround(a.width)), static_cast<int>(std::lround(a.height))};

@@ -49,8 +49,9 @@ public:
 
     bool quitRequested = false;
     bool openUrls = true;  // off for automated runs: links are logged, not opened
-    // What the overlay shows at a real time (seconds since start).
-    void FillOverlay(Overlay& overlay, double now) const;
+    // What the overlay shows now. Toasts and shakes run on the engine's unscaled clock, so in a
+    // fixed-step run they last the same frames however fast the machine renders.
+    void FillOverlay(Overlay& overlay) const;
 
 private:
     SdlPlatform& platform;

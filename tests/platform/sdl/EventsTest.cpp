@@ -130,3 +130,19 @@ TEST_F(Events, FocusAndMinimisingPauseTheAppOnce) {
     Push(quit);
     EXPECT_FALSE(platform.PumpEvents());  // closing the window ends the loop
 }
+
+TEST_F(Events, ToastsAndShakesLastInGameFramesNotWallTime) {
+    // A scripted run renders far faster than real time: its toast must still end on time.
+    h.Step();
+    platform.Device().ShowToast("저장했습니다", false);
+    platform.Device().Vibrate(250);
+    Overlay shown;
+    h.Step();
+    platform.Device().FillOverlay(shown);
+    EXPECT_EQ(shown.toast, "저장했습니다");
+    h.StepSeconds(2.5f);
+    Overlay later;
+    platform.Device().FillOverlay(later);
+    EXPECT_EQ(later.toast, "");
+    EXPECT_EQ(later.shake.x, 0);
+}
