@@ -45,7 +45,9 @@ void TweenCore::Update(float dt) {
         delayComplete = true;
     }
     float total = ElapsedTotal();
+    updating = true;
     Goto(isBackwards ? total - dt : total + dt);
+    updating = false;
 }
 
 void TweenCore::Goto(float to, bool withCallbacks) {
@@ -55,7 +57,8 @@ void TweenCore::Goto(float to, bool withCallbacks) {
     to = std::clamp(to, 0.f, full);
     float prev = ElapsedTotal();
     bool forward = to >= prev && !(to == prev && isBackwards);
-    if (forward && !playedOnce && withCallbacks) {
+    // OnStart belongs to playing: Rewind, Restart, Complete and Goto never fire it themselves.
+    if (forward && !playedOnce && withCallbacks && updating) {
         playedOnce = true;
         if (onStart) onStart();
         if (killed) return;
@@ -85,7 +88,12 @@ void TweenCore::Goto(float to, bool withCallbacks) {
     if (duration <= 0) position = to;
     bool wasComplete = isComplete;
     isComplete = nowComplete;
-    ApplyAt(lt, prevLt, forward);
+    // Odd yoyo loops play the loop in reverse time, so the ease mirrors too, and a sequence
+    // walks its children backwards.
+    if (loopType == LoopType::Yoyo && (loop % 2) == 1 && duration > 0)
+        ApplyAt(duration - lt, duration - prevLt, !forward);
+    else
+        ApplyAt(lt, prevLt, forward);
     if (killed) return;
     if (withCallbacks && onUpdate) onUpdate();
     if (withCallbacks && loop > prevLoop && onStepComplete) onStepComplete();
@@ -220,7 +228,9 @@ void SequenceCore::ApplyAt(float loopTime, float previousLoopTime, bool forward)
         }
         if (c.startupDone && c.ElapsedTotal() == local && c.isBackwards == !forward) return;
         c.isBackwards = !forward;
+        c.updating = updating;
         c.Goto(local);
+        c.updating = false;
     };
     if (forward)
         for (auto& it : items) visit(it);

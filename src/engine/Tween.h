@@ -44,6 +44,7 @@ public:
     float position = 0;  // time within the current loop, delay excluded
     int completedLoops = 0;
     bool isRewound = true;
+    bool updating = false;  // inside a frame's advance (own or the parent sequence's)
     TweenCore* sequenceParent = nullptr;
     std::weak_ptr<bool> link;  // killed when this expires
     bool hasLink = false;
@@ -100,9 +101,7 @@ protected:
     }
     void ApplyAt(float loopTime, float, bool) override {
         if (!TargetAlive()) return;
-        float f = EasedFraction(loopTime);
-        if (loopType == LoopType::Yoyo && (completedLoops % 2) == 1) f = 1 - f;
-        setter(Lerp(startValue, endValue, f));
+        setter(Lerp(startValue, endValue, EasedFraction(loopTime)));
     }
 
 private:

@@ -142,3 +142,45 @@ TEST(Tweens, VanishStyleSequenceRewindsToItsStartAndReplays) {
     EXPECT_GT(n->localScale.x, 0.3f);
     EXPECT_LT(n->localScale.x, 1.f);
 }
+
+TEST(Tweens, StartCallbackWaitsForTheFirstFrameWhateverStartedIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Tween&)> start;
+    };
+    for (const auto& c : {Case{"restart", [](Tween& t) { t.Restart(); }}, Case{"rewind then play", [](Tween& t) { t.Rewind(); t.Play(); }},
+                          Case{"goto and play", [](Tween& t) { t.Goto(0, true); }}}) {
+        Harness h;
+        Box b;
+        int starts = 0;
+        Tween t = b.Make(1, 0.5f).SetAutoKill(false).Pause().OnStart([&] { ++starts; });
+        c.start(t);
+        EXPECT_EQ(starts, 0) << c.name;
+        h.Step();
+        EXPECT_EQ(starts, 1) << c.name;
+    }
+}
+
+TEST(Tweens, YoyoLoopsComeBackForTweensAndSequences) {
+    for (bool inSequence : {false, true}) {
+        Harness h;
+        Box b;
+        Tween t = b.Make(1, 0.5f);
+        if (inSequence) {
+            Sequence s = Tweens::NewSequence();
+            s.Append(t);
+            t = s;
+        }
+        t.SetLoops(2, LoopType::Yoyo);
+        h.StepSeconds(0.75f);
+        EXPECT_NEAR(b.v, 0.5f, 0.02f) << inSequence;
+        h.StepSeconds(0.3f);
+        EXPECT_EQ(b.v, 0) << inSequence;
+    }
+    // The way back mirrors the ease in time, as playing backwards does.
+    Harness h;
+    Box b;
+    b.Make(1, 0.5f).SetEase(Ease::OutQuad).SetLoops(2, LoopType::Yoyo);
+    h.StepSeconds(0.625f);
+    EXPECT_NEAR(b.v, EaseValue(Ease::OutQuad, 0.75f), 0.02f);
+}
