@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Layout.h"
 #include "crossword/CrosswordMapValidator.h"
 
@@ -121,12 +123,16 @@ TEST(Layout, WordsTheGameRejectsAreLeftToTheGameChecker) {
     auto map = EightWordMap();
     map.wordDatas[7]->x = 9;                                  // "더러" now runs off the board
     map.wordDatas[6]->direction = static_cast<Direction>(3);  // "거너러" has no usable direction
+    map.wordDatas[5]->x = std::numeric_limits<int>::max();   // "파하거" starts where its last cell would overflow
     auto game = Quillhaven::Crossword::JoinFaults(Quillhaven::Crossword::ValidateCrosswordMap(map));
     EXPECT_NE(game.find("\"더러\""), std::string::npos) << game;
     EXPECT_NE(game.find("\"거너러\""), std::string::npos) << game;
+    EXPECT_NE(game.find("\"파하거\""), std::string::npos) << game;
     auto all = Joined(CheckLayout(map));
     EXPECT_EQ(all.find("\"더러\""), std::string::npos) << all;
     EXPECT_EQ(all.find("\"거너러\""), std::string::npos) << all;
+    EXPECT_EQ(all.find("\"파하거\""), std::string::npos) << all;
+    EXPECT_GT(MeasureLayout(map).words, 0);
 }
 
 TEST(Layout, GridPatternKeepsEveryRunAWord) {

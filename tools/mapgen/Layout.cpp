@@ -65,8 +65,11 @@ std::string At(int x, int y) {
 
 bool OnBoard(const WordDataForGame& w) {
     if (w.direction != Direction::Horizontal && w.direction != Direction::Vertical) return false;
-    auto last = w.CellOf(w.Length() - 1);
-    return w.Length() > 0 && Grid::Inside(w.x, w.y) && Grid::Inside(last.x, last.y);
+    // The start first: a start far off the board would overflow when the last cell is added.
+    int len = w.Length();
+    if (len <= 0 || len > kBoardX || !Grid::Inside(w.x, w.y)) return false;
+    auto last = w.CellOf(len - 1);
+    return Grid::Inside(last.x, last.y);
 }
 
 }  // namespace
