@@ -51,6 +51,8 @@ TEST(BankCheck, EachBrokenRuleIsReportedWithFileAndLine) {
         {"철학\t1\t짧은 뜻풀이", "clue has 6 characters"},
         {"철학\t1\t가나다라마바사아자차카타파하거가나다라마바사아자차카타파하거가나다라마바사아자차카타파하거가나다라마바사아자차카타파하거너", "clue has 61 characters"},
         {"철학\t1\t 세계와 인간 삶의 근본 원리를 따지는 학문", "starts or ends with a space"},
+        {"철학\t1\t세계와 인간 삶의 근본 \xEC\x9B원리를 따지는 학문", "broken UTF-8"},
+        {"철학\t1\t세계와 인간 삶의 근본\x0B원리를 따지는 학문", "control character"},
         {"철학자\t1\t철학자는 철학을 연구하는 사람을 이르는 말", "gives away the answer"},
         {"철학자\t1\t지혜를 사랑하며 철학을 연구하는 사람", "first two syllables"},
         {"철학\t1\t세계와 인간 삶의 근본 원리를 따지는 학문\tphil", "not a Chinese character"},

@@ -86,6 +86,11 @@ void CheckBankText(const std::string& file, const std::string& text, const BankR
                 fault("clue starts or ends with a space");
                 ok = false;
             }
+            // The map document would carry such bytes into the game as replacement marks.
+            if (std::any_of(clueCp.begin(), clueCp.end(), [](char32_t c) { return c < 0x20 || c == 0x7F || c == 0xFFFD; })) {
+                fault("clue holds a control character or broken UTF-8");
+                ok = false;
+            }
             if (static_cast<int>(clueCp.size()) < rules.minClue || static_cast<int>(clueCp.size()) > rules.maxClue) {
                 fault("clue has " + std::to_string(clueCp.size()) + " characters, allowed " +
                       std::to_string(rules.minClue) + "-" + std::to_string(rules.maxClue));
