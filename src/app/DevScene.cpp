@@ -235,7 +235,7 @@ public:
             co_return;
         }
         std::string first = request->Text().substr(0, request->Text().find('\n'));
-        first = first.substr(0, first.find('\t'));
+        first = first.substr(0, first.find_first_of("\t\r"));
         if (!first.empty()) daily->SetText("오늘의 단어: " + first);
     }
 };
@@ -296,6 +296,7 @@ void BuildDevScene(const DevSceneOptions& options) {
     Node* bottom = Rect(canvas, "Status Bar", {0, 0}, {1, 0}, {0, 70}, {-36, 100});
     auto* status = Label(bottom, "Progress", "", 26, TextAnchor::UpperCenter, INK);
     auto* daily = Label(bottom, "Daily", "", 20, TextAnchor::LowerCenter, Color::Hex(0x6B6F80));
+    daily->richText = false;  // the word comes from a server: its tags are not ours to obey
     Node* track = Rect(bottom, "Ring Track", {0, 0.5f}, {0, 0.5f}, {40, 8}, {56, 56});
     Picture(track, Art::ArtNames::PROGRESS_RING)->color = Color(0.5f, 0.5f, 0.55f, 0.18f);
     Node* ring = Rect(bottom, "Ring", {0, 0.5f}, {0, 0.5f}, {40, 8}, {56, 56});

@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "BuildSettings.h"
 
@@ -67,6 +70,44 @@ protected:
         return p;
     }
     fs::path dir;
+};
+
+// A content server on loopback that gives every request the same text.
+class OneAnswerServer {
+public:
+    explicit OneAnswerServer(const std::string& body) {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(fd, 4);
+        socklen_t len = sizeof a;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\n\r\n" + body;
+        thread = std::thread([this, answer] {
+            for (int served = 0; served < 8; ++served) {
+                int c = accept(fd, nullptr, nullptr);
+                if (c < 0) return;  // shut down
+                char request[4096];
+                (void)!recv(c, request, sizeof request, 0);
+                (void)!send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
+                close(c);
+            }
+        });
+    }
+    ~OneAnswerServer() {
+        shutdown(fd, SHUT_RDWR);
+        thread.join();
+        close(fd);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+private:
+    int fd = -1, port = 0;
+    std::thread thread;
 };
 
 // A decoded screenshot with pixel reads in screen space (y up, like the game).
@@ -224,6 +265,19 @@ TEST_F(Gridverse, RefusesABadScriptAndNamesTheLine) {
     Outcome r = Launch("--script '" + script.string() + "'");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("no active node \"Nowhere/At All\""), std::string::npos) << r.err;
+}
+
+TEST_F(Gridverse, TheDayWordIsShownAsPlainText) {
+    // The server's markup is not obeyed: the word stays in the label's grey, not red.
+    OneAnswerServer server("<color=#FF0000>사과</color>\t과일의 한 가지\r\n");
+    auto shot = dir / "daily.png";
+    auto script = Script("wait 3\nquit\n");
+    Outcome r = Launch("--content-url " + server.Url() + " --script '" + script.string() + "' --screenshot '" + shot.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    Png p(shot);
+    ASSERT_TRUE(p.s);
+    EXPECT_GT(p.Count(40, 15, 496, 40, [](SDL_Color c) { return c.r < 200; }), 100) << "the day's word is not drawn";
+    EXPECT_EQ(p.Count(40, 15, 496, 40, [](SDL_Color c) { return c.r > 180 && c.g < 100 && c.b < 100; }), 0);
 }
 
 TEST_F(Gridverse, CommandLine) {
