@@ -1,5 +1,8 @@
 #include "engine/PlayerPrefs.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -26,19 +29,37 @@ Store& Loaded() {
     s.values.clear();
     auto text = FileSystem::ReadAllText(PlayerPrefs::FilePath());
     if (!text) return s;
+    nlohmann::json j;
     try {
-        auto j = nlohmann::json::parse(*text);
-        for (auto& [k, v] : j.items()) {
-            if (!v.is_object() || !v.contains("t") || !v.contains("v")) continue;
-            std::string t = v["t"].get<std::string>();
-            if (t == "i") s.values[k] = v["v"].get<int>();
-            else if (t == "f") s.values[k] = v["v"].get<float>();
-            else if (t == "s") s.values[k] = v["v"].get<std::string>();
-        }
+        j = nlohmann::json::parse(*text);
     } catch (const std::exception& e) {
         Log::Warning(std::string("Player preferences are unreadable and start empty: ") + e.what());
-        s.values.clear();
+        return s;
     }
+    if (!j.is_object()) {
+        Log::Warning("Player preferences are unreadable and start empty: not a table of keys");
+        return s;
+    }
+    // One damaged entry (a NaN float is written as null) must not cost the player every other setting.
+    int dropped = 0;
+    for (auto& [k, v] : j.items()) {
+        try {
+            std::string t = v.is_object() && v.contains("t") ? v.at("t").get<std::string>() : "";
+            const nlohmann::json* x = t.empty() ? nullptr : &v.at("v");
+            // Out-of-range numbers would be undefined when narrowed.
+            if (t == "i" && x->is_number_integer() && x->get<double>() >= INT_MIN && x->get<double>() <= INT_MAX)
+                s.values[k] = x->get<int>();
+            else if (t == "f" && x->is_number() && std::fabs(x->get<double>()) <= FLT_MAX)
+                s.values[k] = x->get<float>();
+            else if (t == "s" && x->is_string())
+                s.values[k] = x->get<std::string>();
+            else
+                ++dropped;
+        } catch (const std::exception&) {
+            ++dropped;
+        }
+    }
+    if (dropped > 0) Log::Warning("Player preferences: " + std::to_string(dropped) + " unreadable entries were dropped");
     return s;
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -36,6 +37,19 @@ TEST(PlayerPrefs, BrokenFileStartsEmptyWithAWarning) {
     PlayerPrefs::Unload();
     EXPECT_EQ(PlayerPrefs::GetInt("use_bgm1", 3), 3);
     EXPECT_TRUE(h.Logged("warning: Player preferences are unreadable"));
+
+    // A damaged entry is dropped alone; the others keep their values.
+    for (const char* bad : {R"({"t":"f","v":null})", R"({"t":"i","v":"x"})", R"({"t":"i","v":1e20})", R"({"t":"f","v":1e300})", R"({"v":1})"}) {
+        std::ofstream(PlayerPrefs::FilePath()) << R"({"use_bgm1":{"t":"i","v":1},"bad":)" << bad << "}";
+        PlayerPrefs::Unload();
+        EXPECT_EQ(PlayerPrefs::GetInt("use_bgm1", 3), 1) << bad;
+        EXPECT_FALSE(PlayerPrefs::HasKey("bad")) << bad;
+        EXPECT_TRUE(h.Logged("warning: Player preferences: 1 unreadable entries were dropped")) << bad;
+    }
+    PlayerPrefs::SetFloat("MusicPreference", std::nanf(""));
+    PlayerPrefs::Save();
+    PlayerPrefs::Unload();
+    EXPECT_EQ(PlayerPrefs::GetInt("use_bgm1", 3), 1);
 }
 
 TEST(FileSystem, WriteReplacesWholeAndLeavesNoTemporaryFiles) {
