@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -137,4 +139,16 @@ TEST(Generator, LayingOutAGivenListUsesOnlyItsWordsAndKeepsTheLayoutRules) {
         if (f.find("words, allowed") == std::string::npos) ADD_FAILURE() << f;  // a short list may give a small map
     EXPECT_EQ(LayOutWords(list, 11, 4).ToJson(), map.ToJson());
     EXPECT_TRUE(LayOutWords({}, 11, 4).wordDatas.empty());
+}
+
+// The real program on paths it cannot read: a message and an exit, never an uncaught error.
+TEST(Catalogue, ReportOnAPathThatCannotBeReadEndsNormally) {
+    const char* build = std::getenv("GV_BUILD_DIR");
+    ASSERT_NE(build, nullptr);
+    std::string exe = std::string(build) + "/tools/mapgen/mapgen";
+    ASSERT_TRUE(std::filesystem::exists(exe)) << exe;
+    for (const std::string& path : {std::string(5000, 'a'), std::string("/nonexistent/gv-maps/0001.json")}) {
+        int status = std::system((exe + " report " + path + " >/dev/null 2>&1").c_str());
+        EXPECT_TRUE(WIFEXITED(status)) << path.substr(0, 40);
+    }
 }

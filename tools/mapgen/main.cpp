@@ -101,7 +101,8 @@ int Report(std::vector<std::string> paths) {
     if (paths.empty()) paths.push_back("content/maps");
     std::vector<LoadedMap> maps;
     for (const auto& p : paths) {
-        if (std::filesystem::is_directory(p)) {
+        std::error_code ec;  // a path that cannot even be looked at is reported as unreadable
+        if (std::filesystem::is_directory(p, ec)) {
             std::string error;
             for (const auto& f : MapFilesIn(p, error)) maps.push_back(LoadMap(f));
             if (!error.empty()) std::cerr << p << ": " << error << "\n";
