@@ -25,6 +25,13 @@ char32_t DecodeUtf8At(std::string_view s, std::size_t& i) {
         }
         cp = (cp << 6) | (d & 0x3F);
     }
+    // Overlong forms could smuggle in ASCII such as '<'; surrogates and values past U+10FFFF
+    // are no characters and would break the UTF-16 conversion.
+    static constexpr char32_t shortest[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < shortest[extra] || (cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF) {
+        ++i;
+        return 0xFFFD;
+    }
     i += extra + 1;
     return cp;
 }

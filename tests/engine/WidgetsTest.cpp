@@ -27,6 +27,19 @@ TEST(Text, RichTextRunsAndWrapping) {
     EXPECT_EQ(lines.size(), 2u);
 }
 
+TEST(Text, Utf8DecodingTurnsEveryBadSequenceIntoOneReplacementPerByte) {
+    struct Case {
+        const char* bytes;
+        std::u32string expected;
+    };
+    for (const auto& c : {Case{"가a", U"가a"}, Case{"\xF0\x9F\x98\x80", U"\U0001F600"}, Case{"\xC0\xBC", U"\uFFFD\uFFFD"},
+                          Case{"\xE0\x80\xBC", U"\uFFFD\uFFFD\uFFFD"}, Case{"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+                          Case{"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"}, Case{"\xEA\xB0", U"\uFFFD\uFFFD"}}) {
+        auto got = DecodeUtf8(c.bytes);
+        EXPECT_EQ(std::u32string(got.begin(), got.end()), c.expected) << c.bytes;
+    }
+}
+
 TEST(Text, PreferredSizes) {
     Harness h;
     Node* canvas = MakeCanvas();
