@@ -141,8 +141,8 @@ TEST(Generator, LayingOutAGivenListUsesOnlyItsWordsAndKeepsTheLayoutRules) {
     EXPECT_TRUE(LayOutWords({}, 11, 4).wordDatas.empty());
 }
 
-// The real program on paths it cannot read: a message and an exit, never an uncaught error.
-TEST(Catalogue, ReportOnAPathThatCannotBeReadEndsNormally) {
+// The real program on paths it cannot use: a message and an exit, never an uncaught error or a false success.
+TEST(Catalogue, ProgramOnPathsItCannotUseEndsWithAFailure) {
     const char* build = std::getenv("GV_BUILD_DIR");
     ASSERT_NE(build, nullptr);
     std::string exe = std::string(build) + "/tools/mapgen/mapgen";
@@ -151,4 +151,11 @@ TEST(Catalogue, ReportOnAPathThatCannotBeReadEndsNormally) {
         int status = std::system((exe + " report " + path + " >/dev/null 2>&1").c_str());
         EXPECT_TRUE(WIFEXITED(status)) << path.substr(0, 40);
     }
+    // Laying out lists into a folder that cannot be made: a failure, not "laid out".
+    ToolsTest::TempDir dir;
+    dir.File("lists/a.tsv", "철학\t1\t세계와 인간 삶의 근본 원리를 따지는 학문\n");
+    auto blocker = dir.File("file", "");
+    int status = std::system((exe + " layout " + (dir.Path() / "lists").string() + " " + blocker + "/out >/dev/null 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
 }

@@ -145,12 +145,20 @@ int LayOut(const std::vector<std::string>& args) {
     for (const auto& path : lists) {
         Bank list;
         std::string text;
-        ReadFile(path.string(), text);
+        if (!ReadFile(path.string(), text)) {
+            std::cerr << path.string() << ": cannot read the file\n";
+            return 1;
+        }
         CheckBankText(path.string(), text, rules, list);
         for (const auto& f : list.faults) std::cerr << f.ToString() << "\n";
         auto map = LayOutWords(list.words, seed, attempts);
-        std::ofstream out(std::filesystem::path(args[1]) / (path.stem().string() + ".json"), std::ios::binary);
+        auto outPath = std::filesystem::path(args[1]) / (path.stem().string() + ".json");
+        std::ofstream out(outPath, std::ios::binary);
         out << map.ToJson(2) << "\n";
+        if (!out) {
+            std::cerr << "mapgen: cannot write " << outPath.string() << "\n";
+            return 1;
+        }
     }
     std::cout << "laid out " << lists.size() << " word lists into " << args[1] << "\n";
     return 0;
