@@ -36,13 +36,26 @@ bool FontLibrary::Load(const std::string& regularPath, const std::string& boldFi
         Log::Error(std::string("SDL_ttf cannot start: ") + TTF_GetError());
         return false;
     }
+    // A file that is there but is no font would fail at every size, every frame: it is tried once
+    // here and dropped.
+    auto usable = [](Mapped& m) {
+        if (!m.data) return false;
+        if (TTF_Font* probe = TTF_OpenFontRW(SDL_RWFromConstMem(m.data, static_cast<int>(m.size)), 1, 16)) {
+            TTF_CloseFont(probe);
+            return true;
+        }
+        ::munmap(const_cast<unsigned char*>(m.data), m.size);
+        m.data = nullptr;
+        m.size = 0;
+        return false;
+    };
     regular = Map(regularPath);
-    if (!regular.data) {
+    if (!usable(regular)) {
         Log::Error("Cannot read the font " + regularPath);
         return false;
     }
     boldFace = Map(boldFile);
-    if (!boldFace.data) Log::Warning("Cannot read the bold font " + boldFile + "; bold text uses the regular one");
+    if (!usable(boldFace)) Log::Warning("Cannot read the bold font " + boldFile + "; bold text uses the regular one");
     return true;
 }
 

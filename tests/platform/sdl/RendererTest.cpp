@@ -4,6 +4,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 #include "Harness.h"
 #include "engine/Widgets.h"
 #include "platform/sdl/Fonts.h"
@@ -208,4 +213,17 @@ TEST_F(Drawing, ToastIsDrawnAboveTheSceneAndShakeMovesTheBoardOnly) {
     EXPECT_TRUE(Near(At(288 + 60, 212), {0, 0, 255, 255}));   // the board moved right...
     EXPECT_TRUE(Near(At(288 - 40, 212), {255, 0, 0, 255}));   // ...leaving its left edge
     EXPECT_TRUE(Near(At(20, 900), {255, 0, 0, 255}));         // the cover stays
+}
+
+TEST(Fonts, AFileThatIsNoFontIsRefusedAtLoad) {
+    // Refused once with a log line, rather than failing at every size on every frame.
+    Harness h;
+    auto path = std::filesystem::temp_directory_path() / ("gv-not-a-font-" + std::to_string(::getpid()) + ".ttf");
+    std::ofstream(path) << "this is not a font";
+    FontLibrary fonts;
+    EXPECT_FALSE(fonts.Load(path.string(), path.string()));
+    EXPECT_FALSE(fonts.Loaded());
+    EXPECT_EQ(fonts.Get(24, false), nullptr);
+    EXPECT_TRUE(h.Logged("Cannot read the font"));
+    std::filesystem::remove(path);
 }
