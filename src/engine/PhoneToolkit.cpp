@@ -16,11 +16,12 @@ void Later(std::function<void()> f) {
     Scene::Current().Tasks().Start(Runner::Run(std::move(f)));
 }
 
-class OfflineGameServices : public IGameServices {
+class OfflineGameServices : public IGameServices, public std::enable_shared_from_this<OfflineGameServices> {
 public:
     bool IsInitialized() override { return false; }
     void Initialize() override {
-        Later([this] { onUserLoginFailed.Invoke(); });
+        // The answer keeps the object alive: the program may install other services meanwhile.
+        Later([self = shared_from_this()] { self->onUserLoginFailed.Invoke(); });
     }
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "engine/PhoneToolkit.h"
 #include "engine/Task.h"
 #include "engine/Time.h"
 
@@ -74,4 +75,15 @@ TEST(Tasks, HostedTasksStopWithTheirHostAndOthersCanAwaitThem) {
     // A task cannot start on an inactive host.
     EXPECT_TRUE(host->StartTask(Forever(ticks)).IsDone());
     EXPECT_TRUE(h.Logged("inactive"));
+}
+
+TEST(Tasks, OfflineSignInAnswersOnALaterFrameEvenWhenOtherServicesWereInstalledMeanwhile) {
+    Harness h;
+    int failed = 0;
+    Platform::GameServices().onUserLoginFailed.Add([&] { ++failed; });
+    Platform::GameServices().Initialize();
+    EXPECT_EQ(failed, 0);
+    Platform::SetGameServices(nullptr);  // the program installs its own; the offline one is let go
+    h.Step(2);
+    EXPECT_EQ(failed, 1);
 }
