@@ -201,6 +201,28 @@ TEST(ContentServer, MisbehaviourFlags) {
     }
 }
 
+TEST(ContentServer, AStopBeforeTheServerListensIsNotLost) {
+    Site site;
+    ContentServerOptions o;
+    o.root = site.root;
+    o.port = 0;
+    {
+        ContentServer server(o);
+        std::string error;
+        ASSERT_TRUE(server.Bind(error)) << error;
+        server.Stop();
+        EXPECT_TRUE(server.Run()) << "Run must return at once after an earlier Stop";
+    }
+    {
+        ContentServer server(o);
+        std::string error;
+        ASSERT_TRUE(server.Bind(error)) << error;
+        std::thread serving([&] { server.Run(); });
+        server.Stop();  // most likely before the thread listens
+        serving.join();
+    }
+}
+
 TEST(ContentServer, RootThatIsNoFolderIsRefused) {
     ContentServerOptions o;
     o.root = "/nonexistent/gv-content";

@@ -139,8 +139,18 @@ bool ContentServer::Bind(std::string& error) {
     return true;
 }
 
-bool ContentServer::Run() { return server_->listen_after_bind(); }
+bool ContentServer::Run() {
+    runEntered_ = true;
+    bool ok = stopRequested_ || server_->listen_after_bind();
+    runEnded_ = true;
+    return ok;
+}
 
-void ContentServer::Stop() { server_->stop(); }
+void ContentServer::Stop() {
+    stopRequested_ = true;
+    // httplib drops a stop that comes before its accept loop runs.
+    while (runEntered_ && !runEnded_ && !server_->is_running()) std::this_thread::yield();
+    server_->stop();
+}
 
 }  // namespace Quillhaven::Tools

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -38,6 +39,7 @@ public:
     int Port() const { return port_; }
     // Serves until Stop(); returns false when serving failed.
     bool Run();
+    // Ends Run from any thread, also before Run listens (not from a signal handler: it may wait).
     void Stop();
 
 private:
@@ -45,6 +47,7 @@ private:
     std::string canonicalRoot_;
     std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
+    std::atomic<bool> runEntered_{false}, runEnded_{false}, stopRequested_{false};
 };
 
 }  // namespace Quillhaven::Tools

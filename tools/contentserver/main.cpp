@@ -1,8 +1,13 @@
 // contentserver: serves a folder read-only on 127.0.0.1 for local play and tests.
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "ContentServer.h"
 
@@ -10,12 +15,6 @@ using Quillhaven::Tools::ContentServer;
 using Quillhaven::Tools::ContentServerOptions;
 
 namespace {
-
-ContentServer* g_server = nullptr;
-
-void OnSignal(int) {
-    if (g_server) g_server->Stop();
-}
 
 int Usage() {
     std::cerr << "usage: contentserver --root DIR [--port N] [--missing] [--no-date] [--slow MS] [--garbage]\n"
@@ -70,18 +69,30 @@ int main(int argc, char** argv) {
     }
     if (options.root.empty()) return Usage();
 
+    // The stop signals are taken by this thread with sigwait, blocked in every other, so one that
+    // comes while the server is still starting is not lost.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
     ContentServer server(options);
     std::string error;
     if (!server.Bind(error)) {
         std::cerr << "contentserver: " << error << "\n";
         return 1;
     }
-    g_server = &server;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     std::cout << "contentserver: serving " << options.root << " on http://" << options.host << ":" << server.Port()
               << std::endl;
-    bool ok = server.Run();
-    g_server = nullptr;
+    bool ok = true;
+    std::thread serving([&] {
+        ok = server.Run();
+        kill(getpid(), SIGTERM);  // wakes the wait below when serving fails by itself
+    });
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.Stop();
+    serving.join();
     return ok ? 0 : 1;
 }
