@@ -98,8 +98,9 @@ void Scene::AdoptRoot(std::unique_ptr<Node> n, int index) {
 
 void Scene::DestroyNow(Node* n) {
     // Children first, like the engine the game was designed on; hooks see a still-whole tree.
-    for (auto& ch : n->children) DestroyNow(ch.get());
-    for (auto& c : n->components) RunDestroyHooks(c.get());
+    // By index: a hook may add children or components to the dying node.
+    for (std::size_t i = 0; i < n->children.size(); ++i) DestroyNow(n->children[i].get());
+    for (std::size_t i = 0; i < n->components.size(); ++i) RunDestroyHooks(n->components[i].get());
     *n->alive = false;
 }
 

@@ -44,6 +44,29 @@ TEST(Lifecycle, HooksRunInOrderAcrossFramesActivationAndDestroy) {
     EXPECT_EQ(Scene::Current().Find("Root"), nullptr);
 }
 
+namespace {
+// Destroy hooks that grow the tree they are being destroyed in.
+struct Grower : Component {
+    int* destroyed = nullptr;
+    void OnDestroy() override {
+        ++*destroyed;
+        if (GetNode()->Parent()->Children().size() < 4) GetNode()->Parent()->CreateChild("late")->AddComponent<Grower>()->destroyed = destroyed;
+        if (GetNode()->Components().size() < 3) GetNode()->AddComponent<Grower>()->destroyed = destroyed;
+    }
+};
+}  // namespace
+
+TEST(Lifecycle, DestroyHooksMayAddChildrenAndComponentsToTheDyingTree) {
+    Harness h;
+    int destroyed = 0;
+    Node* root = Scene::Current().CreateRoot("Root");
+    root->CreateChild("A")->AddComponent<Grower>()->destroyed = &destroyed;
+    root->Destroy();
+    h.Step();
+    EXPECT_EQ(Scene::Current().Find("Root"), nullptr);
+    EXPECT_GE(destroyed, 4);  // the late arrivals were destroyed with the rest
+}
+
 TEST(Lifecycle, ComponentOnInactiveNodeWakesWhenFirstActivated) {
     std::vector<std::string> log;  // outlives the scene, whose teardown still runs hooks
     Harness h;
