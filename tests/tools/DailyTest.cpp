@@ -46,6 +46,8 @@ TEST(Daily, EachBrokenRowIsReportedWithItsLine) {
         {"광합성\t하나입니다. 둘입니다. 셋이 끝나지 않음", "does not end a sentence"},
         {"광합성\t광합성은 식물의 일입니다. 잎에서 일어납니다.", "gives away the word"},
         {"광합성\t", "explanation is empty"},
+        {"광합성\t하나입니다. 둘\xED\xA0\x80입니다.", "broken UTF-8"},  // a surrogate
+        {"광합\xC0\xAE\t하나입니다. 둘입니다.", "broken UTF-8"},          // an overlong '.'
     };
     for (const auto& c : cases) {
         std::vector<Fault> faults;

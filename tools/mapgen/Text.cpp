@@ -26,6 +26,9 @@ std::u32string CodePoints(std::string_view s) {
             ok = (cb & 0xC0) == 0x80;
             c = (c << 6) | (cb & 0x3F);
         }
+        // Overlong forms, surrogates and values past U+10FFFF are no UTF-8 either (JSON writers turn them into U+FFFD).
+        static const char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (ok && (c < kLeast[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) ok = false;
         if (!ok) {
             out += U'\uFFFD';
             ++i;

@@ -14,7 +14,8 @@ struct Fault {
     std::string ToString() const;
 };
 
-// Unicode code points of a UTF-8 text; a malformed byte becomes U+FFFD so lengths stay stable.
+// Unicode code points of a UTF-8 text; a malformed byte (overlong forms and surrogates included)
+// becomes U+FFFD so lengths stay stable.
 std::u32string CodePoints(std::string_view utf8);
 bool IsHangulSyllable(char32_t c);
 bool IsHanja(char32_t c);
