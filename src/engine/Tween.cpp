@@ -7,6 +7,16 @@
 
 namespace Engine {
 
+namespace {
+// Runs a copy: a callback often replaces itself (a screen sets its fade's OnComplete on every
+// enter), and the running one must not be destroyed under its own feet.
+void Fire(const std::function<void()>& f) {
+    if (!f) return;
+    auto running = f;
+    running();
+}
+}  // namespace
+
 // ---------------------------------------------------------------- TweenCore
 
 bool TweenCore::TargetAlive() const {
@@ -60,7 +70,7 @@ void TweenCore::Goto(float to, bool withCallbacks) {
     // OnStart belongs to playing: Rewind, Restart, Complete and Goto never fire it themselves.
     if (forward && !playedOnce && withCallbacks && updating) {
         playedOnce = true;
-        if (onStart) onStart();
+        Fire(onStart);
         if (killed) return;
     }
 
@@ -95,12 +105,12 @@ void TweenCore::Goto(float to, bool withCallbacks) {
     else
         ApplyAt(lt, prevLt, forward);
     if (killed) return;
-    if (withCallbacks && onUpdate) onUpdate();
-    if (withCallbacks && loop > prevLoop && onStepComplete) onStepComplete();
+    if (withCallbacks) Fire(onUpdate);
+    if (withCallbacks && loop > prevLoop) Fire(onStepComplete);
 
     if (nowComplete && !wasComplete) {
         if (!sequenceParent) isPlaying = false;
-        if (withCallbacks && onComplete) onComplete();
+        if (withCallbacks) Fire(onComplete);
         if (autoKill && !sequenceParent && !killed) Kill();
         isRewound = false;
         return;
@@ -109,7 +119,7 @@ void TweenCore::Goto(float to, bool withCallbacks) {
     if (nowRewound && !isRewound) {
         isRewound = true;
         if (isBackwards && !sequenceParent) isPlaying = false;
-        if (withCallbacks && onRewind) onRewind();
+        if (withCallbacks) Fire(onRewind);
         return;
     }
     isRewound = nowRewound;
@@ -119,7 +129,7 @@ void TweenCore::Play() {
     if (killed || isPlaying) return;
     if ((!isBackwards && !isComplete) || (isBackwards && ElapsedTotal() > 0)) {
         isPlaying = true;
-        if (onPlay) onPlay();
+        Fire(onPlay);
     }
 }
 
@@ -144,7 +154,7 @@ void TweenCore::PlayBackwards() {
 void TweenCore::Pause() {
     if (killed || !isPlaying) return;
     isPlaying = false;
-    if (onPause) onPause();
+    Fire(onPause);
 }
 
 void TweenCore::Rewind(bool includeDelay) {
@@ -187,7 +197,7 @@ void TweenCore::Kill(bool complete) {
     if (killed) return;
     killed = true;
     isPlaying = false;
-    if (onKill) onKill();
+    Fire(onKill);
 }
 
 // ---------------------------------------------------------------- SequenceCore

@@ -184,3 +184,27 @@ TEST(Tweens, YoyoLoopsComeBackForTweensAndSequences) {
     h.StepSeconds(0.625f);
     EXPECT_NEAR(b.v, EaseValue(Ease::OutQuad, 0.75f), 0.02f);
 }
+
+TEST(Tweens, CallbackMayReplaceItselfWhileRunning) {
+    Harness h;
+    Box b;
+    std::vector<std::string> calls;
+    Tween t = b.Make(1, 0.1f).SetAutoKill(false);
+    // A capture too long for the small-string buffer: reading it after its own replacement
+    // would read freed memory.
+    std::string tag = "the first completion callback of this tween";
+    t.OnComplete([&t, &calls, tag] {
+        t.OnComplete([&calls] { calls.push_back("second"); });
+        calls.push_back(tag);
+    });
+    t.OnRewind([&t, &calls, tag] {
+        t.OnRewind(nullptr);
+        calls.push_back(tag + " rewind");
+    });
+    h.StepSeconds(0.2f);
+    t.PlayBackwards();
+    h.StepSeconds(0.2f);
+    t.Restart();
+    h.StepSeconds(0.2f);
+    EXPECT_EQ(calls, (std::vector<std::string>{tag, tag + " rewind", "second"}));
+}
