@@ -24,6 +24,8 @@ void Modulate(SDL_Texture* t, Color c) {
     SDL_SetTextureAlphaMod(t, Byte(c.a));
 }
 
+constexpr int MAX_CORNER_TEXTURE = 128;  // corner radius in pixels
+
 float AlignX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) / 2.f; }
 float AlignYFromTop(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) / 2.f; }
 }  // namespace
@@ -226,7 +228,7 @@ SDL_Texture* SceneRenderer::SpriteTexture(const SpritePtr& sprite) {
 
 // A white square with anti-aliased quarter circles in its corners, drawn nine-sliced.
 SDL_Texture* SceneRenderer::RoundedTexture(int radius) {
-    radius = std::clamp(radius, 1, 128);
+    radius = std::clamp(radius, 1, MAX_CORNER_TEXTURE);
     if (auto it = roundedTextures.find(radius); it != roundedTextures.end()) return it->second;
     int size = radius * 2 + 2;
     std::vector<Uint32> px(static_cast<std::size_t>(size * size));
@@ -258,12 +260,15 @@ void SceneRenderer::DrawRounded(const Rect& pxIn, float radiusPx, Color c) {
     if (px.width <= 0 || px.height <= 0) return;
     int r = static_cast<int>(std::floor(std::min({radiusPx, px.width / 2, px.height / 2})));
     if (r < 1) return FillRect(px, c);
-    SDL_Texture* t = RoundedTexture(r);
+    // Past the largest corner texture its corner is scaled up: a slightly softer edge, but the
+    // cache stays small.
+    int tr = std::min(r, MAX_CORNER_TEXTURE);
+    SDL_Texture* t = RoundedTexture(tr);
     if (!t) return FillRect(px, c);
     Modulate(t, c);
     float rf = static_cast<float>(r);
-    int size = r * 2 + 2;
-    const SDL_Rect src[4] = {{0, 0, r, r}, {size - r, 0, r, r}, {0, size - r, r, r}, {size - r, size - r, r, r}};
+    int size = tr * 2 + 2;
+    const SDL_Rect src[4] = {{0, 0, tr, tr}, {size - tr, 0, tr, tr}, {0, size - tr, tr, tr}, {size - tr, size - tr, tr, tr}};
     const SDL_FRect dst[4] = {{px.x, px.y, rf, rf}, {px.x + px.width - rf, px.y, rf, rf}, {px.x, px.y + px.height - rf, rf, rf},
                               {px.x + px.width - rf, px.y + px.height - rf, rf, rf}};
     for (int i = 0; i < 4; ++i) SDL_RenderCopyF(renderer, t, &src[i], &dst[i]);

@@ -120,6 +120,21 @@ TEST_F(Drawing, FillAmounts) {
     }
 }
 
+TEST_F(Drawing, RoundedCornersOfAnyRadius) {
+    // A 400 x 400 box with its top-left corner at (88, 712); points along the corner's diagonal.
+    struct Case {
+        float radius, outside, inside;  // offsets from the corner on both axes
+    } cases[] = {{20, 2, 10}, {200, 50, 100}};  // 200 is larger than one corner texture
+    Image* img = Box("Rounded", {400, 400}, {0, 0}, Color(0, 0, 0));
+    for (auto& c : cases) {
+        img->cornerRadius = c.radius;
+        Frame();
+        EXPECT_TRUE(Near(At(88 + c.outside, 712 - c.outside), {255, 255, 255, 255})) << c.radius;
+        EXPECT_TRUE(Near(At(88 + c.inside, 712 - c.inside), {0, 0, 0, 255})) << c.radius;
+        EXPECT_TRUE(Near(At(288, 512), {0, 0, 0, 255})) << c.radius;
+    }
+}
+
 TEST_F(Drawing, RichTextColourTagsColourTheirRunOnly) {
     Text* t = Label("<color=#ff0000>가가</color>나나");
     t->alignment = TextAnchor::MiddleLeft;
