@@ -1,10 +1,12 @@
 #include "engine/FileSystem.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -89,10 +91,14 @@ bool FileSystem::WriteAllText(const std::string& path, const std::string& text) 
         ::close(dfd);
     }
     // A crash in the middle of an earlier write leaves its temporary file behind; sweep them so
-    // they do not pile up on the device.
+    // they do not pile up on the device. A file of a writer that still runs is left alone: two
+    // installs may share one folder (the desktop cloud) and write the same file at once.
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (name.size() > stalePrefix.size() && name.compare(0, stalePrefix.size(), stalePrefix) == 0) fs::remove(it->path(), ec);
+        if (name.size() <= stalePrefix.size() || name.compare(0, stalePrefix.size(), stalePrefix) != 0) continue;
+        long owner = std::strtol(name.c_str() + stalePrefix.size(), nullptr, 10);
+        if (owner > 0 && owner != getpid() && (::kill(static_cast<pid_t>(owner), 0) == 0 || errno == EPERM)) continue;
+        fs::remove(it->path(), ec);
     }
     return true;
 }

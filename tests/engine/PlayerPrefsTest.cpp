@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -55,8 +56,8 @@ TEST(PlayerPrefs, BrokenFileStartsEmptyWithAWarning) {
 TEST(FileSystem, WriteReplacesWholeAndLeavesNoTemporaryFiles) {
     Harness h;
     std::string p = FileSystem::PathInData("save.dat");
-    // What a write killed half-way leaves behind.
-    std::ofstream(FileSystem::PathInData(".save.dat.tmp4242_0")) << "half";
+    // What a write killed half-way leaves behind (no process can have this number).
+    std::ofstream(FileSystem::PathInData(".save.dat.tmp99999999_0")) << "half";
     ASSERT_TRUE(FileSystem::WriteAllText(p, "first"));
     ASSERT_TRUE(FileSystem::WriteAllText(p, "second"));
     EXPECT_EQ(FileSystem::ReadAllText(p).value_or(""), "second");
@@ -67,4 +68,10 @@ TEST(FileSystem, WriteReplacesWholeAndLeavesNoTemporaryFiles) {
     }
     EXPECT_EQ(files, 1);
     EXPECT_FALSE(FileSystem::WriteAllText("/proc/definitely/not/here", "x"));
+
+    // Another install writing the same file in a shared folder keeps its temporary file.
+    std::string running = FileSystem::PathInData(".save.dat.tmp" + std::to_string(getppid()) + "_0");
+    std::ofstream(running) << "in flight";
+    ASSERT_TRUE(FileSystem::WriteAllText(p, "third"));
+    EXPECT_TRUE(std::filesystem::exists(running));
 }
