@@ -18,43 +18,16 @@ namespace {
 
 // libcurl's global start-up (TLS and friends) takes longer than the game's window takes to open,
 // so it runs on a loading thread when the backend is made; requests asked for before it is done
-// start on the first frame after.
+// start on the first frame after. libcurl is called directly, so its option type checks apply.
 struct Curl {
     bool ok = false;
-    CURLcode (*global_init)(long) = nullptr;
-    void (*global_cleanup)() = nullptr;
-    CURLM* (*multi_init)() = nullptr;
-    CURLMcode (*multi_cleanup)(CURLM*) = nullptr;
-    CURLMcode (*multi_add_handle)(CURLM*, CURL*) = nullptr;
-    CURLMcode (*multi_remove_handle)(CURLM*, CURL*) = nullptr;
-    CURLMcode (*multi_perform)(CURLM*, int*) = nullptr;
-    CURLMsg* (*multi_info_read)(CURLM*, int*) = nullptr;
-    CURL* (*easy_init)() = nullptr;
-    void (*easy_cleanup)(CURL*) = nullptr;
-    CURLcode (*easy_setopt)(CURL*, CURLoption, ...) = nullptr;
-    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...) = nullptr;
-    const char* (*easy_strerror)(CURLcode) = nullptr;
     std::string error;
-
     bool Ok() const { return ok; }
 };
 
 Curl Open() {
     Curl c;
-    c.global_init = &curl_global_init;
-    c.global_cleanup = &curl_global_cleanup;
-    c.multi_init = &curl_multi_init;
-    c.multi_cleanup = &curl_multi_cleanup;
-    c.multi_add_handle = &curl_multi_add_handle;
-    c.multi_remove_handle = &curl_multi_remove_handle;
-    c.multi_perform = &curl_multi_perform;
-    c.multi_info_read = &curl_multi_info_read;
-    c.easy_init = &curl_easy_init;
-    c.easy_cleanup = &curl_easy_cleanup;
-    c.easy_setopt = &curl_easy_setopt;
-    c.easy_getinfo = &curl_easy_getinfo;
-    c.easy_strerror = &curl_easy_strerror;
-    if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         c.error = "libcurl cannot start";
         return c;
     }
@@ -129,43 +102,43 @@ struct CurlHttpBackend::Impl {
             Log::Warning("No HTTP: " + curl.error + "; requests fail as network errors");
             return false;
         }
-        multi = curl.multi_init();
+        multi = curl_multi_init();
         return multi != nullptr;
     }
 
     void Begin(const std::shared_ptr<WebRequest>& request) {
         auto t = std::make_unique<Transfer>();
         t->request = request;
-        t->easy = curl.easy_init();
+        t->easy = curl_easy_init();
         if (!t->easy) {
             unstarted.push_back(request);
             return;
         }
         CURL* e = t->easy;
         long timeoutMs = static_cast<long>(std::max(0.1f, request->timeoutSeconds) * 1000);
-        curl.easy_setopt(e, CURLOPT_URL, request->Url().c_str());
-        curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl.easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(e, CURLOPT_URL, request->Url().c_str());
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
         // Only the web: a content URL or a redirect must not read local files or other services.
-        curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_BODY_BYTES));
-        curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-        curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
-        curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-        curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
-        curl.easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
-        curl.easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-        curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-        curl.multi_add_handle(multi, e);
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_BODY_BYTES));
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+        curl_multi_add_handle(multi, e);
         transfers.push_back(std::move(t));
     }
 
     void Remove(std::vector<std::unique_ptr<Transfer>>::iterator it) {
-        curl.multi_remove_handle(multi, (*it)->easy);
-        curl.easy_cleanup((*it)->easy);
+        curl_multi_remove_handle(multi, (*it)->easy);
+        curl_easy_cleanup((*it)->easy);
         transfers.erase(it);
     }
 };
@@ -187,9 +160,8 @@ CurlHttpBackend::~CurlHttpBackend() {
     }
     for (auto& r : impl->queued) r->Finish(0, true, "Request aborted", "", {});
     for (auto& r : impl->unstarted) r->Finish(0, true, "Request aborted", "", {});
-    if (impl->multi) impl->curl.multi_cleanup(impl->multi);
-    // libcurl stays loaded: its own libraries may still hold exit handlers.
-    if (impl->curl.Ok()) impl->curl.global_cleanup();
+    if (impl->multi) curl_multi_cleanup(impl->multi);
+    if (impl->curl.Ok()) curl_global_cleanup();
 }
 
 void CurlHttpBackend::Start(const std::shared_ptr<WebRequest>& request) {
@@ -214,24 +186,23 @@ void CurlHttpBackend::Poll() {
     }
     if (impl->transfers.empty()) return;
     int running = 0;
-    auto& c = impl->curl;
-    c.multi_perform(impl->multi, &running);
+    curl_multi_perform(impl->multi, &running);
     int left = 0;
-    while (CURLMsg* msg = c.multi_info_read(impl->multi, &left)) {
+    while (CURLMsg* msg = curl_multi_info_read(impl->multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         auto it = std::find_if(impl->transfers.begin(), impl->transfers.end(), [&](auto& t) { return t->easy == msg->easy_handle; });
         if (it == impl->transfers.end()) continue;
         Transfer& t = **it;
         CURLcode result = msg->data.result;
         long code = 0;
-        c.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
         auto request = t.request;
         std::string body = std::move(t.body);
         auto headers = std::move(t.headers);
         std::string error = result == CURLE_OK ? ""
                             : t.tooLarge || result == CURLE_FILESIZE_EXCEEDED
                                 ? "The answer is larger than " + std::to_string(MAX_BODY_BYTES >> 20) + " MiB"
-                                : (t.errorBuffer[0] ? std::string(t.errorBuffer) : c.easy_strerror(result));
+                                : (t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(result));
         impl->Remove(it);
         if (result == CURLE_OK) request->Finish(code, false, "", std::move(body), std::move(headers));
         else request->Finish(code, true, std::move(error), "", {});
