@@ -5,7 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <regex>
+#include <cctype>
+#include <string_view>
 #include <thread>
 
 #include "ContentServer.h"
@@ -73,13 +74,34 @@ std::string RawGet(int port, const std::string& target) {
     return out;
 }
 
-const std::regex kRfc1123(R"((Mon|Tue|Wed|Thu|Fri|Sat|Sun), \d\d (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \d{4} \d\d:\d\d:\d\d GMT)");
+// "Thu, 31 Dec 2026 15:30:00 GMT" in form: 'D' a digit, 'w' a day name, 'm' a month name. Checked
+// by hand: std::regex trips a false maybe-uninitialized warning in GCC 12 under the sanitizers.
+bool IsRfc1123(const std::string& s) {
+    static const char kForm[] = "www, DD mmm DDDD DD:DD:DD GMT";
+    if (s.size() != sizeof kForm - 1) return false;
+    auto named = [&](std::string_view names, std::size_t at) {
+        auto p = names.find(std::string_view(s).substr(at, 3));
+        return p != std::string_view::npos && p % 4 == 0;
+    };
+    if (!named("Mon Tue Wed Thu Fri Sat Sun", 0) || !named("Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec", 8)) return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char f = kForm[i];
+        if (f == 'w' || f == 'm') continue;
+        if (f == 'D' ? !std::isdigit(static_cast<unsigned char>(s[i])) : s[i] != f) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
 TEST(ContentServer, DateTextIsRfc1123InGmt) {
     EXPECT_EQ(HttpDate(0), "Thu, 01 Jan 1970 00:00:00 GMT");
     EXPECT_EQ(HttpDate(1798731000), "Thu, 31 Dec 2026 15:30:00 GMT");
+    for (const char* bad : {"Thu, 31 Dec 2026 15:30:00 UTC", "Thu 31 Dec 2026 15:30:00 GMT", "Thx, 31 Dec 2026 15:30:00 GMT",
+                            "Thu, 31 Dez 2026 15:30:00 GMT", "Thu, 3l Dec 2026 15:30:00 GMT",
+                            "n T, 31 Dec 2026 15:30:00 GMT"})
+        EXPECT_FALSE(IsRfc1123(bad)) << bad;
+    EXPECT_TRUE(IsRfc1123(HttpDate(1798731000)));
 }
 
 TEST(ContentServer, PathsOutsideTheRootAreNeverResolved) {
@@ -103,14 +125,14 @@ TEST(ContentServer, ServesFilesAsUtf8TextWithADateOnEveryAnswer) {
     auto root = c.Get("/");
     ASSERT_TRUE(root);
     EXPECT_EQ(root->status, 200);
-    EXPECT_TRUE(std::regex_match(root->get_header_value("Date"), kRfc1123)) << root->get_header_value("Date");
+    EXPECT_TRUE(IsRfc1123(root->get_header_value("Date"))) << root->get_header_value("Date");
 
     auto file = c.Get("/crossword/20261231.txt");
     ASSERT_TRUE(file);
     EXPECT_EQ(file->status, 200);
     EXPECT_EQ(file->body, "오로라\n극지방 하늘의 빛입니다. 초록빛이 많습니다.");
     EXPECT_EQ(file->get_header_value("Content-Type"), "text/plain; charset=utf-8");
-    EXPECT_TRUE(std::regex_match(file->get_header_value("Date"), kRfc1123));
+    EXPECT_TRUE(IsRfc1123(file->get_header_value("Date")));
 
     struct Case {
         const char* path;
@@ -272,9 +294,11 @@ TEST(ContentServerProgram, PrintsItsPortServesAndStopsOnTerm) {
     char ch;
     while (read(fd, &ch, 1) == 1 && ch != '\n') line += ch;
     close(fd);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(line, m, std::regex(R"(http://127\.0\.0\.1:(\d+))"))) << line;
-    httplib::Client c("127.0.0.1", std::stoi(m[1]));
+    const std::string address = "http://127.0.0.1:";
+    auto at = line.find(address);
+    ASSERT_NE(at, std::string::npos) << line;
+    ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(line[at + address.size()]))) << line;
+    httplib::Client c("127.0.0.1", std::stoi(line.substr(at + address.size())));
     auto res = c.Get("/crossword/20261231.txt");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);

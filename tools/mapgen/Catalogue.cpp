@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <regex>
 
 #include "Layout.h"
 #include "crossword/CrosswordMapValidator.h"
@@ -165,10 +164,15 @@ bool WriteCatalogue(const std::string& dir, const std::vector<Crossword::Crosswo
             return false;
         }
     }
-    static const std::regex numbered("[0-9]{4}\\.json");
+    // Names of four digits and ".json", matched by hand: std::regex trips a false warning in GCC 12
+    // under the sanitizers.
+    auto numbered = [](const std::string& n) {
+        return n.size() == 9 && n.compare(4, 5, ".json") == 0 &&
+               std::all_of(n.begin(), n.begin() + 4, [](char c) { return c >= '0' && c <= '9'; });
+    };
     for (const auto& e : fs::directory_iterator(dir, ec)) {
         auto name = e.path().filename().string();
-        if (!std::regex_match(name, numbered)) continue;
+        if (!numbered(name)) continue;
         if (std::stoul(name.substr(0, 4)) > maps.size()) fs::remove(e.path(), ec);
     }
     return true;
