@@ -227,7 +227,9 @@ public:
     }
 
     Task FetchDaily() {
-        auto request = WebRequest::Get(contentUrl + "/crossword/" + Today() + ".txt");
+        std::string base = contentUrl;
+        while (!base.empty() && base.back() == '/') base.pop_back();  // "http://host/" is the same server
+        auto request = WebRequest::Get(base + "/crossword/" + Today() + ".txt");
         request->timeoutSeconds = 5;
         co_await request->SendWebRequest();
         if (request->IsNetworkError() || request->IsHttpError()) {

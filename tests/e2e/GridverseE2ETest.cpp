@@ -72,7 +72,7 @@ protected:
     fs::path dir;
 };
 
-// A content server on loopback that gives every request the same text.
+// A content server on loopback that gives every day's file the same text (and 404 elsewhere).
 class OneAnswerServer {
 public:
     explicit OneAnswerServer(const std::string& body) {
@@ -85,15 +85,17 @@ public:
         socklen_t len = sizeof a;
         getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
         port = ntohs(a.sin_port);
+        std::string missing = "HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
         std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
                              std::to_string(body.size()) + "\r\n\r\n" + body;
-        thread = std::thread([this, answer] {
+        thread = std::thread([this, answer, missing] {
             for (int served = 0; served < 8; ++served) {
                 int c = accept(fd, nullptr, nullptr);
                 if (c < 0) return;  // shut down
-                char request[4096];
-                (void)!recv(c, request, sizeof request, 0);
-                (void)!send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
+                char request[4096] = {};
+                (void)!recv(c, request, sizeof request - 1, 0);
+                const std::string& reply = std::string(request).rfind("GET /crossword/", 0) == 0 ? answer : missing;
+                (void)!send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
                 close(c);
             }
         });
@@ -268,11 +270,12 @@ TEST_F(Gridverse, RefusesABadScriptAndNamesTheLine) {
 }
 
 TEST_F(Gridverse, TheDayWordIsShownAsPlainText) {
-    // The server's markup is not obeyed: the word stays in the label's grey, not red.
+    // The server's markup is not obeyed: the word stays in the label's grey, not red. The URL's
+    // trailing slash names the same server.
     OneAnswerServer server("<color=#FF0000>사과</color>\t과일의 한 가지\r\n");
     auto shot = dir / "daily.png";
     auto script = Script("wait 3\nquit\n");
-    Outcome r = Launch("--content-url " + server.Url() + " --script '" + script.string() + "' --screenshot '" + shot.string() + "'");
+    Outcome r = Launch("--content-url " + server.Url() + "/ --script '" + script.string() + "' --screenshot '" + shot.string() + "'");
     ASSERT_EQ(r.code, 0) << r.err;
     Png p(shot);
     ASSERT_TRUE(p.s);
