@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
         ok = server.Run();
         kill(getpid(), SIGTERM);  // wakes the wait below when serving fails by itself
     });
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    int received = 0;
+    sigwait(&stopSignals, &received);
     server.Stop();
     serving.join();
     return ok ? 0 : 1;
