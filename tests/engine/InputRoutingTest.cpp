@@ -51,6 +51,29 @@ TEST(InputRouting, TopmostTargetGetsTheTapAndGroupsCanBlockIt) {
     EXPECT_EQ(f.backClicks, 2);
 }
 
+TEST(InputRouting, ButtonShowsThePictureOfItsState) {
+    Fixture f;
+    auto picture = [](const char* name) {
+        auto s = std::make_shared<Sprite>();
+        s->name = name;
+        return SpritePtr(s);
+    };
+    f.front->GetComponent<Image>()->sprite = picture("normal");
+    auto* b = f.front->GetComponent<Button>();
+    b->transition = Selectable::Transition::SpriteSwap;
+    b->spriteState.pressedSprite = picture("pressed");
+    b->spriteState.disabledSprite = picture("disabled");
+    Input::PointerDown(Harness::CenterOf(f.front));
+    f.h.Step();
+    EXPECT_EQ(f.h.SpriteOf("Canvas/Front"), "pressed");
+    Input::PointerUp(Harness::CenterOf(f.front));
+    f.h.Step();
+    EXPECT_EQ(f.h.SpriteOf("Canvas/Front"), "normal");
+    b->SetInteractable(false);
+    EXPECT_EQ(f.h.SpriteOf("Canvas/Front"), "disabled");
+    EXPECT_EQ(f.h.SpriteOf("Canvas/Nowhere"), "<no node Canvas/Nowhere>");
+}
+
 TEST(InputRouting, SiblingOrderAndActivityDecideWhatIsOnTop) {
     Fixture f;
     f.front->SetAsFirstSibling();  // now drawn beneath the back box

@@ -117,6 +117,14 @@ std::string Harness::TextOf(const std::string& p) const {
     return t ? t->GetText() : "<no text in " + p + ">";
 }
 
+std::string Harness::SpriteOf(const std::string& p) const {
+    Node* n = Find(p);
+    if (!n) return "<no node " + p + ">";
+    auto* img = n->GetComponent<Image>();
+    if (!img) return "<no image in " + p + ">";
+    return img->ActiveSprite() ? img->ActiveSprite()->name : "";
+}
+
 bool Harness::Logged(const std::string& fragment) const {
     for (auto& l : *logLines)
         if (l.find(fragment) != std::string::npos) return true;

@@ -36,6 +36,8 @@ public:
     void Drag(Vector2 from, Vector2 to, int frames = 10);
     void PressKey(KeyCode key);
     std::string TextOf(const std::string& pathOrName) const;
+    // The name of the picture the node's image shows (its override first); "" without one.
+    std::string SpriteOf(const std::string& pathOrName) const;
     static Vector2 CenterOf(const Node* node);
 
     const std::string& DataDir() const { return dataDir; }
