@@ -12,17 +12,16 @@ struct Mix_Chunk;
 namespace Engine::Sdl {
 
 // The engine's audio device on SDL_mixer: every voice is a mixer channel playing a chunk made
-// once per clip. SDL_mixer and the many decoder libraries it pulls in are opened at run time.
+// once per clip. Opening the output is slow, so a game can leave it until its first frame is up.
 class SdlAudioDevice : public IAudioDevice {
 public:
     // Opens the sound output now; nullptr (and one log line) when there is none, so the game can
     // go on with the silent device.
     static std::shared_ptr<SdlAudioDevice> Open();
-    // A device that is usable at once: SDL_mixer is loaded on a loading thread and the output
-    // opened by a later Poll(). Sounds asked for meanwhile start then. Without any sound output
+    // A device that is usable at once: the output is opened by a later Poll(). Sounds asked for meanwhile start then. Without any sound output
     // it goes on silently, after one log line, with the engine's silent device's timing.
     static std::shared_ptr<SdlAudioDevice> OpenInBackground();
-    // Starts loading SDL_mixer (a game can wait until its first frame is on screen).
+    // Starts getting the mixer ready (a game can wait until its first frame is on screen).
     void StartLoading();
     ~SdlAudioDevice() override;
 
@@ -32,7 +31,7 @@ public:
     void Resume(int voice) override;
     void Stop(int voice) override;
     bool IsPlaying(int voice) override;
-    // Finishes opening the output once the library is loaded (waits for it with wait) and starts
+    // Finishes opening the output once the mixer is ready (waits for it with wait) and starts
     // voices whose clips were asked for before they could play; call once a frame.
     void Poll(bool wait = false);
     bool Silent() const { return state == State::Silent; }
