@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/TextMetrics.h"
+
 namespace Quillhaven::Tools {
 
 std::string Fault::ToString() const {
@@ -10,33 +12,10 @@ std::string Fault::ToString() const {
 }
 
 std::u32string CodePoints(std::string_view s) {
+    // The engine's decoder: malformed bytes, overlong forms, surrogates and values past U+10FFFF
+    // come out as U+FFFD, which the checks then reject.
     std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) {
-            out += b;
-            ++i;
-            continue;
-        }
-        std::size_t extra = (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : 0;
-        bool ok = extra > 0 && i + extra < s.size();
-        char32_t c = b & (0x3F >> extra);
-        for (std::size_t k = 1; ok && k <= extra; ++k) {
-            auto cb = static_cast<unsigned char>(s[i + k]);
-            ok = (cb & 0xC0) == 0x80;
-            c = (c << 6) | (cb & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are no UTF-8 either (JSON writers turn them into U+FFFD).
-        static const char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-        if (ok && (c < kLeast[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) ok = false;
-        if (!ok) {
-            out += U'\uFFFD';
-            ++i;
-            continue;
-        }
-        out += c;
-        i += extra + 1;
-    }
+    for (std::size_t i = 0; i < s.size();) out += Engine::DecodeUtf8At(s, i);
     return out;
 }
 
