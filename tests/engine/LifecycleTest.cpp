@@ -50,7 +50,8 @@ struct Grower : Component {
     int* destroyed = nullptr;
     void OnDestroy() override {
         ++*destroyed;
-        if (GetNode()->Parent()->Children().size() < 4) GetNode()->Parent()->CreateChild("late")->AddComponent<Grower>()->destroyed = destroyed;
+        if (GetNode()->Parent()->Children().size() < 4)
+            GetNode()->Parent()->CreateChild("late")->AddComponent<Grower>()->destroyed = destroyed;
         if (GetNode()->Components().size() < 3) GetNode()->AddComponent<Grower>()->destroyed = destroyed;
     }
 };

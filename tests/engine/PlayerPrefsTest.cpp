@@ -40,7 +40,8 @@ TEST(PlayerPrefs, BrokenFileStartsEmptyWithAWarning) {
     EXPECT_TRUE(h.Logged("warning: Player preferences are unreadable"));
 
     // A damaged entry is dropped alone; the others keep their values.
-    for (const char* bad : {R"({"t":"f","v":null})", R"({"t":"i","v":"x"})", R"({"t":"i","v":1e20})", R"({"t":"f","v":1e300})", R"({"v":1})"}) {
+    for (const char* bad :
+         {R"({"t":"f","v":null})", R"({"t":"i","v":"x"})", R"({"t":"i","v":1e20})", R"({"t":"f","v":1e300})", R"({"v":1})"}) {
         std::ofstream(PlayerPrefs::FilePath()) << R"({"use_bgm1":{"t":"i","v":1},"bad":)" << bad << "}";
         PlayerPrefs::Unload();
         EXPECT_EQ(PlayerPrefs::GetInt("use_bgm1", 3), 1) << bad;

@@ -148,7 +148,12 @@ TEST(Tweens, StartCallbackWaitsForTheFirstFrameWhateverStartedIt) {
         const char* name;
         std::function<void(Tween&)> start;
     };
-    for (const auto& c : {Case{"restart", [](Tween& t) { t.Restart(); }}, Case{"rewind then play", [](Tween& t) { t.Rewind(); t.Play(); }},
+    for (const auto& c : {Case{"restart", [](Tween& t) { t.Restart(); }},
+                          Case{"rewind then play",
+                               [](Tween& t) {
+                                   t.Rewind();
+                                   t.Play();
+                               }},
                           Case{"goto and play", [](Tween& t) { t.Goto(0, true); }}}) {
         Harness h;
         Box b;
