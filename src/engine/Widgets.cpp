@@ -461,9 +461,19 @@ void GridLayoutGroup::GridShape(int count, int& cols, int& rows) const {
         rows = std::max(1, constraintCount);
         cols = (count + rows - 1) / rows;
     } else {
-        float inner = size.x - static_cast<float>(padding.left + padding.right);
-        cols = std::max(1, static_cast<int>(std::floor((inner + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
-        rows = (count + cols - 1) / cols;
+        // As many as fit along the start axis; a non-positive pitch fits everything in one line.
+        auto fit = [count](float inner, float cell, float gap) {
+            float most = static_cast<float>(std::max(1, count));
+            if (cell + gap <= 0) return static_cast<int>(most);
+            return static_cast<int>(std::clamp(std::floor((inner + gap + 0.001f) / (cell + gap)), 1.f, most));
+        };
+        if (startAxis == Axis::Vertical) {
+            rows = fit(size.y - static_cast<float>(padding.top + padding.bottom), cellSize.y, spacing.y);
+            cols = (count + rows - 1) / rows;
+        } else {
+            cols = fit(size.x - static_cast<float>(padding.left + padding.right), cellSize.x, spacing.x);
+            rows = (count + cols - 1) / cols;
+        }
     }
     rows = std::max(rows, count > 0 ? 1 : 0);
 }
@@ -479,9 +489,6 @@ void GridLayoutGroup::SetLayout() {
     auto kids = LayoutChildren();
     int count = static_cast<int>(kids.size()), cols = 1, rows = 1;
     GridShape(count, cols, rows);
-    if (startAxis == Axis::Vertical && constraint == Constraint::Flexible) {
-        // Fill down first: rows as many as fit.
-    }
     Vector2 size = GetNode()->Size();
     float usedW = cols * cellSize.x + std::max(0, cols - 1) * spacing.x;
     float usedH = rows * cellSize.y + std::max(0, rows - 1) * spacing.y;

@@ -69,6 +69,29 @@ TEST(Layout, GridPlacesCellsRowMajorFromTheTopLeft) {
     EXPECT_FLOAT_EQ(c13.x, b.x + 3 * 54);
     EXPECT_FLOAT_EQ(c13.y + c13.height, b.y + b.height - 54);
     EXPECT_FLOAT_EQ(c13.width, 54);
+
+    // Flexible: as many as fit along the start axis, the next line after; a short line is
+    // aligned as the cells it has.
+    struct Case {
+        GridLayoutGroup::Axis axis;
+        TextAnchor alignment;
+        int count, index;
+        Vector2 topLeftFromBoard;
+    };
+    for (auto c : {Case{GridLayoutGroup::Axis::Vertical, TextAnchor::UpperLeft, 12, 10, {54, 54}},
+                   Case{GridLayoutGroup::Axis::Horizontal, TextAnchor::UpperCenter, 3, 0, {(540 - 3 * 54) / 2.f, 0}}}) {
+        Harness h2;
+        Node* flex = MakeRect(MakeCanvas(), "Flex", {540, 486});
+        auto* g = flex->AddComponent<GridLayoutGroup>();
+        g->cellSize = {54, 54};
+        g->startAxis = c.axis;
+        g->childAlignment = c.alignment;
+        for (int i = 0; i < c.count; ++i) MakeRect(flex, "Cell " + std::to_string(i), {1, 1});
+        h2.Step();
+        Rect f = flex->WorldRect(), cell = flex->GetChild(c.index)->WorldRect();
+        EXPECT_FLOAT_EQ(cell.x - f.x, c.topLeftFromBoard.x) << c.count;
+        EXPECT_FLOAT_EQ((f.y + f.height) - (cell.y + cell.height), c.topLeftFromBoard.y) << c.count;
+    }
 }
 
 TEST(Layout, VerticalGroupWithFitterStacksAndGrows) {
