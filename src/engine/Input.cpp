@@ -227,6 +227,15 @@ void EventSystem::Process() {
     }
 }
 
+void EventSystem::SetSelected(Node* node) {
+    Node* old = selected.Get();
+    if (old == node) return;
+    selected = node ? node->GetRef() : Ref<Node>();
+    for (Node* n : {old, node})
+        if (n)
+            for (auto* sel : n->GetComponents<Selectable>()) sel->DoStateTransition();
+}
+
 void EventSystem::OnDown(PointerState& s, Vector2 p) {
     auto& d = s.data;
     d.delta = {};
@@ -243,6 +252,9 @@ void EventSystem::OnDown(PointerState& s, Vector2 p) {
     if (!press) press = HandlerNode(hit, 1);
     d.pointerPress = press;
     d.eligibleForClick = true;
+    // Pressing a usable control selects it; pressing anything else clears the selection.
+    Selectable* pressedControl = press ? press->GetComponent<Selectable>() : nullptr;
+    SetSelected(pressedControl && pressedControl->IsInteractable() ? press : nullptr);
     Send<IPointerDownHandler>(press, [&](auto& h) { h.OnPointerDown(d); });
     d.pointerDrag = HandlerNode(hit, 2);
     s.down = true;

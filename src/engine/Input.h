@@ -87,7 +87,13 @@ public:
     Node* RaycastTop(Vector2 screen) const;
     std::vector<Node*> RaycastAll(Vector2 screen) const;
     bool IsPointerOverUI(int pointerId = 0) const;
-    void Reset() { pointers.clear(); }
+    // The control last pressed (it shows its "selected" look until something else is pressed).
+    Node* CurrentSelected() const { return selected.Get(); }
+    void SetSelected(Node* node);
+    void Reset() {
+        pointers.clear();
+        selected = {};
+    }
 
 private:
     struct PointerState {
@@ -99,6 +105,7 @@ private:
         void Remember();
     };
     std::vector<std::pair<int, PointerState>> pointers;
+    Ref<Node> selected;
     PointerState& StateFor(int id);
     void OnDown(PointerState& s, Vector2 p);
     void OnMove(PointerState& s, Vector2 p);

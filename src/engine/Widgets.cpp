@@ -156,10 +156,18 @@ void Selectable::OnPointerExit(PointerEventData&) {
     DoStateTransition();
 }
 
+bool Selectable::IsSelected() const { return GetNode() && Scene::Current().Events().CurrentSelected() == GetNode(); }
+
 void Selectable::DoStateTransition() {
+    // Disabled, then pressed, then selected, then highlighted, as the toolkit the game was made for.
     bool usable = IsInteractable();
+    bool selected = usable && !pressed && IsSelected();
     if (transition == Transition::ColorTint) {
-        tint = !usable ? colors.disabledColor : pressed ? colors.pressedColor : hovered ? colors.highlightedColor : colors.normalColor;
+        tint = !usable ? colors.disabledColor
+               : pressed ? colors.pressedColor
+               : selected ? colors.selectedColor
+               : hovered ? colors.highlightedColor
+                         : colors.normalColor;
     } else {
         tint = Color::White();
     }
@@ -168,6 +176,7 @@ void Selectable::DoStateTransition() {
             SpritePtr s;
             if (!usable) s = spriteState.disabledSprite;
             else if (pressed) s = spriteState.pressedSprite;
+            else if (selected) s = spriteState.selectedSprite;
             else if (hovered) s = spriteState.highlightedSprite;
             img->overrideSprite = s;
         }

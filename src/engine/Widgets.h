@@ -117,7 +117,8 @@ struct ColorBlock {
     Color normalColor = Color::White();
     Color highlightedColor = Color(0.96f, 0.96f, 0.96f);
     Color pressedColor = Color(0.78f, 0.78f, 0.78f);
-    Color selectedColor = Color(0.96f, 0.96f, 0.96f);
+    // White: on a touch screen a control should not stay tinted after it was tapped.
+    Color selectedColor = Color::White();
     Color disabledColor = Color(0.78f, 0.78f, 0.78f, 0.5f);
 };
 
@@ -134,6 +135,8 @@ public:
     // Interactable and not blocked by a canvas group above.
     bool IsInteractable() const;
     bool IsPressed() const { return pressed; }
+    // The control the event system holds as selected (the last one pressed).
+    bool IsSelected() const;
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;

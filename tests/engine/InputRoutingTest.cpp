@@ -63,11 +63,14 @@ TEST(InputRouting, ButtonShowsThePictureOfItsState) {
     b->transition = Selectable::Transition::SpriteSwap;
     b->spriteState.pressedSprite = picture("pressed");
     b->spriteState.disabledSprite = picture("disabled");
+    b->spriteState.selectedSprite = picture("selected");
     Input::PointerDown(Harness::CenterOf(f.front));
     f.h.Step();
     EXPECT_EQ(f.h.SpriteOf("Canvas/Front"), "pressed");
     Input::PointerUp(Harness::CenterOf(f.front));
     f.h.Step();
+    EXPECT_EQ(f.h.SpriteOf("Canvas/Front"), "selected");  // the last control pressed
+    f.h.TapAt({5, 5});                                     // pressing nothing clears the selection
     EXPECT_EQ(f.h.SpriteOf("Canvas/Front"), "normal");
     b->SetInteractable(false);
     EXPECT_EQ(f.h.SpriteOf("Canvas/Front"), "disabled");
