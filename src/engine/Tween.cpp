@@ -313,6 +313,7 @@ Sequence& Sequence::Join(const Tween& t) {
 }
 Sequence& Sequence::Insert(float at, const Tween& t) {
     if (!core || !t.core) return *this;
+    Seq()->lastAppendStart = at;
     Seq()->Add(t.core, at);
     return *this;
 }
@@ -325,8 +326,11 @@ Sequence& Sequence::Prepend(const Tween& t) {
     Seq()->Add(t.core, 0);
     return *this;
 }
+// Join places a tween beside whatever was added last: a tween, an interval or a callback.
 Sequence& Sequence::AppendInterval(float s) {
-    if (core) Seq()->duration += s;
+    if (!core) return *this;
+    Seq()->lastAppendStart = Seq()->duration;
+    Seq()->duration += s;
     return *this;
 }
 Sequence& Sequence::PrependInterval(float s) {
@@ -336,7 +340,9 @@ Sequence& Sequence::PrependInterval(float s) {
     return *this;
 }
 Sequence& Sequence::AppendCallback(std::function<void()> f) {
-    if (core) Seq()->items.push_back({nullptr, std::move(f), Seq()->duration});
+    if (!core) return *this;
+    Seq()->lastAppendStart = Seq()->duration;
+    Seq()->items.push_back({nullptr, std::move(f), Seq()->duration});
     return *this;
 }
 Sequence& Sequence::InsertCallback(float at, std::function<void()> f) {

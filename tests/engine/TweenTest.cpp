@@ -90,6 +90,16 @@ TEST(Tweens, SequenceJoinRunsTogetherAppendRunsAfterIntervalWaits) {
     h.StepSeconds(0.8f);
     EXPECT_EQ(c.v, 1);
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "end"}));
+
+    // A join after an interval starts with the interval, not with the tween before it.
+    Box d, e;
+    Sequence j = Tweens::NewSequence();
+    j.Append(d.Make(1, 0.5f)).AppendInterval(0.5f).Join(e.Make(1, 0.25f));
+    EXPECT_FLOAT_EQ(j.Duration(), 1.f);
+    h.StepSeconds(0.3f);
+    EXPECT_EQ(e.v, 0);
+    h.StepSeconds(0.3f);
+    EXPECT_GT(e.v, 0);
 }
 
 TEST(Tweens, BoundTweenDiesWithItsNodeMidFlight) {
