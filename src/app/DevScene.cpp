@@ -1,5 +1,6 @@
 #include "app/DevScene.h"
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <sstream>
@@ -9,6 +10,8 @@
 #include "crossword/BoardCell.h"
 #include "crossword/ButtonSound.h"
 #include "crossword/CrosswordMap.h"
+#include "crossword/CrosswordMapManager.h"
+#include "crossword/TextAsset.h"
 #include "crossword/LetterDatabase.h"
 #include "crossword/WordMeaningController.h"
 #include "engine/Audio.h"
@@ -254,10 +257,37 @@ bool LoadMap(const std::string& path, CrosswordMap& map) {
 
 }  // namespace
 
+// The shipped catalogue through the game's own map manager: every map is checked (a broken one
+// keeps its stage and is skipped), the letter database takes every playable map, and the first
+// playable stage is shown. Returns the stage index, or -1 when none can be played.
+int LoadFirstPlayableStage(CrosswordMap& map) {
+    Node* holder = Scene::Current().CreateRoot("Crossword Maps");
+    auto* catalogue = holder->AddComponent<CrosswordMapManager>();
+    catalogue->crosswordTextAssets = LoadTextAssetsFromFolder(CrosswordMapManager::ShippedMapFolder());
+    catalogue = CrosswordMapManager::Instance();
+    for (int i = 0; i < catalogue->MaxStage(); ++i) {
+        if (auto m = catalogue->GetCrosswordMap(i)) {
+            catalogue->SetActivePackIndex(i);
+            catalogue->SetUpDatabase();
+            map = *m;
+            return i;
+        }
+    }
+    Log::Warning("No shipped map can be played; playing a small built-in map");
+    CrosswordMap::FromJson(FALLBACK_MAP, map);
+    LetterDatabase::SetUpDatabase({map});
+    return -1;
+}
+
 void BuildDevScene(const DevSceneOptions& options) {
     CrosswordMap map;
-    LoadMap(options.mapFile.empty() ? Resources::ContentPath() + "/maps/0001.json" : options.mapFile, map);
-    LetterDatabase::SetUpDatabase({map});
+    int stageIndex = 0;
+    if (options.mapFile.empty()) {
+        stageIndex = std::max(0, LoadFirstPlayableStage(map));
+    } else {
+        LoadMap(options.mapFile, map);
+        LetterDatabase::SetUpDatabase({map});
+    }
 
     Node* canvas = Scene::Current().CreateRoot("Canvas");
     canvas->AddComponent<Canvas>();
@@ -271,7 +301,7 @@ void BuildDevScene(const DevSceneOptions& options) {
     Box(top, Color::Hex(0x7B61FF), 0)->raycastTarget = false;
     Label(top, "Title", "가로세로", 34, TextAnchor::MiddleCenter, Color::White())->bold = true;
     Node* stage = Rect(top, "Stage", {0, 0}, {0, 1}, {90, 0}, {160, 0});
-    Label(stage, "Text", "스테이지 1", 22, TextAnchor::MiddleCenter, Color(1, 1, 1, 0.9f));
+    Label(stage, "Text", "스테이지 " + std::to_string(stageIndex + 1), 22, TextAnchor::MiddleCenter, Color(1, 1, 1, 0.9f));
     Node* coins = Rect(top, "Coins", {1, 0.5f}, {1, 0.5f}, {-78, 0}, {120, 44});
     Box(coins, Color(0, 0, 0, 0.18f), 22)->raycastTarget = false;
     Picture(Rect(coins, "Icon", {0, 0.5f}, {0, 0.5f}, {24, 0}, {36, 36}), Art::ArtNames::COIN);
