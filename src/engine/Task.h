@@ -199,55 +199,36 @@ long TaskCurrentFrame();
 double TaskCurrentTime();
 double TaskCurrentRealTime();
 
+// Parks a suspended coroutine on its running task until the wait is over.
 template <class P>
-void WaitFrame::await_suspend(std::coroutine_handle<P> h) {
-    TaskWait w;
-    w.kind = TaskWait::Kind::Frame;
-    w.frame = TaskCurrentFrame();
+void Park(std::coroutine_handle<P> h, TaskWait w) {
     w.leaf = h;
     TaskScheduler::SetWait(*h.promise().root, std::move(w));
+}
+
+template <class P>
+void WaitFrame::await_suspend(std::coroutine_handle<P> h) {
+    Park(h, {TaskWait::Kind::Frame, 0, TaskCurrentFrame(), {}, {}});
 }
 template <class P>
 void WaitSeconds::await_suspend(std::coroutine_handle<P> h) {
-    TaskWait w;
-    w.kind = TaskWait::Kind::Seconds;
-    w.until = TaskCurrentTime() + seconds;
-    w.leaf = h;
-    TaskScheduler::SetWait(*h.promise().root, std::move(w));
+    Park(h, {TaskWait::Kind::Seconds, TaskCurrentTime() + seconds, 0, {}, {}});
 }
 template <class P>
 void WaitSecondsRealtime::await_suspend(std::coroutine_handle<P> h) {
-    TaskWait w;
-    w.kind = TaskWait::Kind::RealSeconds;
-    w.until = TaskCurrentRealTime() + seconds;
-    w.leaf = h;
-    TaskScheduler::SetWait(*h.promise().root, std::move(w));
+    Park(h, {TaskWait::Kind::RealSeconds, TaskCurrentRealTime() + seconds, 0, {}, {}});
 }
 template <class P>
 void WaitUntil::await_suspend(std::coroutine_handle<P> h) {
-    TaskWait w;
-    w.kind = TaskWait::Kind::Until;
-    w.predicate = predicate;
-    w.leaf = h;
-    TaskScheduler::SetWait(*h.promise().root, std::move(w));
+    Park(h, {TaskWait::Kind::Until, 0, 0, predicate, {}});
 }
 template <class P>
 void WaitWhile::await_suspend(std::coroutine_handle<P> h) {
-    TaskWait w;
-    w.kind = TaskWait::Kind::Until;
-    auto p = predicate;
-    w.predicate = [p] { return !p(); };
-    w.leaf = h;
-    TaskScheduler::SetWait(*h.promise().root, std::move(w));
+    Park(h, {TaskWait::Kind::Until, 0, 0, [p = predicate] { return !p(); }, {}});
 }
 template <class P>
 void TaskHandle::Awaiter::await_suspend(std::coroutine_handle<P> h) {
-    TaskWait w;
-    w.kind = TaskWait::Kind::Until;
-    auto o = other;
-    w.predicate = [o] { return o->done; };
-    w.leaf = h;
-    TaskScheduler::SetWait(*h.promise().root, std::move(w));
+    Park(h, {TaskWait::Kind::Until, 0, 0, [o = other] { return o->done; }, {}});
 }
 
 }  // namespace Engine
