@@ -69,7 +69,8 @@ void BuildScene() {
         cell->letterText->SetText(SYLLABLES[texts % 14]);
         ++texts;
     }
-    for (int i = 0; i < BUTTONS; ++i) w.letterButtons->letterSelectionButtons[static_cast<std::size_t>(i)]->letterText->SetText(SYLLABLES[i]);
+    for (int i = 0; i < BUTTONS; ++i)
+        w.letterButtons->letterSelectionButtons[static_cast<std::size_t>(i)]->letterText->SetText(SYLLABLES[i]);
     for (int i = 0; i < TWEENS / 2; ++i) {
         Node* n = w.board->childBoardCells[static_cast<std::size_t>(i * 7)]->GetNode();
         Tweens::DOScale(n, 0.8f, 0.5f).SetLoops(-1, LoopType::Yoyo);
@@ -132,7 +133,8 @@ void BM_FloorBareSdl(benchmark::State& state) {
                 const auto* p = &sprite->rgba[i * 4];
                 argb[i] = (Uint32(p[3]) << 24) | (Uint32(p[0]) << 16) | (Uint32(p[1]) << 8) | p[2];
             }
-            SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
+            SDL_Texture* t =
+                SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
             SDL_UpdateTexture(t, nullptr, argb.data(), sprite->width * 4);
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -174,7 +176,8 @@ void BM_FloorBareSdl(benchmark::State& state) {
         for (int i = 0; i < TEXTS; ++i) {
             int w = 0, h = 0;
             SDL_QueryTexture(texts[static_cast<std::size_t>(i)], nullptr, nullptr, &w, &h);
-            SDL_FRect d{30.f + static_cast<float>(i % 10) * 54, 350.f + static_cast<float>(i / 10) * 54, static_cast<float>(w), static_cast<float>(h)};
+            SDL_FRect d{30.f + static_cast<float>(i % 10) * 54, 350.f + static_cast<float>(i / 10) * 54, static_cast<float>(w),
+                        static_cast<float>(h)};
             SDL_RenderCopyF(r, texts[static_cast<std::size_t>(i)], nullptr, &d);
         }
         SDL_RenderPresent(r);
@@ -205,8 +208,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (game.median > 0 && floorFigures.median > 0)
-        std::printf("frame: game median %.2f ms, p95 %.2f ms; floor median %.2f ms, p95 %.2f ms; ratio %.2fx (median), %.2fx (p95)\n",
-                    game.median, game.p95, floorFigures.median, floorFigures.p95, game.median / floorFigures.median,
-                    game.p95 / floorFigures.p95);
+        std::printf(
+            "frame: game median %.2f ms, p95 %.2f ms; floor median %.2f ms, p95 %.2f ms; ratio %.2fx (median), %.2fx (p95)\n",
+            game.median, game.p95, floorFigures.median, floorFigures.p95, game.median / floorFigures.median,
+            game.p95 / floorFigures.p95);
     return 0;
 }

@@ -11,8 +11,8 @@
 #include "crossword/ButtonSound.h"
 #include "crossword/CrosswordMap.h"
 #include "crossword/CrosswordMapManager.h"
-#include "crossword/TextAsset.h"
 #include "crossword/LetterDatabase.h"
+#include "crossword/TextAsset.h"
 #include "crossword/WordMeaningController.h"
 #include "engine/Audio.h"
 #include "engine/FileSystem.h"
@@ -114,7 +114,8 @@ public:
     void Start() override {
         w.highlight->Init(w.board);
         w.letterButtons->Init();
-        w.letterButtons->letterSelectionButtonClickHandler.Add(w.highlight, &BoardHighlightController::OnLetterSelectionBoardClick);
+        w.letterButtons->letterSelectionButtonClickHandler.Add(w.highlight,
+                                                               &BoardHighlightController::OnLetterSelectionBoardClick);
         w.board->boardClickEventHandler.Add(this, [this](BoardController*, const BoardClickEvent& e) { OnBoardClick(e); });
         w.highlight->onCorrectAnswer.Add(this, [this](const WordDataForGamePtr& word) { OnRight(word); });
         w.highlight->onWrongAnswer.Add(this, [this](const WordDataForGamePtr& word) { OnWrong(word); });
@@ -156,7 +157,8 @@ public:
 
     void OnBoardClick(const BoardClickEvent& e) {
         if (!e.boardCell) return;
-        WordDataForGamePtr word = e.direction == Direction::Vertical ? e.boardCell->VerticalWordData() : e.boardCell->HorizontalWordData();
+        WordDataForGamePtr word =
+            e.direction == Direction::Vertical ? e.boardCell->VerticalWordData() : e.boardCell->HorizontalWordData();
         if (!word) word = e.boardCell->HorizontalWordData() ? e.boardCell->HorizontalWordData() : e.boardCell->VerticalWordData();
         if (!word) return;
         if (checker->IsMatchedWord(*word)) {
@@ -192,7 +194,8 @@ public:
         int left = checker->UnmatchedCount();
         int total = static_cast<int>(map.wordDatas.size());
         status->SetText("맞힌 단어 <color=#20B39F>" + std::to_string(total - left) + "</color> / " + std::to_string(total));
-        Tweens::DOFillAmount(ring, total > 0 ? static_cast<float>(total - left) / static_cast<float>(total) : 0.f, 0.6f).SetLink(ring->GetNode());
+        Tweens::DOFillAmount(ring, total > 0 ? static_cast<float>(total - left) / static_cast<float>(total) : 0.f, 0.6f)
+            .SetLink(ring->GetNode());
     }
 
     void SaveSolved() {
@@ -216,8 +219,10 @@ public:
     void StartMusic() {
         bool on = PlayerPrefs::GetInt(MUSIC_KEY, 1) == 1;
         music->clip = Resources::LoadClip(PlayerPrefs::GetInt(TRACK_KEY, 1) == 2 ? SoundBank::BGM2 : SoundBank::BGM1);
-        if (on) music->Play();
-        else music->Stop();
+        if (on)
+            music->Play();
+        else
+            music->Stop();
     }
 
     void ApplyDarkMode() {
@@ -249,7 +254,8 @@ bool LoadMap(const std::string& path, CrosswordMap& map) {
     auto text = FileSystem::ReadAllText(path);
     std::vector<std::string> faults;
     if (text && CrosswordMap::FromJson(*text, map, &faults) && !map.wordDatas.empty()) return true;
-    Log::Warning("Cannot read the map " + path + (faults.empty() ? "" : ": " + faults.front()) + "; playing a small built-in map");
+    Log::Warning("Cannot read the map " + path + (faults.empty() ? "" : ": " + faults.front()) +
+                 "; playing a small built-in map");
     map = CrosswordMap{};
     CrosswordMap::FromJson(FALLBACK_MAP, map);
     return false;
@@ -305,7 +311,8 @@ void BuildDevScene(const DevSceneOptions& options) {
     Node* coins = Rect(top, "Coins", {1, 0.5f}, {1, 0.5f}, {-78, 0}, {120, 44});
     Box(coins, Color(0, 0, 0, 0.18f), 22)->raycastTarget = false;
     Picture(Rect(coins, "Icon", {0, 0.5f}, {0, 0.5f}, {24, 0}, {36, 36}), Art::ArtNames::COIN);
-    Label(Rect(coins, "Amount", {0, 0}, {1, 1}, {16, 0}, {-40, 0}), "Text", "120", 24, TextAnchor::MiddleCenter, Color::White())->bold = true;
+    Label(Rect(coins, "Amount", {0, 0}, {1, 1}, {16, 0}, {-40, 0}), "Text", "120", 24, TextAnchor::MiddleCenter, Color::White())
+        ->bold = true;
 
     // The clue panel.
     Node* panelNode = Rect(canvas, "Meaning Panel", {0.5f, 1}, {0.5f, 1}, {0, -190}, {540, 170});

@@ -14,11 +14,16 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
         }
         std::string* target = nullptr;
         bool isFrames = false;
-        if (a == "--data-dir") target = &out.dataDir;
-        else if (a == "--content-url") target = &out.contentUrl;
-        else if (a == "--script") target = &out.script;
-        else if (a == "--screenshot") target = &out.screenshot;
-        else if (a == "--frames") isFrames = true;
+        if (a == "--data-dir")
+            target = &out.dataDir;
+        else if (a == "--content-url")
+            target = &out.contentUrl;
+        else if (a == "--script")
+            target = &out.script;
+        else if (a == "--screenshot")
+            target = &out.screenshot;
+        else if (a == "--frames")
+            isFrames = true;
         else {
             error = "unknown option " + a;
             return false;

@@ -69,7 +69,8 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& fileName, s
             c.kind = Command::Kind::TapXY;
             std::string xs, ys;
             in >> xs >> ys;
-            if (!ParseFloat(xs, c.point.x) || !ParseFloat(ys, c.point.y) || !Rest(in).empty()) return fail("tapxy needs two numbers: X Y");
+            if (!ParseFloat(xs, c.point.x) || !ParseFloat(ys, c.point.y) || !Rest(in).empty())
+                return fail("tapxy needs two numbers: X Y");
         } else if (word == "key") {
             c.kind = Command::Kind::Key;
             c.text = Rest(in);
@@ -137,7 +138,9 @@ void ScriptRunner::BeforeFrame() {
                 Input::PressKey(c.key);
                 heldKey = c.key;
                 return;
-            case Command::Kind::Shot: pendingShot = c.text; return;
+            case Command::Kind::Shot:
+                pendingShot = c.text;
+                return;
             case Command::Kind::Quit:
                 quit = true;
                 done = true;
@@ -151,8 +154,10 @@ void ScriptRunner::AfterFrame(const std::function<bool(const std::string&)>& tak
     if (pendingShot.empty()) return;
     std::string shot = std::move(pendingShot);
     pendingShot.clear();
-    if (!takeShot(shot)) failure = file + ": cannot write the screenshot " + shot;
-    else Engine::Log::Info("Screenshot " + shot);
+    if (!takeShot(shot))
+        failure = file + ": cannot write the screenshot " + shot;
+    else
+        Engine::Log::Info("Screenshot " + shot);
 }
 
 }  // namespace Gridverse

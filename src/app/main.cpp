@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <string>
@@ -23,11 +23,11 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "foundation/Random.h"
-#include "platform/net/CurlHttpBackend.h"
-#include "platform/sdl/SdlAudioDevice.h"
 #include "platform/local/LocalAds.h"
 #include "platform/local/LocalGameServices.h"
 #include "platform/local/LocalSavedGames.h"
+#include "platform/net/CurlHttpBackend.h"
+#include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "scene/Art.h"
 #include "scene/SoundBank.h"
@@ -50,8 +50,10 @@ AssetPaths FindAssets() {
     }
     std::error_code ec;
     fs::path assets = fs::path(base) / "assets";
-    if (!base.empty() && fs::is_directory(assets / "content", ec)) p.content = (assets / "content").string();
-    else p.content = std::string(Quillhaven::BuildSettings::SOURCE_DIR) + "/content";
+    if (!base.empty() && fs::is_directory(assets / "content", ec))
+        p.content = (assets / "content").string();
+    else
+        p.content = std::string(Quillhaven::BuildSettings::SOURCE_DIR) + "/content";
     fs::path font = assets / "NanumGothic.ttf";
     p.font = fs::exists(font, ec) ? font.string() : "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
     fs::path bold = assets / "NanumGothicBold.ttf";
@@ -67,8 +69,10 @@ int main(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
     auto mark = [&](const char* what) {
         if (trace)
-            Log::Info(std::string("startup ") + what + " " +
-                      std::to_string(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count()) + " ms");
+            Log::Info(
+                std::string("startup ") + what + " " +
+                std::to_string(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count()) +
+                " ms");
     };
     std::vector<std::string> args(argv + 1, argv + argc);
     Gridverse::Options options;
@@ -166,7 +170,8 @@ int main(int argc, char** argv) {
             if (!script.Failure().empty() || script.Finished()) break;
         }
         if (maxFrames > 0 && frame >= maxFrames) break;
-        if (!fixed && platform.Paused()) SDL_Delay(30);  // in the background: no need for 60 frames a second
+        if (!fixed && platform.Paused())
+            SDL_Delay(30);  // in the background: no need for 60 frames a second
         else if (!fixed && !vsync) {
             // No vertical sync (the software renderer): sleep off the rest of a 60 Hz frame.
             double spent = platform.RealTime() - now;

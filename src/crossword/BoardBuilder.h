@@ -10,21 +10,21 @@ namespace Quillhaven::Crossword {
 
 // The pieces of a play board made by BuildBoard.
 struct BoardWidgets {
-    Engine::Node* root = nullptr;       // "Crossword Board": holds the three parts below
-    BoardController* board = nullptr;   // on "Board": 540 x 486, 90 cells in a grid layout
-    BoardHighlightController* highlight = nullptr;  // on "Board Highlight", with the "Cursor" node
+    Engine::Node* root = nullptr;                              // "Crossword Board": holds the three parts below
+    BoardController* board = nullptr;                          // on "Board": 540 x 486, 90 cells in a grid layout
+    BoardHighlightController* highlight = nullptr;             // on "Board Highlight", with the "Cursor" node
     LetterSelectionButtonController* letterButtons = nullptr;  // on "Letter Buttons"
 };
 
 // Picture names the board looks up with Resources::LoadSprite. A "_dark" picture that is missing
 // falls back to the light one; a missing light picture leaves a plain box in the image colour.
 struct BoardSpriteNames {
-    static constexpr const char* CELL_BASIC = "cell_basic";            // open cell
-    static constexpr const char* CELL_COMPLETE = "cell_complete";      // solved cell
-    static constexpr const char* CELL_HIGHLIGHT = "cell_highlight";    // cell of the selected word
-    static constexpr const char* CELL_SELECTED = "cell_selected";      // the cell taking the next letter
-    static constexpr const char* CELL_CURSOR = "cell_cursor";          // the cursor effect (no dark form)
-    static constexpr const char* LETTER_BUTTON = "letter_button";      // tappable letter button
+    static constexpr const char* CELL_BASIC = "cell_basic";                          // open cell
+    static constexpr const char* CELL_COMPLETE = "cell_complete";                    // solved cell
+    static constexpr const char* CELL_HIGHLIGHT = "cell_highlight";                  // cell of the selected word
+    static constexpr const char* CELL_SELECTED = "cell_selected";                    // the cell taking the next letter
+    static constexpr const char* CELL_CURSOR = "cell_cursor";                        // the cursor effect (no dark form)
+    static constexpr const char* LETTER_BUTTON = "letter_button";                    // tappable letter button
     static constexpr const char* LETTER_BUTTON_SELECTED = "letter_button_selected";  // used or dimmed button
     static constexpr const char* DARK_SUFFIX = "_dark";
     static std::vector<std::string> All();  // every name looked up, "_dark" forms included

@@ -20,9 +20,14 @@ void BoardCell::SetCompleteState() {
 
 void BoardCell::SetSpriteToCurrentState() {
     switch (state) {
-        case CellState::None: SetSprite(cellUnCompleteSprite.ActiveModeSprite()); break;
-        case CellState::Completed: SetSprite(cellCompleteSprite.ActiveModeSprite()); break;
-        case CellState::Unuse: break;
+        case CellState::None:
+            SetSprite(cellUnCompleteSprite.ActiveModeSprite());
+            break;
+        case CellState::Completed:
+            SetSprite(cellCompleteSprite.ActiveModeSprite());
+            break;
+        case CellState::Unuse:
+            break;
     }
 }
 

@@ -34,16 +34,21 @@ void BoardController::GenerateBoard(const CrosswordMap& crosswordMap) {
         for (int i = 0; i < n; ++i) {
             // Checked maps never reach past the board; an unchecked one loses the stray letters.
             if (HasFlag(w->direction, Direction::Horizontal)) {
-                if (BoardCell* c = GetBoardCell({w->x + i, w->y})) c->SetHorizontalWordData(w);
-                else reportedOutside = true;
+                if (BoardCell* c = GetBoardCell({w->x + i, w->y}))
+                    c->SetHorizontalWordData(w);
+                else
+                    reportedOutside = true;
             }
             if (HasFlag(w->direction, Direction::Vertical)) {
-                if (BoardCell* c = GetBoardCell({w->x, w->y + i})) c->SetVerticalWordData(w);
-                else reportedOutside = true;
+                if (BoardCell* c = GetBoardCell({w->x, w->y + i}))
+                    c->SetVerticalWordData(w);
+                else
+                    reportedOutside = true;
             }
         }
     }
-    if (reportedOutside) Engine::Log::Warning("GenerateBoard: a word reaches outside the 10 x 9 board; its outside letters are dropped");
+    if (reportedOutside)
+        Engine::Log::Warning("GenerateBoard: a word reaches outside the 10 x 9 board; its outside letters are dropped");
     for (int y = 0; y < MAP_SIZE_Y; ++y)
         for (int x = 0; x < MAP_SIZE_X; ++x)
             if (BoardCell* c = GetBoardCell({x, y}); c && !c->HorizontalWordData() && !c->VerticalWordData()) c->SetUnuseState();
@@ -87,10 +92,14 @@ Direction BoardController::DirectionCalculation(const BoardCell& boardCell, Dire
     bool down = boardCell.VerticalWordData() != nullptr;
     if (!across && !down) return Direction::None;
     switch (currentDirection) {
-        case Direction::Vertical: return across ? Direction::Horizontal : Direction::Vertical;
-        case Direction::Horizontal: return down ? Direction::Vertical : Direction::Horizontal;
-        case Direction::All: return Direction::All;
-        default: return across ? Direction::Horizontal : Direction::Vertical;
+        case Direction::Vertical:
+            return across ? Direction::Horizontal : Direction::Vertical;
+        case Direction::Horizontal:
+            return down ? Direction::Vertical : Direction::Horizontal;
+        case Direction::All:
+            return Direction::All;
+        default:
+            return across ? Direction::Horizontal : Direction::Vertical;
     }
 }
 

@@ -49,7 +49,8 @@ void BoardHighlightController::OffHighlightCellsSprite() {
 void BoardHighlightController::AddHighlightCells() {
     if (!selectedWordData || !boardController) return;
     for (int i = 0; i < static_cast<int>(selectedLetters.size()); ++i)
-        if (BoardCell* c = boardController->GetBoardCell(selectedWordData->CellOf(i))) highlightCells.emplace_back(c, c->AliveToken());
+        if (BoardCell* c = boardController->GetBoardCell(selectedWordData->CellOf(i)))
+            highlightCells.emplace_back(c, c->AliveToken());
 }
 
 void BoardHighlightController::SetNextSelectedBoardCell() {
@@ -71,7 +72,8 @@ void BoardHighlightController::SetNextSelectedBoardCell() {
 void BoardHighlightController::OnHighlightCellsSprite() {
     for (int i = 0; i < HighlightCount(); ++i)
         if (BoardCell* c = CellAt(i))
-            c->SetSprite(i == selectedLetterIndex ? cellHighlightSelectedSprite.ActiveModeSprite() : cellHighlightSprite.ActiveModeSprite());
+            c->SetSprite(i == selectedLetterIndex ? cellHighlightSelectedSprite.ActiveModeSprite()
+                                                  : cellHighlightSprite.ActiveModeSprite());
 }
 
 void BoardHighlightController::OnHighlightCellGradation() {
@@ -89,7 +91,8 @@ void BoardHighlightController::OffCellGradation() {
     g->SetParent(GetNode(), false);
 }
 
-void BoardHighlightController::OnLetterSelectionBoardClick(LetterSelectionButtonController*, const LetterSelectionButtonClickEventArgs& args) {
+void BoardHighlightController::OnLetterSelectionBoardClick(LetterSelectionButtonController*,
+                                                           const LetterSelectionButtonClickEventArgs& args) {
     if (!selectedWordData || selectedLetterIndex == -1) return;
     if (BoardCell* cell = GetHighlightCell()) cell->SetLetter(args.letter);
     ++selectedLetterIndex;
@@ -102,7 +105,8 @@ void BoardHighlightController::OnEndMatch() {
     if (!selectedWordData) return;
     WordDataForGamePtr word = selectedWordData;  // a handler may select another word
     bool right = highlightCells.size() == selectedLetters.size();
-    for (int i = 0; right && i < HighlightCount(); ++i) right = CellAt(i) && CellAt(i)->GetLetter() == selectedLetters[static_cast<std::size_t>(i)];
+    for (int i = 0; right && i < HighlightCount(); ++i)
+        right = CellAt(i) && CellAt(i)->GetLetter() == selectedLetters[static_cast<std::size_t>(i)];
     if (!right) {
         onWrongAnswer.Invoke(word);
         return;

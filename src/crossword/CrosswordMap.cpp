@@ -48,23 +48,34 @@ Member WordMember(std::string_view k) {
         case 9:
             if (k == "direction") return Member::Direction;
             break;
-        default: break;
+        default:
+            break;
     }
     return Member::Unknown;
 }
 
 const char* MemberName(Member m) {
     switch (m) {
-        case Member::MapSizeX: return "mapSizeX";
-        case Member::MapSizeY: return "mapSizeY";
-        case Member::WordDatas: return "wordDatas";
-        case Member::Word: return "word";
-        case Member::Info: return "info";
-        case Member::WordType: return "wordType";
-        case Member::X: return "x";
-        case Member::Y: return "y";
-        case Member::Direction: return "direction";
-        default: return "?";
+        case Member::MapSizeX:
+            return "mapSizeX";
+        case Member::MapSizeY:
+            return "mapSizeY";
+        case Member::WordDatas:
+            return "wordDatas";
+        case Member::Word:
+            return "word";
+        case Member::Info:
+            return "info";
+        case Member::WordType:
+            return "wordType";
+        case Member::X:
+            return "x";
+        case Member::Y:
+            return "y";
+        case Member::Direction:
+            return "direction";
+        default:
+            return "?";
     }
 }
 
@@ -78,7 +89,8 @@ public:
     bool boolean(bool) override { return Scalar(Value::Bool, 0, 0, nullptr); }
     bool number_integer(number_integer_t v) override { return Scalar(Value::Integer, v, 0, nullptr); }
     bool number_unsigned(number_unsigned_t v) override {
-        if (v > static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max())) return Scalar(Value::Float, 0, 1e300, nullptr);
+        if (v > static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max()))
+            return Scalar(Value::Float, 0, 1e300, nullptr);
         return Scalar(Value::Integer, static_cast<std::int64_t>(v), 0, nullptr);
     }
     bool number_float(number_float_t v, const string_t&) override { return Scalar(Value::Float, 0, v, nullptr); }
@@ -88,12 +100,15 @@ public:
     bool start_object(std::size_t) override {
         if (skip > 0) return ++skip, true;
         switch (ctx) {
-            case Ctx::Start: ctx = Ctx::Top; return true;
+            case Ctx::Start:
+                ctx = Ctx::Top;
+                return true;
             case Ctx::WordArray:
                 ctx = Ctx::Word;
                 current = std::make_shared<WordDataForGame>();
                 return true;
-            default: return WrongContainer("an object");
+            default:
+                return WrongContainer("an object");
         }
     }
     bool end_object() override {
@@ -144,16 +159,22 @@ private:
     }
     std::string Where() const {
         if (ctx == Ctx::Word || ctx == Ctx::WordArray)
-            return "wordDatas[" + std::to_string(wordIndex) + "]" + (ctx == Ctx::Word ? std::string(".") + MemberName(member) : "");
+            return "wordDatas[" + std::to_string(wordIndex) + "]" +
+                   (ctx == Ctx::Word ? std::string(".") + MemberName(member) : "");
         return MemberName(member);
     }
     static const char* KindName(Value v) {
         switch (v) {
-            case Value::Null: return "null";
-            case Value::Bool: return "a boolean";
-            case Value::Integer: return "an integer";
-            case Value::Float: return "a number with a fraction";
-            default: return "a string";
+            case Value::Null:
+                return "null";
+            case Value::Bool:
+                return "a boolean";
+            case Value::Integer:
+                return "an integer";
+            case Value::Float:
+                return "a number with a fraction";
+            default:
+                return "a string";
         }
     }
     bool NotAnObject() {
@@ -220,15 +241,21 @@ private:
     bool Scalar(Value kind, std::int64_t i, double d, std::string* s) {
         if (skip > 0) return true;
         switch (ctx) {
-            case Ctx::Start: return NotAnObject();
+            case Ctx::Start:
+                return NotAnObject();
             case Ctx::Top:
                 switch (member) {
-                    case Member::MapSizeX: WantInt(kind, i, d, map.mapSizeX); return true;
-                    case Member::MapSizeY: WantInt(kind, i, d, map.mapSizeY); return true;
+                    case Member::MapSizeX:
+                        WantInt(kind, i, d, map.mapSizeX);
+                        return true;
+                    case Member::MapSizeY:
+                        WantInt(kind, i, d, map.mapSizeY);
+                        return true;
                     case Member::WordDatas:
                         if (kind != Value::Null) Fault(std::string("wordDatas must be an array, not ") + KindName(kind));
                         return true;
-                    default: return true;
+                    default:
+                        return true;
                 }
             case Ctx::WordArray:
                 Fault("wordDatas[" + std::to_string(wordIndex) + "] is " + KindName(kind) + ", not a word object");
@@ -236,15 +263,29 @@ private:
                 return true;
             case Ctx::Word:
                 switch (member) {
-                    case Member::Word: WantString(kind, s, current->word); return true;
-                    case Member::Info: WantString(kind, s, current->info); return true;
-                    case Member::X: WantInt(kind, i, d, current->x); return true;
-                    case Member::Y: WantInt(kind, i, d, current->y); return true;
-                    case Member::WordType: WantEnum<WordType>(kind, i, d, s, current->wordType, &WordTypeFromName); return true;
-                    case Member::Direction: WantEnum<Direction>(kind, i, d, s, current->direction, &DirectionFromName); return true;
-                    default: return true;
+                    case Member::Word:
+                        WantString(kind, s, current->word);
+                        return true;
+                    case Member::Info:
+                        WantString(kind, s, current->info);
+                        return true;
+                    case Member::X:
+                        WantInt(kind, i, d, current->x);
+                        return true;
+                    case Member::Y:
+                        WantInt(kind, i, d, current->y);
+                        return true;
+                    case Member::WordType:
+                        WantEnum<WordType>(kind, i, d, s, current->wordType, &WordTypeFromName);
+                        return true;
+                    case Member::Direction:
+                        WantEnum<Direction>(kind, i, d, s, current->direction, &DirectionFromName);
+                        return true;
+                    default:
+                        return true;
                 }
-            default: return true;
+            default:
+                return true;
         }
     }
 

@@ -51,7 +51,8 @@ std::vector<MapFault> ValidateCrosswordMap(const CrosswordMap& map) {
         if (type < 1 || type > 10) fault(Label(i, w) + ": category " + std::to_string(type) + " is not one of 1-10");
         bool placed = w.direction == Direction::Horizontal || w.direction == Direction::Vertical;
         if (!placed) {
-            fault(Label(i, w) + ": direction " + std::to_string(static_cast<int>(w.direction)) + " is neither 1 (across) nor 2 (down)");
+            fault(Label(i, w) + ": direction " + std::to_string(static_cast<int>(w.direction)) +
+                  " is neither 1 (across) nor 2 (down)");
             continue;
         }
         std::u16string letters = w.Letters();
@@ -59,7 +60,8 @@ std::vector<MapFault> ValidateCrosswordMap(const CrosswordMap& map) {
         for (int k = 0; k < static_cast<int>(letters.size()); ++k) {
             CellIndex c = w.CellOf(k);
             if (c.x < 0 || c.x >= BOARD_SIZE_X || c.y < 0 || c.y >= BOARD_SIZE_Y) {
-                fault(Label(i, w) + ": letter " + std::to_string(k + 1) + " lies at " + Cell(c.x, c.y) + ", outside the 10 x 9 board");
+                fault(Label(i, w) + ": letter " + std::to_string(k + 1) + " lies at " + Cell(c.x, c.y) +
+                      ", outside the 10 x 9 board");
                 inside = false;
                 break;
             }

@@ -5,7 +5,8 @@
 namespace Quillhaven::Crossword {
 
 void LetterSelectionButton::Awake() {
-    if (auto* button = GetNode()->GetComponent<Engine::Button>()) button->onClick.Add(this, &LetterSelectionButton::OnPointerClick);
+    if (auto* button = GetNode()->GetComponent<Engine::Button>())
+        button->onClick.Add(this, &LetterSelectionButton::OnPointerClick);
     if (image || letterText) BuildAnimation();
 }
 

@@ -18,8 +18,8 @@ std::string LetterToUtf8(Letter c) { return c == 0 ? std::string() : Engine::Enc
 
 namespace {
 constexpr std::array<std::string_view, 12> kWordTypeNames = {
-    "Total", "Humanities", "Term", "GeneralCommonSense", "CurrentAffairsCommonSense", "Idiom",
-    "Culture", "History", "Science", "Politics", "Economy", "Max"};
+    "Total",    "Humanities", "Term", "GeneralCommonSense", "CurrentAffairsCommonSense", "Idiom", "Culture", "History", "Science",
+    "Politics", "Economy",    "Max"};
 constexpr std::array<std::string_view, 4> kDirectionNames = {"None", "Horizontal", "Vertical", "All"};
 }  // namespace
 

@@ -63,9 +63,7 @@ struct WordDataForGame : WordData {
     Direction direction = Direction::None;
 
     // The cell of letter i: across words run right, down words run down.
-    CellIndex CellOf(int i) const {
-        return direction == Direction::Horizontal ? CellIndex{x + i, y} : CellIndex{x, y + i};
-    }
+    CellIndex CellOf(int i) const { return direction == Direction::Horizontal ? CellIndex{x + i, y} : CellIndex{x, y + i}; }
 };
 using Direction = WordDataForGame::Direction;
 // Board generation reads a direction as bit flags.

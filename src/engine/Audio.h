@@ -16,7 +16,8 @@ struct AudioClip {
     std::vector<std::int16_t> samples;
     std::uint64_t id = NextId();
     float Length() const {
-        return sampleRate > 0 && channels > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate * channels) : 0;
+        return sampleRate > 0 && channels > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate * channels)
+                                              : 0;
     }
     static std::uint64_t NextId() {
         static std::uint64_t n = 1;

@@ -19,9 +19,7 @@ public:
         const void* object = nullptr;
         const std::type_info* type = nullptr;
         std::array<unsigned char, 2 * sizeof(void*)> method{};
-        bool operator==(const Key& o) const {
-            return object == o.object && type == o.type && method == o.method;
-        }
+        bool operator==(const Key& o) const { return object == o.object && type == o.type && method == o.method; }
     };
 
     template <class T, class R, class... A>

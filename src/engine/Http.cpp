@@ -20,15 +20,19 @@ std::string Lower(std::string s) {
 }
 }  // namespace
 
-std::shared_ptr<WebRequest> WebRequest::Get(std::string url) { return std::shared_ptr<WebRequest>(new WebRequest(std::move(url))); }
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+    return std::shared_ptr<WebRequest>(new WebRequest(std::move(url)));
+}
 
 WebRequest::~WebRequest() = default;
 
 WebRequest::Awaitable WebRequest::SendWebRequest() {
     if (!started) {
         started = true;
-        if (auto* b = Http::Backend()) b->Start(shared_from_this());
-        else S().unsent.push_back(shared_from_this());
+        if (auto* b = Http::Backend())
+            b->Start(shared_from_this());
+        else
+            S().unsent.push_back(shared_from_this());
     }
     return Awaitable{shared_from_this()};
 }
@@ -44,7 +48,8 @@ void WebRequest::Abort() {
     Finish(0, true, "Request aborted", "", {});
 }
 
-void WebRequest::Finish(long code, bool netError, std::string errorText, std::string text, std::map<std::string, std::string> hdrs) {
+void WebRequest::Finish(long code, bool netError, std::string errorText, std::string text,
+                        std::map<std::string, std::string> hdrs) {
     if (done) return;
     done = true;
     responseCode = code;

@@ -49,7 +49,8 @@ void Input::PointerDown(Vector2 p, int id) {
         s.mouseDown[0] = s.mouseHeld[0] = true;
         s.mouse = p;
     }
-    s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(), [id](auto& t) { return t.fingerId == id; }), s.touches.end());
+    s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(), [id](auto& t) { return t.fingerId == id; }),
+                    s.touches.end());
     s.touches.push_back({id, p, {}, TouchPhase::Began});
 }
 void Input::PointerMove(Vector2 p, int id) {
@@ -186,10 +187,17 @@ void Send(Node* target, F&& call) {
 Node* HandlerNode(Node* hit, int kind) {
     Node* owner = nullptr;
     switch (kind) {
-        case 0: FindHandler<IPointerDownHandler>(hit, &owner); break;
-        case 1: FindHandler<IPointerClickHandler>(hit, &owner); break;
-        case 2: FindHandler<IDragHandler>(hit, &owner); break;
-        default: break;
+        case 0:
+            FindHandler<IPointerDownHandler>(hit, &owner);
+            break;
+        case 1:
+            FindHandler<IPointerClickHandler>(hit, &owner);
+            break;
+        case 2:
+            FindHandler<IDragHandler>(hit, &owner);
+            break;
+        default:
+            break;
     }
     return owner;
 }
@@ -219,9 +227,15 @@ void EventSystem::Process() {
         PointerState& s = StateFor(e.pointerId);
         s.Refresh();
         switch (e.kind) {
-            case Input::PointerEvent::Kind::Down: OnDown(s, e.position); break;
-            case Input::PointerEvent::Kind::Move: OnMove(s, e.position); break;
-            case Input::PointerEvent::Kind::Up: OnUp(s, e.position); break;
+            case Input::PointerEvent::Kind::Down:
+                OnDown(s, e.position);
+                break;
+            case Input::PointerEvent::Kind::Move:
+                OnMove(s, e.position);
+                break;
+            case Input::PointerEvent::Kind::Up:
+                OnUp(s, e.position);
+                break;
         }
         s.Remember();
     }

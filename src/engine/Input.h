@@ -14,9 +14,9 @@ enum class KeyCode { None, Escape, A, B, D, Return, Space, Left, Right, Up, Down
 
 struct PointerEventData {
     int pointerId = 0;
-    Vector2 position;       // screen position of the pointer now
-    Vector2 pressPosition;  // where it went down
-    Vector2 delta;          // movement since the last event
+    Vector2 position;              // screen position of the pointer now
+    Vector2 pressPosition;         // where it went down
+    Vector2 delta;                 // movement since the last event
     Node* pointerPress = nullptr;  // node that got the pointer-down
     Node* pointerDrag = nullptr;   // node that receives the drag
     Node* pointerEnter = nullptr;  // topmost raycast hit now
@@ -26,14 +26,38 @@ struct PointerEventData {
     int clickCount = 0;
 };
 
-struct IPointerDownHandler { virtual void OnPointerDown(PointerEventData& e) = 0; virtual ~IPointerDownHandler() = default; };
-struct IPointerUpHandler { virtual void OnPointerUp(PointerEventData& e) = 0; virtual ~IPointerUpHandler() = default; };
-struct IPointerClickHandler { virtual void OnPointerClick(PointerEventData& e) = 0; virtual ~IPointerClickHandler() = default; };
-struct IPointerEnterHandler { virtual void OnPointerEnter(PointerEventData& e) = 0; virtual ~IPointerEnterHandler() = default; };
-struct IPointerExitHandler { virtual void OnPointerExit(PointerEventData& e) = 0; virtual ~IPointerExitHandler() = default; };
-struct IBeginDragHandler { virtual void OnBeginDrag(PointerEventData& e) = 0; virtual ~IBeginDragHandler() = default; };
-struct IDragHandler { virtual void OnDrag(PointerEventData& e) = 0; virtual ~IDragHandler() = default; };
-struct IEndDragHandler { virtual void OnEndDrag(PointerEventData& e) = 0; virtual ~IEndDragHandler() = default; };
+struct IPointerDownHandler {
+    virtual void OnPointerDown(PointerEventData& e) = 0;
+    virtual ~IPointerDownHandler() = default;
+};
+struct IPointerUpHandler {
+    virtual void OnPointerUp(PointerEventData& e) = 0;
+    virtual ~IPointerUpHandler() = default;
+};
+struct IPointerClickHandler {
+    virtual void OnPointerClick(PointerEventData& e) = 0;
+    virtual ~IPointerClickHandler() = default;
+};
+struct IPointerEnterHandler {
+    virtual void OnPointerEnter(PointerEventData& e) = 0;
+    virtual ~IPointerEnterHandler() = default;
+};
+struct IPointerExitHandler {
+    virtual void OnPointerExit(PointerEventData& e) = 0;
+    virtual ~IPointerExitHandler() = default;
+};
+struct IBeginDragHandler {
+    virtual void OnBeginDrag(PointerEventData& e) = 0;
+    virtual ~IBeginDragHandler() = default;
+};
+struct IDragHandler {
+    virtual void OnDrag(PointerEventData& e) = 0;
+    virtual ~IDragHandler() = default;
+};
+struct IEndDragHandler {
+    virtual void OnEndDrag(PointerEventData& e) = 0;
+    virtual ~IEndDragHandler() = default;
+};
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 struct Touch {
@@ -58,7 +82,7 @@ public:
     static bool TouchSupported();
 
     // --- written by the platform layer / harness
-    static void PressKey(KeyCode key);    // key went down this frame
+    static void PressKey(KeyCode key);  // key went down this frame
     static void ReleaseKey(KeyCode key);
     static void PointerDown(Vector2 screen, int pointerId = 0);
     static void PointerMove(Vector2 screen, int pointerId = 0);

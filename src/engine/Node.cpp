@@ -220,7 +220,10 @@ void Node::SetSize(Vector2 size) {
 
 void Node::SetSizeWithCurrentAnchors(int axis, float size) {
     Vector2 s = Size();
-    if (axis == 0) s.x = size; else s.y = size;
+    if (axis == 0)
+        s.x = size;
+    else
+        s.y = size;
     SetSize(s);
 }
 
@@ -311,9 +314,7 @@ void Component::SetEnabled(bool value) {
     }
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled && !destroyed && node && node->ActiveInHierarchy() && awoken;
-}
+bool Component::IsActiveAndEnabled() const { return enabled && !destroyed && node && node->ActiveInHierarchy() && awoken; }
 
 void Component::Destroy() {
     if (destroyed) return;

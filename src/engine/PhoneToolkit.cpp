@@ -1,7 +1,7 @@
 #include "engine/PhoneToolkit.h"
 
-#include "engine/Task.h"
 #include "engine/Scene.h"
+#include "engine/Task.h"
 
 namespace Engine {
 namespace {

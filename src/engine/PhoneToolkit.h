@@ -38,7 +38,8 @@ public:
     virtual void OpenWithAutomaticConflictResolution(const std::string& name,
                                                      std::function<void(SavedGamePtr, std::string error)> callback) = 0;
     virtual void ReadSavedGameData(SavedGamePtr game, std::function<void(SavedGamePtr, Bytes, std::string error)> callback) = 0;
-    virtual void WriteSavedGameData(SavedGamePtr game, Bytes data, std::function<void(SavedGamePtr, std::string error)> callback) = 0;
+    virtual void WriteSavedGameData(SavedGamePtr game, Bytes data,
+                                    std::function<void(SavedGamePtr, std::string error)> callback) = 0;
 };
 
 enum class AdKind { Banner, Interstitial, Rewarded };

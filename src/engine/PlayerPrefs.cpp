@@ -97,9 +97,12 @@ void PlayerPrefs::DeleteAll() { Loaded().values.clear(); }
 void PlayerPrefs::Save() {
     nlohmann::json j = nlohmann::json::object();
     for (auto& [k, v] : Loaded().values) {
-        if (auto* i = std::get_if<int>(&v)) j[k] = {{"t", "i"}, {"v", *i}};
-        else if (auto* f = std::get_if<float>(&v)) j[k] = {{"t", "f"}, {"v", *f}};
-        else j[k] = {{"t", "s"}, {"v", std::get<std::string>(v)}};
+        if (auto* i = std::get_if<int>(&v))
+            j[k] = {{"t", "i"}, {"v", *i}};
+        else if (auto* f = std::get_if<float>(&v))
+            j[k] = {{"t", "f"}, {"v", *f}};
+        else
+            j[k] = {{"t", "s"}, {"v", std::get<std::string>(v)}};
     }
     FileSystem::WriteAllText(FilePath(), j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace));
 }

@@ -36,7 +36,9 @@ SpritePtr Resources::LoadSprite(const std::string& name) {
     auto it = S().sprites.find(name);
     return it == S().sprites.end() ? nullptr : it->second;
 }
-void Resources::RegisterClip(const std::string& name, std::shared_ptr<const AudioClip> clip) { S().clips[name] = std::move(clip); }
+void Resources::RegisterClip(const std::string& name, std::shared_ptr<const AudioClip> clip) {
+    S().clips[name] = std::move(clip);
+}
 std::shared_ptr<const AudioClip> Resources::LoadClip(const std::string& name) {
     auto it = S().clips.find(name);
     return it == S().clips.end() ? nullptr : it->second;

@@ -23,7 +23,9 @@ Scene& Scene::Current() {
 }
 
 Scene::Scene()
-    : tasks(std::make_unique<TaskScheduler>()), tweens(std::make_unique<TweenManager>()), events(std::make_unique<EventSystem>()) {}
+    : tasks(std::make_unique<TaskScheduler>()),
+      tweens(std::make_unique<TweenManager>()),
+      events(std::make_unique<EventSystem>()) {}
 
 Scene::~Scene() {
     inTeardown = true;
@@ -92,8 +94,10 @@ std::unique_ptr<Node> Scene::Detach(Node* n) {
 }
 
 void Scene::AdoptRoot(std::unique_ptr<Node> n, int index) {
-    if (index < 0 || index > static_cast<int>(roots.size())) roots.push_back(std::move(n));
-    else roots.insert(roots.begin() + index, std::move(n));
+    if (index < 0 || index > static_cast<int>(roots.size()))
+        roots.push_back(std::move(n));
+    else
+        roots.insert(roots.begin() + index, std::move(n));
 }
 
 void Scene::DestroyNow(Node* n) {

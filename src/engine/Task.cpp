@@ -75,11 +75,21 @@ void TaskScheduler::Tick() {
         const TaskWait& w = s->wait;
         bool ready = false;
         switch (w.kind) {
-            case TaskWait::Kind::None: ready = false; break;
-            case TaskWait::Kind::Frame: ready = Time::frameCount > w.frame; break;
-            case TaskWait::Kind::Seconds: ready = Time::time >= w.until; break;
-            case TaskWait::Kind::RealSeconds: ready = Time::realtimeSinceStartup >= w.until; break;
-            case TaskWait::Kind::Until: ready = w.predicate && w.predicate(); break;
+            case TaskWait::Kind::None:
+                ready = false;
+                break;
+            case TaskWait::Kind::Frame:
+                ready = Time::frameCount > w.frame;
+                break;
+            case TaskWait::Kind::Seconds:
+                ready = Time::time >= w.until;
+                break;
+            case TaskWait::Kind::RealSeconds:
+                ready = Time::realtimeSinceStartup >= w.until;
+                break;
+            case TaskWait::Kind::Until:
+                ready = w.predicate && w.predicate();
+                break;
         }
         if (ready && w.leaf) Resume(s, w.leaf);
     }

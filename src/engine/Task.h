@@ -24,7 +24,7 @@ struct TaskState;
 class Task {
 public:
     struct promise_type {
-        std::shared_ptr<TaskState> root;        // the running task this frame belongs to
+        std::shared_ptr<TaskState> root;       // the running task this frame belongs to
         std::coroutine_handle<> continuation;  // the awaiting parent, when run inline
         std::exception_ptr error;
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -88,8 +88,8 @@ private:
 // What a running task waits for.
 struct TaskWait {
     enum class Kind { None, Frame, Seconds, RealSeconds, Until } kind = Kind::None;
-    double until = 0;         // time to reach for Seconds / RealSeconds
-    long frame = 0;           // frame to pass for Frame
+    double until = 0;  // time to reach for Seconds / RealSeconds
+    long frame = 0;    // frame to pass for Frame
     std::function<bool()> predicate;
     std::coroutine_handle<> leaf;  // the coroutine to resume
 };

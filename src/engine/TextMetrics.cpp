@@ -45,14 +45,20 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
 
 std::string EncodeUtf8(char32_t c) {
     std::string o;
-    if (c < 0x80) o += static_cast<char>(c);
-    else if (c < 0x800) { o += static_cast<char>(0xC0 | (c >> 6)); o += static_cast<char>(0x80 | (c & 0x3F)); }
-    else if (c < 0x10000) {
-        o += static_cast<char>(0xE0 | (c >> 12)); o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    if (c < 0x80)
+        o += static_cast<char>(c);
+    else if (c < 0x800) {
+        o += static_cast<char>(0xC0 | (c >> 6));
+        o += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        o += static_cast<char>(0xE0 | (c >> 12));
+        o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         o += static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        o += static_cast<char>(0xF0 | (c >> 18)); o += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        o += static_cast<char>(0x80 | ((c >> 6) & 0x3F)); o += static_cast<char>(0x80 | (c & 0x3F));
+        o += static_cast<char>(0xF0 | (c >> 18));
+        o += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        o += static_cast<char>(0x80 | (c & 0x3F));
     }
     return o;
 }
@@ -115,10 +121,13 @@ void Set(std::shared_ptr<ITextMetrics> metrics) {
 
 namespace {
 bool ParseColor(std::string_view v, Color& out) {
-    static const struct { const char* name; std::uint32_t rgb; } named[] = {
-        {"black", 0x000000}, {"white", 0xFFFFFF}, {"red", 0xFF0000}, {"green", 0x008000}, {"blue", 0x0000FF},
-        {"yellow", 0xFFFF00}, {"orange", 0xFFA500}, {"grey", 0x808080}, {"gray", 0x808080}, {"cyan", 0x00FFFF},
-        {"magenta", 0xFF00FF}, {"brown", 0xA52A2A}, {"purple", 0x800080}, {"lime", 0x00FF00}, {"navy", 0x000080},
+    static const struct {
+        const char* name;
+        std::uint32_t rgb;
+    } named[] = {
+        {"black", 0x000000},   {"white", 0xFFFFFF},  {"red", 0xFF0000},    {"green", 0x008000}, {"blue", 0x0000FF},
+        {"yellow", 0xFFFF00},  {"orange", 0xFFA500}, {"grey", 0x808080},   {"gray", 0x808080},  {"cyan", 0x00FFFF},
+        {"magenta", 0xFF00FF}, {"brown", 0xA52A2A},  {"purple", 0x800080}, {"lime", 0x00FF00},  {"navy", 0x000080},
     };
     if (!v.empty() && (v.front() == '"' || v.front() == '\'')) v = v.substr(1, v.size() >= 2 ? v.size() - 2 : 0);
     if (!v.empty() && v.front() == '#') {

@@ -11,7 +11,12 @@ struct Time {
     static inline double realtimeSinceStartup = 0;
     static inline float timeScale = 1;
     static inline long frameCount = 0;
-    static void Reset() { deltaTime = unscaledDeltaTime = 0; time = realtimeSinceStartup = 0; timeScale = 1; frameCount = 0; }
+    static void Reset() {
+        deltaTime = unscaledDeltaTime = 0;
+        time = realtimeSinceStartup = 0;
+        timeScale = 1;
+        frameCount = 0;
+    }
 };
 
 }  // namespace Engine

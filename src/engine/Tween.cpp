@@ -250,12 +250,39 @@ void SequenceCore::ApplyAt(float loopTime, float previousLoopTime, bool forward)
 
 // ---------------------------------------------------------------- handles
 
-Tween& Tween::SetEase(Ease e) { if (core) { core->ease = e; core->curve.reset(); } return *this; }
-Tween& Tween::SetEase(AnimationCurve c) { if (core) core->curve = std::make_shared<AnimationCurve>(std::move(c)); return *this; }
-Tween& Tween::SetDelay(float s) { if (core) { core->delay = s; core->delayComplete = s <= 0 && core->delayComplete; } return *this; }
-Tween& Tween::SetAutoKill(bool v) { if (core) core->autoKill = v; return *this; }
-Tween& Tween::SetLoops(int count, LoopType type) { if (core) { core->loops = count == 0 ? 1 : count; core->loopType = type; } return *this; }
-Tween& Tween::SetUpdate(bool unscaled) { if (core) core->unscaledTime = unscaled; return *this; }
+Tween& Tween::SetEase(Ease e) {
+    if (core) {
+        core->ease = e;
+        core->curve.reset();
+    }
+    return *this;
+}
+Tween& Tween::SetEase(AnimationCurve c) {
+    if (core) core->curve = std::make_shared<AnimationCurve>(std::move(c));
+    return *this;
+}
+Tween& Tween::SetDelay(float s) {
+    if (core) {
+        core->delay = s;
+        core->delayComplete = s <= 0 && core->delayComplete;
+    }
+    return *this;
+}
+Tween& Tween::SetAutoKill(bool v) {
+    if (core) core->autoKill = v;
+    return *this;
+}
+Tween& Tween::SetLoops(int count, LoopType type) {
+    if (core) {
+        core->loops = count == 0 ? 1 : count;
+        core->loopType = type;
+    }
+    return *this;
+}
+Tween& Tween::SetUpdate(bool unscaled) {
+    if (core) core->unscaledTime = unscaled;
+    return *this;
+}
 Tween& Tween::SetLink(Node* node) {
     if (core && node) {
         core->link = node->AliveToken();
@@ -276,21 +303,63 @@ Tween& Tween::From() {
     if (auto* f = dynamic_cast<ValueTweenCore<Color>*>(core.get())) f->from = true;
     return *this;
 }
-Tween& Tween::OnStart(std::function<void()> f) { if (core) core->onStart = std::move(f); return *this; }
-Tween& Tween::OnPlay(std::function<void()> f) { if (core) core->onPlay = std::move(f); return *this; }
-Tween& Tween::OnUpdate(std::function<void()> f) { if (core) core->onUpdate = std::move(f); return *this; }
-Tween& Tween::OnComplete(std::function<void()> f) { if (core) core->onComplete = std::move(f); return *this; }
-Tween& Tween::OnRewind(std::function<void()> f) { if (core) core->onRewind = std::move(f); return *this; }
-Tween& Tween::OnKill(std::function<void()> f) { if (core) core->onKill = std::move(f); return *this; }
-Tween& Tween::OnStepComplete(std::function<void()> f) { if (core) core->onStepComplete = std::move(f); return *this; }
+Tween& Tween::OnStart(std::function<void()> f) {
+    if (core) core->onStart = std::move(f);
+    return *this;
+}
+Tween& Tween::OnPlay(std::function<void()> f) {
+    if (core) core->onPlay = std::move(f);
+    return *this;
+}
+Tween& Tween::OnUpdate(std::function<void()> f) {
+    if (core) core->onUpdate = std::move(f);
+    return *this;
+}
+Tween& Tween::OnComplete(std::function<void()> f) {
+    if (core) core->onComplete = std::move(f);
+    return *this;
+}
+Tween& Tween::OnRewind(std::function<void()> f) {
+    if (core) core->onRewind = std::move(f);
+    return *this;
+}
+Tween& Tween::OnKill(std::function<void()> f) {
+    if (core) core->onKill = std::move(f);
+    return *this;
+}
+Tween& Tween::OnStepComplete(std::function<void()> f) {
+    if (core) core->onStepComplete = std::move(f);
+    return *this;
+}
 
-Tween& Tween::Play() { if (core) core->Play(); return *this; }
-Tween& Tween::PlayForward() { if (core) core->PlayForward(); return *this; }
-Tween& Tween::PlayBackwards() { if (core) core->PlayBackwards(); return *this; }
-Tween& Tween::Pause() { if (core) core->Pause(); return *this; }
-Tween& Tween::Rewind(bool d) { if (core) core->Rewind(d); return *this; }
-Tween& Tween::Restart(bool d) { if (core) core->Restart(d); return *this; }
-Tween& Tween::Complete() { if (core) core->Complete(); return *this; }
+Tween& Tween::Play() {
+    if (core) core->Play();
+    return *this;
+}
+Tween& Tween::PlayForward() {
+    if (core) core->PlayForward();
+    return *this;
+}
+Tween& Tween::PlayBackwards() {
+    if (core) core->PlayBackwards();
+    return *this;
+}
+Tween& Tween::Pause() {
+    if (core) core->Pause();
+    return *this;
+}
+Tween& Tween::Rewind(bool d) {
+    if (core) core->Rewind(d);
+    return *this;
+}
+Tween& Tween::Restart(bool d) {
+    if (core) core->Restart(d);
+    return *this;
+}
+Tween& Tween::Complete() {
+    if (core) core->Complete();
+    return *this;
+}
 Tween& Tween::Goto(float time, bool andPlay) {
     if (!core || core->killed) return *this;
     core->isPlaying = false;
@@ -298,7 +367,9 @@ Tween& Tween::Goto(float time, bool andPlay) {
     if (andPlay) core->Play();
     return *this;
 }
-void Tween::Kill(bool complete) { if (core) core->Kill(complete); }
+void Tween::Kill(bool complete) {
+    if (core) core->Kill(complete);
+}
 
 Sequence& Sequence::Append(const Tween& t) {
     if (!core || !t.core) return *this;

@@ -53,9 +53,7 @@ bool GroupsAllowInteraction(const Node* n) {
 
 // ---------------------------------------------------------------- graphics
 
-bool Graphic::RaycastHit(Vector2 screen) const {
-    return RectTransformUtility::RectangleContainsScreenPoint(GetNode(), screen);
-}
+bool Graphic::RaycastHit(Vector2 screen) const { return RectTransformUtility::RectangleContainsScreenPoint(GetNode(), screen); }
 
 void Image::SetNativeSize() {
     if (!sprite) return;
@@ -163,21 +161,25 @@ void Selectable::DoStateTransition() {
     bool usable = IsInteractable();
     bool selected = usable && !pressed && IsSelected();
     if (transition == Transition::ColorTint) {
-        tint = !usable ? colors.disabledColor
-               : pressed ? colors.pressedColor
+        tint = !usable    ? colors.disabledColor
+               : pressed  ? colors.pressedColor
                : selected ? colors.selectedColor
-               : hovered ? colors.highlightedColor
-                         : colors.normalColor;
+               : hovered  ? colors.highlightedColor
+                          : colors.normalColor;
     } else {
         tint = Color::White();
     }
     if (transition == Transition::SpriteSwap) {
         if (auto* img = dynamic_cast<Image*>(targetGraphic)) {
             SpritePtr s;
-            if (!usable) s = spriteState.disabledSprite;
-            else if (pressed) s = spriteState.pressedSprite;
-            else if (selected) s = spriteState.selectedSprite;
-            else if (hovered) s = spriteState.highlightedSprite;
+            if (!usable)
+                s = spriteState.disabledSprite;
+            else if (pressed)
+                s = spriteState.pressedSprite;
+            else if (selected)
+                s = spriteState.selectedSprite;
+            else if (hovered)
+                s = spriteState.highlightedSprite;
             img->overrideSprite = s;
         }
     }
@@ -247,7 +249,6 @@ Vector2 ScrollRect::Overshoot(Vector2 pos) const {
     return off;
 }
 
-
 Vector2 ScrollRect::NormalizedPosition() const {
     if (!content) return {};
     Rect vr = View()->LocalRect();
@@ -263,8 +264,10 @@ void ScrollRect::SetNormalizedPosition(Vector2 p) {
     if (!content) return;
     Rect vr = View()->LocalRect();
     Rect c0 = ContentRectAtZero(View(), content);
-    if (horizontal && c0.width > vr.width) content->anchoredPosition.x = vr.x - c0.x - Mathf::Clamp01(p.x) * (c0.width - vr.width);
-    if (vertical && c0.height > vr.height) content->anchoredPosition.y = vr.y - c0.y - Mathf::Clamp01(p.y) * (c0.height - vr.height);
+    if (horizontal && c0.width > vr.width)
+        content->anchoredPosition.x = vr.x - c0.x - Mathf::Clamp01(p.x) * (c0.width - vr.width);
+    if (vertical && c0.height > vr.height)
+        content->anchoredPosition.y = vr.y - c0.y - Mathf::Clamp01(p.y) * (c0.height - vr.height);
     ++content->version;
     onValueChanged.Invoke(NormalizedPosition());
 }
@@ -290,8 +293,10 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     if (vertical) pos.y += delta.y;
     if (movementType != MovementType::Unrestricted) {
         Vector2 over = Overshoot(pos);
-        if (movementType == MovementType::Clamped) pos -= over;
-        else pos -= over * 0.5f;  // resist past the edge
+        if (movementType == MovementType::Clamped)
+            pos -= over;
+        else
+            pos -= over * 0.5f;  // resist past the edge
     }
     content->anchoredPosition = pos;
     ++content->version;
@@ -313,8 +318,10 @@ void ScrollRect::LateUpdate() {
     Vector2 over = movementType == MovementType::Unrestricted ? Vector2{} : Overshoot(pos);
     bool moved = false;
     if (over.x != 0 || over.y != 0) {
-        if (movementType == MovementType::Clamped) pos -= over;
-        else pos -= over * std::min(1.f, dt / std::max(0.0001f, elasticity));
+        if (movementType == MovementType::Clamped)
+            pos -= over;
+        else
+            pos -= over * std::min(1.f, dt / std::max(0.0001f, elasticity));
         velocity = {};
         moved = true;
     } else if (inertia && (std::fabs(velocity.x) > 1 || std::fabs(velocity.y) > 1)) {
@@ -401,8 +408,10 @@ Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() {
         }
         if (i + 1 < kids.size()) main += spacing;
     }
-    float padMain = isVertical ? static_cast<float>(padding.top + padding.bottom) : static_cast<float>(padding.left + padding.right);
-    float padCross = isVertical ? static_cast<float>(padding.left + padding.right) : static_cast<float>(padding.top + padding.bottom);
+    float padMain =
+        isVertical ? static_cast<float>(padding.top + padding.bottom) : static_cast<float>(padding.left + padding.right);
+    float padCross =
+        isVertical ? static_cast<float>(padding.left + padding.right) : static_cast<float>(padding.top + padding.bottom);
     return isVertical ? Vector2{cross + padCross, main + padMain} : Vector2{main + padMain, cross + padCross};
 }
 
@@ -516,8 +525,8 @@ void GridLayoutGroup::SetLayout() {
         }
         if (startCorner == Corner::UpperRight || startCorner == Corner::LowerRight) cx = cols - 1 - cx;
         if (startCorner == Corner::LowerLeft || startCorner == Corner::LowerRight) cy = rows - 1 - cy;
-        PlaceChild(kids[static_cast<std::size_t>(i)], startX + cx * (cellSize.x + spacing.x), startY + cy * (cellSize.y + spacing.y),
-                   cellSize.x, cellSize.y, true, true);
+        PlaceChild(kids[static_cast<std::size_t>(i)], startX + cx * (cellSize.x + spacing.x),
+                   startY + cy * (cellSize.y + spacing.y), cellSize.x, cellSize.y, true, true);
     }
 }
 

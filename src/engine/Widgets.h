@@ -48,7 +48,17 @@ private:
     float fillAmount = 1;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 
@@ -122,7 +132,11 @@ struct ColorBlock {
     Color disabledColor = Color(0.78f, 0.78f, 0.78f, 0.5f);
 };
 
-class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerEnterHandler, public IPointerExitHandler {
+class Selectable : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler {
 public:
     enum class Transition { None, ColorTint, SpriteSwap };
     Transition transition = Transition::ColorTint;
@@ -180,7 +194,11 @@ private:
     bool isOn = true;
 };
 
-class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler, public IPointerDownHandler {
+class ScrollRect : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IPointerDownHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
     Node* content = nullptr;

@@ -1,11 +1,11 @@
 #include "foundation/CameraHelpers.h"
-#include "foundation/ExtensionMethod.h"
 
 #include <algorithm>
 
 #include "engine/Node.h"
 #include "engine/Screen.h"
 #include "engine/Widgets.h"
+#include "foundation/ExtensionMethod.h"
 
 namespace Quillhaven {
 

@@ -35,27 +35,47 @@ public:
     static inline bool drawVerbose = false;
 
     template <class T>
-    static void Log(const T& message) { logger().Write(Engine::LogLevel::Info, ToString(message)); }
+    static void Log(const T& message) {
+        logger().Write(Engine::LogLevel::Info, ToString(message));
+    }
     template <class T, class C>
-    static void Log(const T& message, const C& context) { logger().Write(Engine::LogLevel::Info, WithContext(message, context)); }
+    static void Log(const T& message, const C& context) {
+        logger().Write(Engine::LogLevel::Info, WithContext(message, context));
+    }
     template <class T>
-    static void LogWarning(const T& message) { logger().Write(Engine::LogLevel::Warning, ToString(message)); }
+    static void LogWarning(const T& message) {
+        logger().Write(Engine::LogLevel::Warning, ToString(message));
+    }
     template <class T, class C>
-    static void LogWarning(const T& message, const C& context) { logger().Write(Engine::LogLevel::Warning, WithContext(message, context)); }
+    static void LogWarning(const T& message, const C& context) {
+        logger().Write(Engine::LogLevel::Warning, WithContext(message, context));
+    }
     template <class T>
-    static void LogError(const T& message) { logger().Write(Engine::LogLevel::Error, ToString(message)); }
+    static void LogError(const T& message) {
+        logger().Write(Engine::LogLevel::Error, ToString(message));
+    }
     template <class T, class C>
-    static void LogError(const T& message, const C& context) { logger().Write(Engine::LogLevel::Error, WithContext(message, context)); }
+    static void LogError(const T& message, const C& context) {
+        logger().Write(Engine::LogLevel::Error, WithContext(message, context));
+    }
     static void LogException(const std::exception& e) { logger().Write(Engine::LogLevel::Error, e.what()); }
     template <class C>
-    static void LogException(const std::exception& e, const C& context) { logger().Write(Engine::LogLevel::Error, WithContext(e.what(), context)); }
+    static void LogException(const std::exception& e, const C& context) {
+        logger().Write(Engine::LogLevel::Error, WithContext(e.what(), context));
+    }
 
     template <class... A>
-    static void LogFormat(std::string_view format, const A&... args) { logger().Write(Engine::LogLevel::Info, Format(format, args...)); }
+    static void LogFormat(std::string_view format, const A&... args) {
+        logger().Write(Engine::LogLevel::Info, Format(format, args...));
+    }
     template <class... A>
-    static void LogWarningFormat(std::string_view format, const A&... args) { logger().Write(Engine::LogLevel::Warning, Format(format, args...)); }
+    static void LogWarningFormat(std::string_view format, const A&... args) {
+        logger().Write(Engine::LogLevel::Warning, Format(format, args...));
+    }
     template <class... A>
-    static void LogErrorFormat(std::string_view format, const A&... args) { logger().Write(Engine::LogLevel::Error, Format(format, args...)); }
+    static void LogErrorFormat(std::string_view format, const A&... args) {
+        logger().Write(Engine::LogLevel::Error, Format(format, args...));
+    }
 
     template <class... A>
     static void Assert(const A&...) {}
@@ -66,10 +86,12 @@ public:
     template <class... A>
     static void LogAssertionFormat(const A&...) {}
 
-    static void DrawLine(Engine::Vector3 start, Engine::Vector3 end, Engine::Color = Engine::Color::White(), float = 0, bool = true) {
+    static void DrawLine(Engine::Vector3 start, Engine::Vector3 end, Engine::Color = Engine::Color::White(), float = 0,
+                         bool = true) {
         if (drawVerbose) Log("DrawLine " + ToString(start) + " -> " + ToString(end));
     }
-    static void DrawRay(Engine::Vector3 start, Engine::Vector3 dir, Engine::Color = Engine::Color::White(), float = 0, bool = true) {
+    static void DrawRay(Engine::Vector3 start, Engine::Vector3 dir, Engine::Color = Engine::Color::White(), float = 0,
+                        bool = true) {
         if (drawVerbose) Log("DrawRay " + ToString(start) + " + " + ToString(dir));
     }
     // No debugger pause or console to clear outside an editor.

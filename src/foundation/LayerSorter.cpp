@@ -23,11 +23,16 @@ Engine::Vector2 LayerSorter::ReferencePoint() const {
     Engine::Rect bounds = GetNode()->WorldRect();
     Engine::Vector2 c = bounds.Center();
     switch (_sortingSelector) {
-        case SortingOrigin::Pivot: return GetNode()->Position().XY();
-        case SortingOrigin::Bottom: return {c.x, c.y - bounds.height / 2};
-        case SortingOrigin::Top: return {c.x, c.y + bounds.height / 2};
-        case SortingOrigin::Left: return {c.x - bounds.width / 2, c.y};
-        case SortingOrigin::Right: return {c.x + bounds.width / 2, c.y};
+        case SortingOrigin::Pivot:
+            return GetNode()->Position().XY();
+        case SortingOrigin::Bottom:
+            return {c.x, c.y - bounds.height / 2};
+        case SortingOrigin::Top:
+            return {c.x, c.y + bounds.height / 2};
+        case SortingOrigin::Left:
+            return {c.x - bounds.width / 2, c.y};
+        case SortingOrigin::Right:
+            return {c.x + bounds.width / 2, c.y};
     }
     return c;
 }

@@ -24,7 +24,8 @@ std::shared_ptr<Engine::Sprite> CopyBlock(const Engine::Sprite& origin, int x, i
             auto src = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(origin.width) + static_cast<std::size_t>(sx)) * 4;
             auto dst = (static_cast<std::size_t>(row) * static_cast<std::size_t>(out->width) + static_cast<std::size_t>(col)) * 4;
             if (src + 4 > origin.rgba.size()) continue;
-            std::copy_n(origin.rgba.begin() + static_cast<std::ptrdiff_t>(src), 4, out->rgba.begin() + static_cast<std::ptrdiff_t>(dst));
+            std::copy_n(origin.rgba.begin() + static_cast<std::ptrdiff_t>(src), 4,
+                        out->rgba.begin() + static_cast<std::ptrdiff_t>(dst));
         }
     }
     return out;

@@ -11,8 +11,8 @@ void FadeScreen::Init(StateMachine::IAnyStateMachine* machine) {
     if (!canvasGroup) canvasGroup = GetNode()->AddComponent<Engine::CanvasGroup>();
     Engine::CanvasGroup* group = canvasGroup;
     // Fixed end points (0 -> 1) instead of reading the start alpha: the same fade every time.
-    canvasGroupTween = Engine::Tweens::To<float>([] { return 0.f; }, [group](float a) { group->alpha = a; }, 1.f,
-                                                 fadeDuration, group->AliveToken());
+    canvasGroupTween = Engine::Tweens::To<float>([] { return 0.f; }, [group](float a) { group->alpha = a; }, 1.f, fadeDuration,
+                                                 group->AliveToken());
     canvasGroupTween.SetEase(Engine::Ease::InOutQuad).SetAutoKill(false).SetLink(GetNode()).Pause();
 }
 

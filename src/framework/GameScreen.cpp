@@ -6,15 +6,24 @@ namespace Quillhaven::GameScreens {
 
 std::string GameScreen::ScreenIDName(ScreenID id) {
     switch (id) {
-        case ScreenID::None: return "None";
-        case ScreenID::Title: return "Title";
-        case ScreenID::StageSelect: return "StageSelect";
-        case ScreenID::Statistics: return "Statistics";
-        case ScreenID::Clear: return "Clear";
-        case ScreenID::Play: return "Play";
-        case ScreenID::WordMatchingPlay: return "WordMatchingPlay";
-        case ScreenID::CommonSenseResult: return "CommonSenseResult";
-        case ScreenID::Loading: return "Loading";
+        case ScreenID::None:
+            return "None";
+        case ScreenID::Title:
+            return "Title";
+        case ScreenID::StageSelect:
+            return "StageSelect";
+        case ScreenID::Statistics:
+            return "Statistics";
+        case ScreenID::Clear:
+            return "Clear";
+        case ScreenID::Play:
+            return "Play";
+        case ScreenID::WordMatchingPlay:
+            return "WordMatchingPlay";
+        case ScreenID::CommonSenseResult:
+            return "CommonSenseResult";
+        case ScreenID::Loading:
+            return "Loading";
     }
     return std::to_string(static_cast<int>(id));
 }

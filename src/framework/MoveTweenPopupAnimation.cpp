@@ -33,8 +33,8 @@ void MoveTweenPopupAnimation::Init(Popup* popup) {
     targetTransform = popup->Window();
     if (!targetTransform) targetTransform = popup->GetNode();  // a popup without a panel slides whole
     animationSequence = Engine::Tweens::NewSequence();
-    animationSequence.Append(Engine::Tweens::DOAnchorPos(targetTransform, {0, 0}, animationDuration, false)
-                                 .SetEase(Engine::Ease::InOutQuart));
+    animationSequence.Append(
+        Engine::Tweens::DOAnchorPos(targetTransform, {0, 0}, animationDuration, false).SetEase(Engine::Ease::InOutQuart));
     animationSequence.SetAutoKill(false).SetLink(popup->GetNode()).Pause();
 }
 

@@ -111,8 +111,8 @@ void SaveMgr::AddCoin(std::int32_t amount) {
     // Saturates at both 32-bit ends: the balance never wraps round, also from a negative balance
     // a damaged file brought in.
     std::int64_t sum = static_cast<std::int64_t>(saveData->coin) + amount;
-    SetCoin(static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                               std::numeric_limits<std::int32_t>::max())));
+    SetCoin(static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
     CoinAddAction.Invoke(amount);
 }
 

@@ -1,8 +1,8 @@
 #include "scene/Art.h"
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <thread>
 
@@ -53,10 +53,12 @@ ArtCanvas Tile(int w, int h, float radius, float lip, const TilePalette& p, bool
     c.Fill([&](float x, float y) { return Box(x, y, cx, (top + faceBottom) / 2, hw, (faceBottom - top) / 2, radius); },
            [&](float, float y) { return Vertical(p.face, p.faceLow, y, top, faceBottom); }, 1.2f);
     // A thin rim keeps tiles apart on a light background.
-    c.Fill([&](float x, float y) {
-        float d = Box(x, y, cx, (top + faceBottom) / 2, hw, (faceBottom - top) / 2, radius);
-        return std::fabs(d + 1.f) - 1.f;
-    }, p.rim, 1.2f);
+    c.Fill(
+        [&](float x, float y) {
+            float d = Box(x, y, cx, (top + faceBottom) / 2, hw, (faceBottom - top) / 2, radius);
+            return std::fabs(d + 1.f) - 1.f;
+        },
+        p.rim, 1.2f);
     return c;
 }
 
@@ -67,13 +69,17 @@ void BoardPictures(Out& out, int part) {
         TilePalette light, dark;
     };
     const Entry cells[] = {
-        {Names::CELL_BASIC, {Color::Hex(0xFFFFFF), Color::Hex(0xF7F3EC), Color::Hex(0xE2D8C6), Color::Hex(0xE9E1D3)},
+        {Names::CELL_BASIC,
+         {Color::Hex(0xFFFFFF), Color::Hex(0xF7F3EC), Color::Hex(0xE2D8C6), Color::Hex(0xE9E1D3)},
          {Color::Hex(0xD3D9E4), Color::Hex(0xC5CCD9), Color::Hex(0x8F99AB), Color::Hex(0xB3BBC9)}},
-        {Names::CELL_COMPLETE, {Color::Hex(0xC9F0DE), Color::Hex(0xB4E6CF), Color::Hex(0x86CBAE), Color::Hex(0xA7DCC4)},
+        {Names::CELL_COMPLETE,
+         {Color::Hex(0xC9F0DE), Color::Hex(0xB4E6CF), Color::Hex(0x86CBAE), Color::Hex(0xA7DCC4)},
          {Color::Hex(0x9AD6BE), Color::Hex(0x88C9AF), Color::Hex(0x5A9C83), Color::Hex(0x78B69D)}},
-        {Names::CELL_HIGHLIGHT, {Color::Hex(0xFFF0BF), Color::Hex(0xFFE6A0), Color::Hex(0xEDC86A), Color::Hex(0xF5D98C)},
+        {Names::CELL_HIGHLIGHT,
+         {Color::Hex(0xFFF0BF), Color::Hex(0xFFE6A0), Color::Hex(0xEDC86A), Color::Hex(0xF5D98C)},
          {Color::Hex(0xEBD38A), Color::Hex(0xE0C574), Color::Hex(0xB39440), Color::Hex(0xCDB062)}},
-        {Names::CELL_SELECTED, {Color::Hex(0xFFCF6E), Color::Hex(0xFFBE4D), Color::Hex(0xE0962A), Color::Hex(0xF0AE45)},
+        {Names::CELL_SELECTED,
+         {Color::Hex(0xFFCF6E), Color::Hex(0xFFBE4D), Color::Hex(0xE0962A), Color::Hex(0xF0AE45)},
          {Color::Hex(0xF2B04E), Color::Hex(0xE89F38), Color::Hex(0xB87418), Color::Hex(0xD48E2C)}},
     };
     for (auto& e : cells) {
@@ -81,9 +87,11 @@ void BoardPictures(Out& out, int part) {
         if (part == 1) Register(out, std::string(e.name) + Names::DARK_SUFFIX, Tile(108, 108, 16, 5, e.dark, false));
     }
     const Entry buttons[] = {
-        {Names::LETTER_BUTTON, {Color::Hex(0xFFFFFF), Color::Hex(0xF6F1E8), Color::Hex(0xD9CDB8), Color::Hex(0xE6DDCD)},
+        {Names::LETTER_BUTTON,
+         {Color::Hex(0xFFFFFF), Color::Hex(0xF6F1E8), Color::Hex(0xD9CDB8), Color::Hex(0xE6DDCD)},
          {Color::Hex(0xDCE1EA), Color::Hex(0xCDD3DF), Color::Hex(0x8C96A8), Color::Hex(0xB8C0CD)}},
-        {Names::LETTER_BUTTON_SELECTED, {Color::Hex(0xE4DFD6), Color::Hex(0xDAD4CA), Color::Hex(0xC2B9AA), Color::Hex(0xD2CABD)},
+        {Names::LETTER_BUTTON_SELECTED,
+         {Color::Hex(0xE4DFD6), Color::Hex(0xDAD4CA), Color::Hex(0xC2B9AA), Color::Hex(0xD2CABD)},
          {Color::Hex(0xA9B1BF), Color::Hex(0x9DA6B5), Color::Hex(0x737D8F), Color::Hex(0x8E97A7)}},
     };
     for (auto& e : buttons) {
@@ -94,8 +102,10 @@ void BoardPictures(Out& out, int part) {
     if (part != 0) return;
     // The cursor: a warm glow ring that sits over the cell taking the next letter.
     ArtCanvas cursor(108, 108);
-    cursor.Fill([](float x, float y) { return std::fabs(Box(x, y, 54, 54, 48, 48, 16)) - 3.5f; }, Color::Hex(0xFF8A3D).WithAlpha(0.9f), 1.2f);
-    cursor.Fill([](float x, float y) { return std::fabs(Box(x, y, 54, 54, 44, 44, 13)) - 3.f; }, Color::Hex(0xFFB067).WithAlpha(0.35f), 4);
+    cursor.Fill([](float x, float y) { return std::fabs(Box(x, y, 54, 54, 48, 48, 16)) - 3.5f; },
+                Color::Hex(0xFF8A3D).WithAlpha(0.9f), 1.2f);
+    cursor.Fill([](float x, float y) { return std::fabs(Box(x, y, 54, 54, 44, 44, 13)) - 3.f; },
+                Color::Hex(0xFFB067).WithAlpha(0.35f), 4);
     Register(out, Names::CELL_CURSOR, cursor);
 }
 
@@ -117,7 +127,8 @@ void Marks(Out& out) {
 void Coin(Out& out) {
     ArtCanvas c(128, 128);
     c.Fill([](float x, float y) { return Circle(x, y, 64, 68, 56); }, GOLD_DEEP, 1.2f);
-    c.Fill([](float x, float y) { return Circle(x, y, 64, 62, 56); }, [](float, float y) { return Vertical(Color::Hex(0xFFD45C), GOLD, y, 8, 118); }, 1.2f);
+    c.Fill([](float x, float y) { return Circle(x, y, 64, 62, 56); },
+           [](float, float y) { return Vertical(Color::Hex(0xFFD45C), GOLD, y, 8, 118); }, 1.2f);
     c.Fill([](float x, float y) { return std::fabs(Circle(x, y, 64, 62, 42)) - 3; }, GOLD_DEEP.WithAlpha(0.8f), 1.2f);
     auto star = StarPoints(64, 64, 26, 11, 5);
     c.Fill([&](float x, float y) { return Polygon(x, y, star); }, Color::Hex(0xFFF1C4), 1.2f, {36, 36, 56, 56});
@@ -149,8 +160,9 @@ void Arrows(Out& out) {
     auto chevron = [](bool left) {
         ArtCanvas c(128, 128);
         float tip = left ? 42 : 86, tail = left ? 80 : 48;
-        c.Fill([&](float x, float y) { return std::min(Segment(x, y, tail, 28, tip, 64, 10), Segment(x, y, tip, 64, tail, 100, 10)); }, INK,
-               1.2f);
+        c.Fill([&](float x,
+                   float y) { return std::min(Segment(x, y, tail, 28, tip, 64, 10), Segment(x, y, tip, 64, tail, 100, 10)); },
+               INK, 1.2f);
         return c;
     };
     Register(out, ArtNames::ARROW_LEFT, chevron(true));
@@ -163,11 +175,13 @@ void ZoomIcons(Out& out) {
         c.Fill([](float x, float y) { return Segment(x, y, 78, 78, 108, 108, 11); }, INK, 1.2f);
         c.Fill([](float x, float y) { return Circle(x, y, 54, 54, 36); }, Color(1, 1, 1, 0.9f), 1.2f);
         c.Fill([](float x, float y) { return std::fabs(Circle(x, y, 54, 54, 36)) - 7; }, INK, 1.2f);
-        c.Fill([&](float x, float y) {
-            float d = Segment(x, y, 38, 54, 70, 54, 6);
-            if (plus) d = std::min(d, Segment(x, y, 54, 38, 54, 70, 6));
-            return d;
-        }, INK, 1.2f);
+        c.Fill(
+            [&](float x, float y) {
+                float d = Segment(x, y, 38, 54, 70, 54, 6);
+                if (plus) d = std::min(d, Segment(x, y, 54, 38, 54, 70, 6));
+                return d;
+            },
+            INK, 1.2f);
         return c;
     };
     Register(out, ArtNames::ZOOM_IN, glass(true));
@@ -194,8 +208,8 @@ float QuestionGlyph(float x, float y, float cx, float cy, float s) {
 void Question(Out& out) {
     ArtCanvas c(128, 128);
     c.Fill([](float x, float y) { return Circle(x, y, 64, 68, 56); }, Shade(VIOLET, 0.75f), 1.2f);
-    c.Fill([](float x, float y) { return Circle(x, y, 64, 62, 56); }, [](float, float y) { return Vertical(Lighten(VIOLET, 0.2f), VIOLET, y, 6, 118); },
-           1.2f);
+    c.Fill([](float x, float y) { return Circle(x, y, 64, 62, 56); },
+           [](float, float y) { return Vertical(Lighten(VIOLET, 0.2f), VIOLET, y, 6, 118); }, 1.2f);
     c.Fill([](float x, float y) { return QuestionGlyph(x, y, 64, 62, 1.1f); }, Color::White(), 1.2f, {30, 14, 68, 96});
     Register(out, ArtNames::QUESTION, c);
 }
@@ -214,16 +228,29 @@ public:
     BadgeShape(int shape, float r) : shape(shape), r(r) {
         const float PI = Engine::Mathf::PI;
         switch (shape) {
-            case 1: points = RegularPolygon(CX, CY, r, 6, PI / 6); round = 6; break;
-            case 2:
-                points = {{CX - r * 0.86f, CY - r * 0.8f}, {CX, CY - r * 1.02f}, {CX + r * 0.86f, CY - r * 0.8f},
-                          {CX + r * 0.8f, CY + r * 0.15f}, {CX, CY + r * 1.0f}, {CX - r * 0.8f, CY + r * 0.15f}};
+            case 1:
+                points = RegularPolygon(CX, CY, r, 6, PI / 6);
                 round = 6;
                 break;
-            case 3: points = RegularPolygon(CX, CY, r * 1.05f, 4); round = 8; break;
-            case 4: points = StarPoints(CX, CY, r * 1.02f, r * 0.82f, 12); round = 3; break;
-            case 5: points = RegularPolygon(CX, CY, r, 8, PI / 8); round = 6; break;
-            default: break;
+            case 2:
+                points = {{CX - r * 0.86f, CY - r * 0.8f}, {CX, CY - r * 1.02f}, {CX + r * 0.86f, CY - r * 0.8f},
+                          {CX + r * 0.8f, CY + r * 0.15f}, {CX, CY + r * 1.0f},  {CX - r * 0.8f, CY + r * 0.15f}};
+                round = 6;
+                break;
+            case 3:
+                points = RegularPolygon(CX, CY, r * 1.05f, 4);
+                round = 8;
+                break;
+            case 4:
+                points = StarPoints(CX, CY, r * 1.02f, r * 0.82f, 12);
+                round = 3;
+                break;
+            case 5:
+                points = RegularPolygon(CX, CY, r, 8, PI / 8);
+                round = 6;
+                break;
+            default:
+                break;
         }
     }
     float operator()(float x, float y) const { return points.empty() ? Circle(x, y, CX, CY, r) : Polygon(x, y, points) - round; }
@@ -254,7 +281,8 @@ ArtCanvas Badge(const BadgeStyle& s, bool ribbon) {
     std::vector<float> field(static_cast<std::size_t>(W * H), 40.f);
     for (int y = static_cast<int>(6 * k); y < std::min(H, static_cast<int>(176 * k) + 1); ++y)
         for (int x = static_cast<int>(18 * k); x < std::min(W, static_cast<int>(174 * k) + 1); ++x)
-            field[static_cast<std::size_t>(y * W + x)] = outline((static_cast<float>(x) + 0.5f) / k, (static_cast<float>(y) + 0.5f) / k);
+            field[static_cast<std::size_t>(y * W + x)] =
+                outline((static_cast<float>(x) + 0.5f) / k, (static_cast<float>(y) + 0.5f) / k);
     auto at = [&](float x, float y) {
         int ix = std::clamp(static_cast<int>(x * k), 0, W - 1), iy = std::clamp(static_cast<int>(y * k), 0, H - 1);
         return field[static_cast<std::size_t>(iy * W + ix)];
@@ -262,8 +290,8 @@ ArtCanvas Badge(const BadgeStyle& s, bool ribbon) {
     Engine::Rect box{cx - 74, cy - 74, 148, 154};
     c.Fill([&](float x, float y) { return at(x, y - 5); }, Color(0.1f, 0.1f, 0.2f, 0.2f), 6, box);
     c.Fill(at, s.rim, 1.2f, box);
-    c.Fill([&](float x, float y) { return at(x, y) + 10; }, [&](float, float y) { return Vertical(s.bodyLight, s.body, y, cy - 56, cy + 56); },
-           1.2f, box);
+    c.Fill([&](float x, float y) { return at(x, y) + 10; },
+           [&](float, float y) { return Vertical(s.bodyLight, s.body, y, cy - 56, cy + 56); }, 1.2f, box);
     c.Fill([&](float x, float y) { return std::fabs(at(x, y) + 20) - 1.5f; }, Color(1, 1, 1, 0.45f), 1.2f, box);
     // Emblem: one to three stars; with three the middle one stands higher and larger.
     int n = s.stars;
@@ -296,8 +324,16 @@ std::vector<BadgeStyle> BadgeStyles() {
 std::vector<std::pair<std::string, Engine::SpritePtr>> PaintAll(float scale) {
     // Independent jobs shared out to a few threads; the pictures come back in job order.
     std::vector<std::function<void(Out&)>> jobs = {
-        [](Out& o) { BoardPictures(o, 0); }, [](Out& o) { BoardPictures(o, 1); }, [](Out& o) { BoardPictures(o, 2); },
-        Marks, Coin, Ring, Stars, Arrows, ZoomIcons, Question,
+        [](Out& o) { BoardPictures(o, 0); },
+        [](Out& o) { BoardPictures(o, 1); },
+        [](Out& o) { BoardPictures(o, 2); },
+        Marks,
+        Coin,
+        Ring,
+        Stars,
+        Arrows,
+        ZoomIcons,
+        Question,
     };
     auto styles = BadgeStyles();
     for (int i = 0; i < ArtNames::BADGE_COUNT && i < static_cast<int>(styles.size()); ++i)
@@ -307,7 +343,8 @@ std::vector<std::pair<std::string, Engine::SpritePtr>> PaintAll(float scale) {
     jobs.push_back([](Out& o) {
         BadgeStyle zero{Color::Hex(0xC9C3B8), Color::Hex(0xE8E3DA), Color::Hex(0xAFA899), Color::Hex(0xBDB6A8), 0, 0};
         ArtCanvas z = Badge(zero, false);
-        z.Fill([](float x, float y) { return QuestionGlyph(x, y, 96, 86, 1.25f); }, Color(1, 1, 1, 0.9f), 1.2f, {58, 30, 76, 110});
+        z.Fill([](float x, float y) { return QuestionGlyph(x, y, 96, 86, 1.25f); }, Color(1, 1, 1, 0.9f), 1.2f,
+               {58, 30, 76, 110});
         Register(o, ArtNames::BADGE_ZERO, z);
     });
     std::vector<Out> results(jobs.size());

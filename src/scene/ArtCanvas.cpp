@@ -31,7 +31,8 @@ Engine::SpritePtr ArtCanvas::ToSprite(const std::string& name, float designPixel
         sb += px[i + 2];
         sa += px[i + 3];
     }
-    float mr = sa > 0 ? static_cast<float>(sr / sa) : 1, mg = sa > 0 ? static_cast<float>(sg / sa) : 1, mb = sa > 0 ? static_cast<float>(sb / sa) : 1;
+    float mr = sa > 0 ? static_cast<float>(sr / sa) : 1, mg = sa > 0 ? static_cast<float>(sg / sa) : 1,
+          mb = sa > 0 ? static_cast<float>(sb / sa) : 1;
     auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
     for (std::size_t i = 0; i < px.size(); i += 4) {
         float a = px[i + 3];
@@ -80,7 +81,7 @@ float Polygon(float x, float y, const std::vector<Vector2>& v) {
         float h = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.f, 1.f);
         float bx = wx - ex * h, by = wy - ey * h;
         d = std::min(d, bx * bx + by * by);
-        bool c1 = y >= v[i].y, c2 = y < v[j].y, c3 = ex * wy > ey * wx;
+        bool c1 = y >= v[i].y, c2 = y<v[j].y, c3 = ex * wy> ey * wx;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
     }
     return sign * std::sqrt(d);

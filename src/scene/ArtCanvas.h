@@ -1,7 +1,7 @@
 #pragma once
 #include <algorithm>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Math.h"
@@ -68,8 +68,10 @@ void ArtCanvas::Fill(const Shape& shape, const Paint& paint, float feather, Engi
             float cover = 0.5f - shape(fx, fy) / feather;
             if (cover <= 0) continue;
             if (cover > 1) cover = 1;
-            if constexpr (std::is_same_v<Paint, Engine::Color>) Blend(x, y, paint, cover);
-            else Blend(x, y, paint(fx, fy), cover);
+            if constexpr (std::is_same_v<Paint, Engine::Color>)
+                Blend(x, y, paint, cover);
+            else
+                Blend(x, y, paint(fx, fy), cover);
         }
 }
 

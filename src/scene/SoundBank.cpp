@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <chrono>
 #include <future>
 #include <map>
 #include <memory>
@@ -25,7 +25,8 @@ constexpr float TAU = 6.28318530718f;
 class SineTable {
 public:
     SineTable() {
-        for (std::size_t i = 0; i < table.size(); ++i) table[i] = std::sin(TAU * static_cast<float>(i) / static_cast<float>(table.size()));
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i] = std::sin(TAU * static_cast<float>(i) / static_cast<float>(table.size()));
     }
     // Phase in cycles.
     float operator()(float phase) const {
@@ -133,9 +134,7 @@ std::vector<float> Render(const Voice& v, float freq, float length) {
 struct NoteKey {
     const Voice* voice;
     float freq, length;
-    bool operator<(const NoteKey& o) const {
-        return std::tie(voice, freq, length) < std::tie(o.voice, o.freq, o.length);
-    }
+    bool operator<(const NoteKey& o) const { return std::tie(voice, freq, length) < std::tie(o.voice, o.freq, o.length); }
 };
 std::map<NoteKey, std::vector<float>>& NoteCache() {
     static std::map<NoteKey, std::vector<float>> cache;
@@ -259,7 +258,8 @@ void Effects() {
         // rightAnswer: a rising bell arpeggio ending on a bright octave
         auto s = Buffer(0.9f);
         const float notes[] = {76, 79, 84, 88};
-        for (int i = 0; i < 4; ++i) Note(s, 0.065f * static_cast<float>(i), i == 3 ? 0.45f : 0.12f, Midi(notes[i]), i == 3 ? 0.9f : 0.7f, Bell());
+        for (int i = 0; i < 4; ++i)
+            Note(s, 0.065f * static_cast<float>(i), i == 3 ? 0.45f : 0.12f, Midi(notes[i]), i == 3 ? 0.9f : 0.7f, Bell());
         Room(s, 0.25f, false);
         Register(RIGHT_ANSWER, s, 0.8f);
     }
@@ -313,16 +313,17 @@ void TrackOne() {
     const float chords[bars][3] = {{60, 64, 67}, {59, 62, 67}, {60, 64, 69}, {60, 65, 69},
                                    {60, 64, 67}, {59, 62, 67}, {60, 65, 69}, {59, 62, 65}};
     // Melody: (bar, beat offset, length in beats, note)
-    struct M { int bar; float at, len, note; };
+    struct M {
+        int bar;
+        float at, len, note;
+    };
     const M tune[] = {
-        {0, 0, 1, 76}, {0, 1, 0.5f, 74}, {0, 1.5f, 0.5f, 72}, {0, 2, 1, 74}, {0, 3, 1, 76},
-        {1, 0, 1.5f, 74}, {1, 1.5f, 0.5f, 71}, {1, 2, 2, 67},
-        {2, 0, 1, 72}, {2, 1, 0.5f, 74}, {2, 1.5f, 0.5f, 76}, {2, 2, 1, 77}, {2, 3, 1, 76},
-        {3, 0, 1.5f, 72}, {3, 1.5f, 0.5f, 69}, {3, 2, 2, 72},
-        {4, 0, 1, 79}, {4, 1, 0.5f, 77}, {4, 1.5f, 0.5f, 76}, {4, 2, 1, 74}, {4, 3, 1, 76},
-        {5, 0, 1, 74}, {5, 1, 1, 71}, {5, 2, 2, 74},
-        {6, 0, 1, 72}, {6, 1, 0.5f, 74}, {6, 1.5f, 0.5f, 76}, {6, 2, 1, 77}, {6, 3, 1, 81},
-        {7, 0, 1.5f, 79}, {7, 1.5f, 0.5f, 77}, {7, 2, 1, 74}, {7, 3, 1, 71},
+        {0, 0, 1, 76},       {0, 1, 0.5f, 74}, {0, 1.5f, 0.5f, 72}, {0, 2, 1, 74},    {0, 3, 1, 76},       {1, 0, 1.5f, 74},
+        {1, 1.5f, 0.5f, 71}, {1, 2, 2, 67},    {2, 0, 1, 72},       {2, 1, 0.5f, 74}, {2, 1.5f, 0.5f, 76}, {2, 2, 1, 77},
+        {2, 3, 1, 76},       {3, 0, 1.5f, 72}, {3, 1.5f, 0.5f, 69}, {3, 2, 2, 72},    {4, 0, 1, 79},       {4, 1, 0.5f, 77},
+        {4, 1.5f, 0.5f, 76}, {4, 2, 1, 74},    {4, 3, 1, 76},       {5, 0, 1, 74},    {5, 1, 1, 71},       {5, 2, 2, 74},
+        {6, 0, 1, 72},       {6, 1, 0.5f, 74}, {6, 1.5f, 0.5f, 76}, {6, 2, 1, 77},    {6, 3, 1, 81},       {7, 0, 1.5f, 79},
+        {7, 1.5f, 0.5f, 77}, {7, 2, 1, 74},    {7, 3, 1, 71},
     };
     for (int b = 0; b < bars; ++b) {
         float t0 = static_cast<float>(b * 4) * beat;
@@ -333,7 +334,8 @@ void TrackOne() {
             Noise(s, t0 + (static_cast<float>(q) + 0.5f) * beat, 0.05f, 0.05f, 90, 0.4f);
         }
     }
-    for (auto& m : tune) Note(s, (static_cast<float>(m.bar * 4) + m.at) * beat, m.len * beat * 0.9f, Midi(m.note), 0.42f, Marimba());
+    for (auto& m : tune)
+        Note(s, (static_cast<float>(m.bar * 4) + m.at) * beat, m.len * beat * 0.9f, Midi(m.note), 0.42f, Marimba());
     Room(s, 0.22f, true);
     Register(BGM1, s, 0.6f, true);
 }
@@ -412,7 +414,9 @@ void AbandonBackground() {
     abandon = false;
 }
 
-std::vector<std::string> AllNames() { return {BUTTON, RIGHT_ANSWER, WRONG_ANSWER, SUCCESS, COUNT_DOWN, PLAY_SUCCESS, BGM1, BGM2}; }
+std::vector<std::string> AllNames() {
+    return {BUTTON, RIGHT_ANSWER, WRONG_ANSWER, SUCCESS, COUNT_DOWN, PLAY_SUCCESS, BGM1, BGM2};
+}
 
 void RegisterAll() {
     for (auto& [name, samples] : Synthesize()) {

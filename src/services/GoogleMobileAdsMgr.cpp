@@ -56,7 +56,8 @@ void GoogleMobileAdsMgr::ShowRewardedAd(std::function<void()> callback) {
     Engine::IAds& ads = Engine::Platform::Ads();
     if (!ads.IsReady(Engine::AdKind::Rewarded)) {
         bool offline = Engine::Platform::Device().InternetReachability() == Engine::NetworkReachability::NotReachable;
-        Engine::Platform::Device().ShowToast(offline ? "인터넷 연결을 확인해주세요" : "광고를 준비중입니다. 잠시후 다시 시도하세요", true);
+        Engine::Platform::Device().ShowToast(
+            offline ? "인터넷 연결을 확인해주세요" : "광고를 준비중입니다. 잠시후 다시 시도하세요", true);
         return;
     }
     onUserEarnedReward = std::move(callback);

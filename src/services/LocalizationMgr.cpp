@@ -76,8 +76,7 @@ std::shared_ptr<LocalizationAsset> LocalizationAsset::LoadFile(const std::string
 
 std::string LocalizationAsset::DefaultPath() { return Engine::Resources::ContentPath() + "/localization/localization.tsv"; }
 
-LocalizationMgr::LocalizationMgr()
-    : validLanguages{SystemLanguage::English, SystemLanguage::Korean, SystemLanguage::Japanese} {}
+LocalizationMgr::LocalizationMgr() : validLanguages{SystemLanguage::English, SystemLanguage::Korean, SystemLanguage::Japanese} {}
 
 SystemLanguage LocalizationMgr::SavedLanguage() {
     return static_cast<SystemLanguage>(
@@ -91,8 +90,9 @@ void LocalizationMgr::SetSavedLanguage(SystemLanguage language) {
 void LocalizationMgr::Init() {
     if (!localizationAsset) localizationAsset = LocalizationAsset::LoadFile(LocalizationAsset::DefaultPath());
     for (const auto& row : localizationAsset->dataArray) {
-        std::map<SystemLanguage, std::string> texts{
-            {SystemLanguage::English, row.english}, {SystemLanguage::Korean, row.korean}, {SystemLanguage::Japanese, row.japanese}};
+        std::map<SystemLanguage, std::string> texts{{SystemLanguage::English, row.english},
+                                                    {SystemLanguage::Korean, row.korean},
+                                                    {SystemLanguage::Japanese, row.japanese}};
         if (!localizationDatas.emplace(row.key, std::move(texts)).second)
             throw std::invalid_argument("Localization key \"" + row.key + "\" is in the sheet twice");
     }

@@ -170,8 +170,6 @@ void SoundMgr::MuteMusicSources(bool mute) {
         if (s) s->SetMute(mute);
 }
 
-bool SoundMgr::SameClip(const Engine::AudioClipPtr& a, const Engine::AudioClipPtr& b) {
-    return a && b && a->name == b->name;
-}
+bool SoundMgr::SameClip(const Engine::AudioClipPtr& a, const Engine::AudioClipPtr& b) { return a && b && a->name == b->name; }
 
 }  // namespace Quillhaven

@@ -35,8 +35,10 @@ void SoundPlayList::RemoveSound(const Engine::AudioClipPtr& clip) {
     if (audioSource->clip != clip) return;  // the current track plays on
     Engine::AudioClipPtr next = GetNextSound();
     SetClip(next);
-    if (next) audioSource->Play();
-    else isPlaying = false;
+    if (next)
+        audioSource->Play();
+    else
+        isPlaying = false;
 }
 
 Engine::AudioClipPtr SoundPlayList::GetNextSound() const {

@@ -1,8 +1,7 @@
 #include "services/SoundPlayListController.h"
 
-#include "persistence/SettingMgr.h"
-
 #include "engine/Node.h"
+#include "persistence/SettingMgr.h"
 
 namespace Quillhaven {
 
@@ -41,14 +40,18 @@ void SoundPlayListController::OnDestroy() {
 
 void SoundPlayListController::OnUseBgm1Changed(bool value) {
     if (!soundPlayList) return;
-    if (value) soundPlayList->AddSound(bgm1);
-    else soundPlayList->RemoveSound(bgm1);
+    if (value)
+        soundPlayList->AddSound(bgm1);
+    else
+        soundPlayList->RemoveSound(bgm1);
 }
 
 void SoundPlayListController::OnUseBgm2Changed(bool value) {
     if (!soundPlayList) return;
-    if (value) soundPlayList->AddSound(bgm2);
-    else soundPlayList->RemoveSound(bgm2);
+    if (value)
+        soundPlayList->AddSound(bgm2);
+    else
+        soundPlayList->RemoveSound(bgm2);
 }
 
 }  // namespace Quillhaven

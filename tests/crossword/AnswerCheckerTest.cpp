@@ -32,7 +32,8 @@ TEST_F(CrosswordChecker, WordCompletedThroughCrossingsIsMatchedAndFinishesThePuz
 
 TEST_F(CrosswordChecker, OneAnswerCanCompleteSeveralCrossingWords) {
     // Down words at columns 0 and 2 are fixed except for their top cells, which the across word covers.
-    auto across = Word("가나다", 0, 0, H), left = Word("가라", 0, 0, V), right = Word("다마", 2, 0, V), open = Word("바사", 5, 5, H);
+    auto across = Word("가나다", 0, 0, H), left = Word("가라", 0, 0, V), right = Word("다마", 2, 0, V),
+         open = Word("바사", 5, 5, H);
     std::vector<WordDataForGamePtr> words{left, across, open, right};
     w.board->GenerateBoard(Map(words));
     Cell(0, 1)->SetCompleteState();
@@ -87,7 +88,8 @@ TEST_F(CrosswordChecker, NearestOpenWordTiesGoToMapOrderAndRemovalsKeepTheOrder)
 
 TEST_F(CrosswordChecker, ConnectedOpenWordIsTheFirstByLetterPosition) {
     // Across word with down words crossing it at letters 1 and 3.
-    auto across = Word("가나다라마", 2, 2, H), at3 = Word("라바", 5, 2, V), at1 = Word("사나", 3, 1, V), other = Word("자차", 8, 8, H);
+    auto across = Word("가나다라마", 2, 2, H), at3 = Word("라바", 5, 2, V), at1 = Word("사나", 3, 1, V),
+         other = Word("자차", 8, 8, H);
     std::vector<WordDataForGamePtr> words{other, at3, across, at1};
     w.board->GenerateBoard(Map(words));
     AnswerChecker checker(words, w.board);

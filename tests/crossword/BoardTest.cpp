@@ -87,14 +87,14 @@ TEST_F(CrosswordBoard, HitTestEdges) {
         bool hit;
         CellIndex cell;
     } cases[] = {
-        {{-W / 2 + 1, Hh / 2 - 1}, true, {0, 0}},     // just inside the top-left corner
+        {{-W / 2 + 1, Hh / 2 - 1}, true, {0, 0}},  // just inside the top-left corner
         {{-W / 2 + 53.9f, Hh / 2 - 53.9f}, true, {0, 0}},
-        {{-W / 2 + 54, Hh / 2 - 1}, true, {1, 0}},    // px exactly 54 is the next column
-        {{W / 2 - 1, -Hh / 2 + 1}, true, {9, 8}},     // bottom-right corner
-        {{W / 2, 0}, false, {}},                      // px exactly 540: column 10
-        {{0, -Hh / 2}, false, {}},                    // py exactly 486: row 9
-        {{-W / 2 - 0.5f, 0}, false, {}},              // left of the board
-        {{0, Hh / 2 + 0.5f}, false, {}},              // above the board
+        {{-W / 2 + 54, Hh / 2 - 1}, true, {1, 0}},                // px exactly 54 is the next column
+        {{W / 2 - 1, -Hh / 2 + 1}, true, {9, 8}},                 // bottom-right corner
+        {{W / 2, 0}, false, {}},                                  // px exactly 540: column 10
+        {{0, -Hh / 2}, false, {}},                                // py exactly 486: row 9
+        {{-W / 2 - 0.5f, 0}, false, {}},                          // left of the board
+        {{0, Hh / 2 + 0.5f}, false, {}},                          // above the board
         {{-W / 2 + 5 * 54 + 1, Hh / 2 - 4 * 54 - 1}, false, {}},  // (5, 4) is hidden
     };
     for (const auto& c : cases) {
@@ -115,12 +115,22 @@ TEST_F(CrosswordBoard, DirectionCalculationTable) {
         bool across, down;
         Direction result;
     } cases[] = {
-        {V, true, true, H},   {V, true, false, H},  {V, false, true, V},  {V, false, false, Direction::None},
-        {H, true, true, V},   {H, false, true, V},  {H, true, false, H},  {H, false, false, Direction::None},
-        {Direction::None, true, true, H}, {Direction::None, true, false, H}, {Direction::None, false, true, V},
+        {V, true, true, H},
+        {V, true, false, H},
+        {V, false, true, V},
+        {V, false, false, Direction::None},
+        {H, true, true, V},
+        {H, false, true, V},
+        {H, true, false, H},
+        {H, false, false, Direction::None},
+        {Direction::None, true, true, H},
+        {Direction::None, true, false, H},
+        {Direction::None, false, true, V},
         {Direction::None, false, false, Direction::None},
-        {Direction::All, true, true, Direction::All}, {Direction::All, true, false, Direction::All},
-        {Direction::All, false, true, Direction::All}, {Direction::All, false, false, Direction::None},
+        {Direction::All, true, true, Direction::All},
+        {Direction::All, true, false, Direction::All},
+        {Direction::All, false, true, Direction::All},
+        {Direction::All, false, false, Direction::None},
     };
     for (const auto& c : cases) {
         cell->SetHorizontalWordData(c.across ? a : nullptr);
@@ -134,7 +144,7 @@ TEST(CrosswordBoardIndex, IsValidIndexTable) {
     struct Case {
         CellIndex index;
         bool valid;
-    } cases[] = {{{0, 0}, true}, {{9, 8}, true}, {{9, 0}, true}, {{0, 8}, true}, {{10, 0}, false},
+    } cases[] = {{{0, 0}, true},  {{9, 8}, true},   {{9, 0}, true},   {{0, 8}, true},  {{10, 0}, false},
                  {{0, 9}, false}, {{-1, 0}, false}, {{0, -1}, false}, {{10, 9}, false}};
     for (const auto& c : cases) EXPECT_EQ(BoardController::IsValidIndex(c.index), c.valid) << c.index.x << "," << c.index.y;
 }

@@ -115,7 +115,8 @@ TEST_F(CrosswordCatalogue, BadgePicturesAreClamped) {
 }
 
 TEST_F(CrosswordCatalogue, LetterDatabaseHoldsEachLetterOnceInFirstSeenOrder) {
-    LetterDatabase::SetUpDatabase({Map({Word("사과", 0, 0, H), Word("사람", 0, 0, V)}), Map({Word("과자", 2, 3, H), Word("람보", 5, 5, V)})});
+    LetterDatabase::SetUpDatabase(
+        {Map({Word("사과", 0, 0, H), Word("사람", 0, 0, V)}), Map({Word("과자", 2, 3, H), Word("람보", 5, 5, V)})});
     EXPECT_EQ(std::u16string(LetterDatabase::database.begin(), LetterDatabase::database.end()), u"사과람자보");
     // The catalogue feeds only playable maps, in stage order.
     auto* m = Make(LoadTextAssetsFromFolder(kData + "/maps"));
@@ -140,8 +141,8 @@ TEST_F(CrosswordCatalogue, RandomLetterComesFromTheDatabase) {
 
 TEST_F(CrosswordCatalogue, AddedMapsAreCheckedAndAppended) {
     auto* m = Make(LoadTextAssetsFromFolder(kData + "/maps"));
-    m->AddCrosswordMaps({{"extra.json", R"({"wordDatas":[{"word":"하늘","wordType":1,"x":0,"y":0,"direction":1}]})"},
-                         {"bad.json", "{oops"}});
+    m->AddCrosswordMaps(
+        {{"extra.json", R"({"wordDatas":[{"word":"하늘","wordType":1,"x":0,"y":0,"direction":1}]})"}, {"bad.json", "{oops"}});
     EXPECT_EQ(m->MaxStage(), 5);
     EXPECT_TRUE(m->IsPlayable(3));
     EXPECT_FALSE(m->IsPlayable(4));

@@ -25,13 +25,15 @@ struct CrosswordHighlight : BoardFixture {
         w.board->GenerateBoard(Map({tree, person, butterfly, sea}));
         w.highlight->Init(w.board);
         w.letterButtons->Init();
-        w.letterButtons->letterSelectionButtonClickHandler.Add(w.highlight, &BoardHighlightController::OnLetterSelectionBoardClick);
+        w.letterButtons->letterSelectionButtonClickHandler.Add(w.highlight,
+                                                               &BoardHighlightController::OnLetterSelectionBoardClick);
         w.highlight->onCorrectAnswer.Add(this, [this](const WordDataForGamePtr& word) {
             // The cells are fixed before anyone hears of the right answer.
             EXPECT_TRUE(w.board->IsCompletedWord(*word));
             results.push_back("right " + word->word);
         });
-        w.highlight->onWrongAnswer.Add(this, [this](const WordDataForGamePtr& word) { results.push_back("wrong " + word->word); });
+        w.highlight->onWrongAnswer.Add(this,
+                                       [this](const WordDataForGamePtr& word) { results.push_back("wrong " + word->word); });
         Engine::Audio::SetDevice(audio);
         auto click = std::make_shared<Engine::AudioClip>();
         click->name = "click";
@@ -115,9 +117,9 @@ TEST_F(CrosswordHighlight, WrongAnswerKeepsTheTypedLettersUntilTheWordIsSelected
 }
 
 TEST_F(CrosswordHighlight, FixedCellsAreSkippedAndKeptWhenLeavingAWord) {
-    w.board->SetCompleteWord(*person);     // fixes 사 at (0,0)
+    w.board->SetCompleteWord(*person);  // fixes 사 at (0,0)
     Cell(1, 0)->SetLetter(u'과');
-    Cell(1, 0)->SetCompleteState();        // and 과 at (1,0)
+    Cell(1, 0)->SetCompleteState();  // and 과 at (1,0)
     Select(tree);
     EXPECT_EQ(w.highlight->SelectedLetterIndex(), 2);
     // Fixed cells of the word are highlighted too.

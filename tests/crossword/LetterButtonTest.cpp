@@ -19,10 +19,11 @@ struct CrosswordLetterRow : BoardFixture {
         BoardFixture::SetUp();
         row = w.letterButtons;
         row->Init();
-        row->letterSelectionButtonClickHandler.Add(this, [this](LetterSelectionButtonController* sender, const LetterSelectionButtonClickEventArgs& e) {
-            EXPECT_EQ(sender, row);
-            raised += e.letter;
-        });
+        row->letterSelectionButtonClickHandler.Add(
+            this, [this](LetterSelectionButtonController* sender, const LetterSelectionButtonClickEventArgs& e) {
+                EXPECT_EQ(sender, row);
+                raised += e.letter;
+            });
         Random::Seed(5);
     }
     LetterSelectionButton* B(int i) const { return row->letterSelectionButtons[static_cast<std::size_t>(i)]; }

@@ -87,8 +87,8 @@ TEST(CrosswordMapJson, WrittenMapReadsBackTheSame) {
 }
 
 TEST(CrosswordMapLookups, GetWordDataAndSameTypeKeepMapOrder) {
-    CrosswordMap m = Map({Word("가나", 0, 0, H, WordType::Term), Word("가다", 0, 0, V, WordType::Idiom),
-                          Word("다리", 0, 1, H, WordType::Term)});
+    CrosswordMap m = Map(
+        {Word("가나", 0, 0, H, WordType::Term), Word("가다", 0, 0, V, WordType::Idiom), Word("다리", 0, 1, H, WordType::Term)});
     EXPECT_EQ(m.GetWordData("가다"), m.wordDatas[1]);
     EXPECT_EQ(m.GetWordData("가"), nullptr);
     EXPECT_EQ(m.GetWordData("없음"), nullptr);
@@ -103,10 +103,21 @@ TEST(WordTypeToString, DisplayNamesOfEveryNumber) {
     struct Case {
         int number;
         const char* name;
-    } cases[] = {{0, ""},           {1, "인문"},       {2, "용어"},          {3, "일반상식"},
-                 {4, "시사상식"},   {5, "사자성어,속담"}, {6, "문화(미디어)"}, {7, "역사"},
-                 {8, "과학,수학,IT"}, {9, "정치,법률"},  {10, "경제,경영"},    {11, ""},
-                 {12, ""},          {200, ""},         {255, ""}};
+    } cases[] = {{0, ""},
+                 {1, "인문"},
+                 {2, "용어"},
+                 {3, "일반상식"},
+                 {4, "시사상식"},
+                 {5, "사자성어,속담"},
+                 {6, "문화(미디어)"},
+                 {7, "역사"},
+                 {8, "과학,수학,IT"},
+                 {9, "정치,법률"},
+                 {10, "경제,경영"},
+                 {11, ""},
+                 {12, ""},
+                 {200, ""},
+                 {255, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(WordMeaningController::WordTypeToString(static_cast<WordType>(c.number)), c.name) << c.number;
 }

@@ -43,7 +43,8 @@ TEST(CrosswordMapValidator, EachFaultIsNamedWithItsFile) {
         {ValidMap(Extra("바다", 11, 5, 5, 1)), "category 11 is not one of 1-10"},
         {ValidMap(Extra("사과", 1, 5, 5, 1)), "wordDatas[3] \"사과\" repeats the word of wordDatas[0]"},
         {ValidMap(Extra("자두", 1, 9, 7, 2)), "cell (9, 8): across \"과자\" has '자' but down \"자두\" has '두'"},
-        {ValidMap(Extra("바다", 1, 1, 0, 1)), "cell (1, 0): \"사과\" and \"바다\" run the same way over it with different letters"},
+        {ValidMap(Extra("바다", 1, 1, 0, 1)),
+         "cell (1, 0): \"사과\" and \"바다\" run the same way over it with different letters"},
         {R"({"wordDatas":[{"word":"바다","wordType":1,"x":"0","y":0,"direction":1}]})", "wordDatas[0].x must be an integer"},
     };
     for (auto& c : cases) {

@@ -17,7 +17,9 @@ TEST(CrosswordMeaningPanel, ShowsCategoryAndMeaningFromTheTopAndClearsForNoWord)
 
     WordData word;
     word.word = "일석이조";
-    word.info = "돌 하나로 새 두 마리를 잡는다는 뜻으로, 한 가지 일로 두 가지 이익을 얻음을 이르는 말. 아주 긴 설명이 여러 줄에 걸쳐 이어진다.";
+    word.info =
+        "돌 하나로 새 두 마리를 잡는다는 뜻으로, 한 가지 일로 두 가지 이익을 얻음을 이르는 말. 아주 긴 설명이 여러 줄에 걸쳐 "
+        "이어진다.";
     word.wordType = WordType::Idiom;
     panel->SetText(&word);
     EXPECT_EQ(panel->typeText->GetText(), "[사자성어,속담]");

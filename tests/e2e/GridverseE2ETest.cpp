@@ -41,8 +41,8 @@ struct Outcome {
 class Gridverse : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("gv-e2e-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("gv-e2e-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
         ASSERT_TRUE(fs::exists(Binary())) << "build the gridverse program first: " << Binary();
@@ -54,9 +54,9 @@ protected:
     static std::string Binary() { return BuildDir() + "/gridverse"; }
 
     Outcome Launch(const std::string& args, const std::string& audioDriver = "dummy") {
-        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=" + audioDriver + " '" + Binary() +
-                          "' --data-dir '" + (dir / "data").string() + "' --content-url http://127.0.0.1:9 " + args + " >'" +
-                          (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=" + audioDriver + " '" +
+                          Binary() + "' --data-dir '" + (dir / "data").string() + "' --content-url http://127.0.0.1:9 " + args +
+                          " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
         int status = std::system(cmd.c_str());
         Outcome r;
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -86,8 +86,9 @@ public:
         getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
         port = ntohs(a.sin_port);
         std::string missing = "HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
-        std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
-                             std::to_string(body.size()) + "\r\n\r\n" + body;
+        std::string answer =
+            "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
+            std::to_string(body.size()) + "\r\n\r\n" + body;
         thread = std::thread([this, answer, missing] {
             for (int served = 0; served < 8; ++served) {
                 int c = accept(fd, nullptr, nullptr);
@@ -186,17 +187,24 @@ TEST_F(Gridverse, PlaysAScriptAndLeavesScreenshotsAndItsPreferences) {
     Target t = AcrossOnlyCell();
     ASSERT_GE(t.cell, 0) << "the first map has no cell of an across word alone";
     auto before = dir / "before.png", after = dir / "after.png", dark = dir / "dark.png";
-    auto script = Script("# select a word by tapping one of its cells\n"
-                         "wait 0.3\n"
-                         "shot " + before.string() + "\n"
-                         "tap Cell " + std::to_string(t.cell) + "\n"
-                         "wait 0.3\n"
-                         "shot " + after.string() + "\n"
-                         "tap Letter Button 3\n"
-                         "wait 0.6\n"
-                         "key d\n"
-                         "wait 0.3\n"
-                         "quit\n");
+    auto script = Script(
+        "# select a word by tapping one of its cells\n"
+        "wait 0.3\n"
+        "shot " +
+        before.string() +
+        "\n"
+        "tap Cell " +
+        std::to_string(t.cell) +
+        "\n"
+        "wait 0.3\n"
+        "shot " +
+        after.string() +
+        "\n"
+        "tap Letter Button 3\n"
+        "wait 0.6\n"
+        "key d\n"
+        "wait 0.3\n"
+        "quit\n");
     Outcome r = Launch("--script '" + script.string() + "' --screenshot '" + dark.string() + "'");
     ASSERT_EQ(r.code, 0) << r.err;
 
@@ -251,10 +259,8 @@ TEST_F(Gridverse, RefusesABadScriptAndNamesTheLine) {
         const char* script;
         const char* message;
     } cases[] = {
-        {"wait 1\njump 3\n", "script.txt:2: unknown command \"jump\""},
-        {"key f13\n", "script.txt:1: unknown key"},
-        {"tapxy 10\n", "script.txt:1: tapxy needs two numbers"},
-        {"wait soon\n", "script.txt:1: wait needs a number"},
+        {"wait 1\njump 3\n", "script.txt:2: unknown command \"jump\""}, {"key f13\n", "script.txt:1: unknown key"},
+        {"tapxy 10\n", "script.txt:1: tapxy needs two numbers"},        {"wait soon\n", "script.txt:1: wait needs a number"},
         {"wait 1e30\n", "script.txt:1: wait needs a number"},
     };
     for (auto& c : cases) {
@@ -275,7 +281,8 @@ TEST_F(Gridverse, TheDayWordIsShownAsPlainText) {
     OneAnswerServer server("<color=#FF0000>사과</color>\t과일의 한 가지\r\n");
     auto shot = dir / "daily.png";
     auto script = Script("wait 3\nquit\n");
-    Outcome r = Launch("--content-url " + server.Url() + "/ --script '" + script.string() + "' --screenshot '" + shot.string() + "'");
+    Outcome r =
+        Launch("--content-url " + server.Url() + "/ --script '" + script.string() + "' --screenshot '" + shot.string() + "'");
     ASSERT_EQ(r.code, 0) << r.err;
     Png p(shot);
     ASSERT_TRUE(p.s);
@@ -291,7 +298,9 @@ TEST_F(Gridverse, CommandLine) {
     struct Case {
         const char* args;
         const char* message;
-    } cases[] = {{"--frames 0", "--frames needs a positive whole number"}, {"--frames", "--frames needs a value"}, {"--fly", "unknown option --fly"}};
+    } cases[] = {{"--frames 0", "--frames needs a positive whole number"},
+                 {"--frames", "--frames needs a value"},
+                 {"--fly", "unknown option --fly"}};
     for (auto& c : cases) {
         Outcome r = Launch(c.args);
         EXPECT_EQ(r.code, 2) << c.args;

@@ -130,8 +130,8 @@ TEST_F(HttpCurl, AnswersTheGameMustNotTakeAreNetworkErrors) {
     struct Case {
         std::string url, error;
     } cases[] = {
-        {server.Url("/huge"), "larger than 8 MiB"},    // a broken server cannot fill the memory
-        {"file:///etc/hostname", ""},                  // nor can a content URL read local files
+        {server.Url("/huge"), "larger than 8 MiB"},  // a broken server cannot fill the memory
+        {"file:///etc/hostname", ""},                // nor can a content URL read local files
     };
     for (auto& c : cases) {
         auto r = WebRequest::Get(c.url);

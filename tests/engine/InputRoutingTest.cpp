@@ -70,7 +70,7 @@ TEST(InputRouting, ButtonShowsThePictureOfItsState) {
     Input::PointerUp(Harness::CenterOf(f.front));
     f.h.Step();
     EXPECT_EQ(f.h.SpriteOf("Canvas/Front"), "selected");  // the last control pressed
-    f.h.TapAt({5, 5});                                     // pressing nothing clears the selection
+    f.h.TapAt({5, 5});                                    // pressing nothing clears the selection
     EXPECT_EQ(f.h.SpriteOf("Canvas/Front"), "normal");
     b->SetInteractable(false);
     EXPECT_EQ(f.h.SpriteOf("Canvas/Front"), "disabled");

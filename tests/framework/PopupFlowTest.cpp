@@ -127,7 +127,9 @@ TEST(Popups, CallbackPopupReportsHowItWasClosedAfterTheSlideOut) {
     };
     const std::vector<Case> cases = {
         {"exit button", true, [](PopupScene& f) { f.mgr->ExitWithAnimation(PopupID::Shop, MakeArgs("exit")); }, {"exit"}},
-        {"continue button", true, [](PopupScene& f) { f.mgr->ExitWithAnimation(PopupID::Shop, MakeArgs("continue")); },
+        {"continue button",
+         true,
+         [](PopupScene& f) { f.mgr->ExitWithAnimation(PopupID::Shop, MakeArgs("continue")); },
          {"continue"}},
         {"back key", true, [](PopupScene& f) { f.mgr->CloseOpenedPopup(); }, {""}},
         {"not a string", true, [](PopupScene& f) { f.mgr->ExitWithAnimation(PopupID::Shop, MakeArgs(3)); }, {""}},
@@ -152,7 +154,8 @@ TEST(Popups, CallbackPopupReportsHowItWasClosedAfterTheSlideOut) {
 TEST(Popups, ReopeningWhileItHidesCancelsTheHide) {
     PopupScene f;
     std::vector<std::string> got;
-    f.mgr->EnterWithAnimation(PopupID::Shop, Slide(), MakeArgs(PopupClosedDelegate([&](const std::string& m) { got.push_back(m); })));
+    f.mgr->EnterWithAnimation(PopupID::Shop, Slide(),
+                              MakeArgs(PopupClosedDelegate([&](const std::string& m) { got.push_back(m); })));
     f.h.StepSeconds(0.3f);
     f.mgr->ExitWithAnimation(PopupID::Shop, MakeArgs("exit"));
     f.h.Step(5);

@@ -255,8 +255,8 @@ TEST(Screens, SlideToTheRightBringsTheNewScreenFromTheRightEdge) {
     auto* slide = f.canvas->CreateChild("Transition")->AddComponent<GameScreenTransition>();
     slide->animationDuration = 0.5f;
     f.mgr->Enter(ScreenID::Title, {});
-    slide->SwitchScreen(ScreenID::StageSelect, GameScreenTransition::XMoveDir::Right, GameScreenTransition::YMoveDir::None,
-                        {}, {});
+    slide->SwitchScreen(ScreenID::StageSelect, GameScreenTransition::XMoveDir::Right, GameScreenTransition::YMoveDir::None, {},
+                        {});
     EXPECT_EQ(f.stage->GetNode()->anchoredPosition, (Vector2{576, 0}));
     f.h.Step(15);
     EXPECT_GT(f.stage->GetNode()->anchoredPosition.x, 0);
@@ -273,8 +273,8 @@ TEST(Screens, SlideToAScreenActiveBeneathMovesThatScreenAndExitsTheCurrentOne) {
     slide->animationDuration = 0.5f;
     f.mgr->Enter(ScreenID::StageSelect, {});
     f.mgr->Enter(ScreenID::Title, {});
-    slide->SwitchScreen(ScreenID::StageSelect, GameScreenTransition::XMoveDir::Right, GameScreenTransition::YMoveDir::None,
-                        {}, {});
+    slide->SwitchScreen(ScreenID::StageSelect, GameScreenTransition::XMoveDir::Right, GameScreenTransition::YMoveDir::None, {},
+                        {});
     EXPECT_EQ(f.stage->GetNode()->anchoredPosition, (Vector2{576, 0}));
     EXPECT_EQ(f.title->GetNode()->anchoredPosition, (Vector2{0, 0}));
     f.h.StepSeconds(0.6f);

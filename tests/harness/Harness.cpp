@@ -20,8 +20,7 @@ namespace Engine::Testing {
 
 Harness::Harness() : device(std::make_shared<RecordingDevice>()), logLines(std::make_shared<std::vector<std::string>>()) {
     static std::atomic<int> counter{0};
-    dataDir = (std::filesystem::temp_directory_path() /
-               ("gv-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++)))
+    dataDir = (std::filesystem::temp_directory_path() / ("gv-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++)))
                   .string();
     std::filesystem::remove_all(dataDir);
     FileSystem::SetPersistentDataPath(dataDir);
@@ -34,7 +33,10 @@ Harness::Harness() : device(std::make_shared<RecordingDevice>()), logLines(std::
     Screen::SetSize(576, 1024);
     auto lines = logLines;
     Log::SetSink([lines](LogLevel level, const std::string& text) {
-        lines->push_back(std::string(level == LogLevel::Info ? "info: " : level == LogLevel::Warning ? "warning: " : "error: ") + text);
+        lines->push_back(std::string(level == LogLevel::Info      ? "info: "
+                                     : level == LogLevel::Warning ? "warning: "
+                                                                  : "error: ") +
+                         text);
     });
 }
 

@@ -66,8 +66,7 @@ TEST_F(CloudBridge, AnAnswerMayAskAgainFromInsideItsCallback) {
     h.Step();
     cloud.settings->failOpen = false;
     h.Step(2);
-    EXPECT_EQ(heard, (std::vector<std::string>{"l false", "login again true", "inner", "l outer", "o false",
-                                                 "open again true"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"l false", "login again true", "inner", "l outer", "o false", "open again true"}));
     EXPECT_TRUE(G().IsOpened());
 }
 

@@ -33,9 +33,7 @@ struct Ads {
     }
     // Real time passes (as in the background) while game time barely moves.
     void RealSeconds(float s) { Scene::Current().Step(1.f / 60, s); }
-    int Interstitials() const {
-        return static_cast<int>(std::count(ads->shown.begin(), ads->shown.end(), AdKind::Interstitial));
-    }
+    int Interstitials() const { return static_cast<int>(std::count(ads->shown.begin(), ads->shown.end(), AdKind::Interstitial)); }
 };
 
 }  // namespace

@@ -164,8 +164,14 @@ struct Music : Audible {
         controller->bgm2 = bgm2;
         h.Step();
     }
-    void Set1(bool v) { use1 = v; changed1.Invoke(v); }
-    void Set2(bool v) { use2 = v; changed2.Invoke(v); }
+    void Set1(bool v) {
+        use1 = v;
+        changed1.Invoke(v);
+    }
+    void Set2(bool v) {
+        use2 = v;
+        changed2.Invoke(v);
+    }
     std::string Playing() const {
         AudioSource* s = list->audioSource;
         return s && s->clip && s->IsPlaying() ? s->clip->name : "";

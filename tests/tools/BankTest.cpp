@@ -24,7 +24,9 @@ Bank CheckText(const std::string& text) {
 }  // namespace
 
 TEST(BankCheck, GoodRowsAreKeptWithTheirLetters) {
-    Bank bank = CheckText("# comment\n\n철학\t1\t세계와 인간 삶의 근본 원리를 따지는 학문\t哲學\n고구마\t3\t땅속 덩이뿌리를 쪄 먹는 달콤한 작물\r\n");
+    Bank bank = CheckText(
+        "# comment\n\n철학\t1\t세계와 인간 삶의 근본 원리를 따지는 학문\t哲學\n고구마\t3\t땅속 덩이뿌리를 쪄 먹는 달콤한 "
+        "작물\r\n");
     EXPECT_TRUE(bank.faults.empty()) << bank.faults[0].ToString();
     ASSERT_EQ(bank.words.size(), 2u);
     EXPECT_EQ(bank.words[0].hanja, "哲學");
@@ -49,7 +51,9 @@ TEST(BankCheck, EachBrokenRuleIsReportedWithFileAndLine) {
         {"철학\t0\t세계와 인간 삶의 근본 원리를 따지는 학문", "not a number from 1 to 10"},
         {"철학\t1a\t세계와 인간 삶의 근본 원리를 따지는 학문", "not a number from 1 to 10"},
         {"철학\t1\t짧은 뜻풀이", "clue has 6 characters"},
-        {"철학\t1\t가나다라마바사아자차카타파하거가나다라마바사아자차카타파하거가나다라마바사아자차카타파하거가나다라마바사아자차카타파하거너", "clue has 61 characters"},
+        {"철학\t1\t가나다라마바사아자차카타파하거가나다라마바사아자차카타파하거가나다라마바사아자차카타파하거가나다라마바사아자차"
+         "카타파하거너",
+         "clue has 61 characters"},
         {"철학\t1\t 세계와 인간 삶의 근본 원리를 따지는 학문", "starts or ends with a space"},
         {"철학\t1\t세계와 인간 삶의 근본 \xEC\x9B원리를 따지는 학문", "broken UTF-8"},
         {"철학\t1\t세계와 인간 삶의 근본\x0B원리를 따지는 학문", "control character"},
@@ -84,9 +88,10 @@ TEST(BankCheck, DuplicatesAcrossFilesNameTheFirstRow) {
 
 TEST(BankCheck, TotalsNeedEnoughWordsInEveryCategoryAndMostlyFourSyllableIdioms) {
     ToolsTest::TempDir dir;
-    dir.File("05.tsv", "새옹지마\t5\t좋고 나쁜 일은 늘 바뀌어 알 수 없음\n티끌모아\t5\t작은 것도 쌓이면 크게 된다는 옛말\n"
-                       "고진\t5\t두 글자로 줄인 말의 예시로 쓰는 뜻풀이\n누워떡\t5\t세 글자로 줄인 말의 예시로 쓰는 뜻풀이\n"
-                       "소귀에\t5\t세 글자로 줄인 말의 예시로 쓰는 뜻풀이\n");
+    dir.File("05.tsv",
+             "새옹지마\t5\t좋고 나쁜 일은 늘 바뀌어 알 수 없음\n티끌모아\t5\t작은 것도 쌓이면 크게 된다는 옛말\n"
+             "고진\t5\t두 글자로 줄인 말의 예시로 쓰는 뜻풀이\n누워떡\t5\t세 글자로 줄인 말의 예시로 쓰는 뜻풀이\n"
+             "소귀에\t5\t세 글자로 줄인 말의 예시로 쓰는 뜻풀이\n");
     BankRules rules;
     rules.minWords = 6;
     rules.minPerCategory = 1;

@@ -1,7 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,8 +98,7 @@ TEST(ContentServer, DateTextIsRfc1123InGmt) {
     EXPECT_EQ(HttpDate(0), "Thu, 01 Jan 1970 00:00:00 GMT");
     EXPECT_EQ(HttpDate(1798731000), "Thu, 31 Dec 2026 15:30:00 GMT");
     for (const char* bad : {"Thu, 31 Dec 2026 15:30:00 UTC", "Thu 31 Dec 2026 15:30:00 GMT", "Thx, 31 Dec 2026 15:30:00 GMT",
-                            "Thu, 31 Dez 2026 15:30:00 GMT", "Thu, 3l Dec 2026 15:30:00 GMT",
-                            "n T, 31 Dec 2026 15:30:00 GMT"})
+                            "Thu, 31 Dez 2026 15:30:00 GMT", "Thu, 3l Dec 2026 15:30:00 GMT", "n T, 31 Dec 2026 15:30:00 GMT"})
         EXPECT_FALSE(IsRfc1123(bad)) << bad;
     EXPECT_TRUE(IsRfc1123(HttpDate(1798731000)));
 }
@@ -137,7 +136,7 @@ TEST(ContentServer, ServesFilesAsUtf8TextWithADateOnEveryAnswer) {
     struct Case {
         const char* path;
         int status;
-    } refused[] = {{"/crossword/", 404}, {"/crossword", 404}, {"/crossword/20270101.txt", 404},
+    } refused[] = {{"/crossword/", 404}, {"/crossword", 404},     {"/crossword/20270101.txt", 404},
                    {"/link.txt", 404},   {"/../secret.txt", 404}, {"/crossword/%2e%2e/%2e%2e/secret.txt", 404}};
     for (const auto& r : refused) {
         auto res = c.Get(r.path);
@@ -305,8 +304,8 @@ TEST(ContentServerProgram, PrintsItsPortServesAndStopsOnTerm) {
     kill(pid, SIGTERM);
     EXPECT_EQ(exitCode(pid), 0);
 
-    for (auto args : std::vector<std::vector<std::string>>{{"--port", "8787"}, {"--root", site.root, "--port", "70000"},
-                                                           {"--root", site.root, "--bogus"}}) {
+    for (auto args : std::vector<std::vector<std::string>>{
+             {"--port", "8787"}, {"--root", site.root, "--port", "70000"}, {"--root", site.root, "--bogus"}}) {
         pid = run(args, &fd);
         close(fd);
         EXPECT_EQ(exitCode(pid), 2) << args.back();

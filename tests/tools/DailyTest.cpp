@@ -22,12 +22,8 @@ TEST(Daily, SentencesAreCountedAtTheirEnds) {
         const char* text;
         int sentences;
     } cases[] = {
-        {"하나입니다. 둘입니다.", 2},
-        {"약 3.5배입니다. 끝입니다.", 2},
-        {"정말일까요?! 그렇습니다.", 2},
-        {"음... 그렇습니다.", 2},
-        {"마침표가 없습니다", 0},
-        {"첫째. 둘째! 셋째? 넷째. 다섯째.", 5},
+        {"하나입니다. 둘입니다.", 2}, {"약 3.5배입니다. 끝입니다.", 2}, {"정말일까요?! 그렇습니다.", 2},
+        {"음... 그렇습니다.", 2},     {"마침표가 없습니다", 0},         {"첫째. 둘째! 셋째? 넷째. 다섯째.", 5},
     };
     for (const auto& c : cases) EXPECT_EQ(CountSentences(c.text), c.sentences) << c.text;
 }
@@ -47,7 +43,7 @@ TEST(Daily, EachBrokenRowIsReportedWithItsLine) {
         {"광합성\t광합성은 식물의 일입니다. 잎에서 일어납니다.", "gives away the word"},
         {"광합성\t", "explanation is empty"},
         {"광합성\t하나입니다. 둘\xED\xA0\x80입니다.", "broken UTF-8"},  // a surrogate
-        {"광합\xC0\xAE\t하나입니다. 둘입니다.", "broken UTF-8"},          // an overlong '.'
+        {"광합\xC0\xAE\t하나입니다. 둘입니다.", "broken UTF-8"},        // an overlong '.'
     };
     for (const auto& c : cases) {
         std::vector<Fault> faults;
@@ -63,7 +59,8 @@ TEST(Daily, DuplicatesAndTooShortAListAreFaults) {
     std::vector<Fault> faults;
     DailyRules rules;
     rules.minEntries = 3;
-    auto text = std::string(kGoodRow) + "\n" + "노블레스 오블리주\t높은 신분에 따르는 도덕적 의무를 말합니다. 프랑스어에서 왔습니다.\n" + kGoodRow + "\n";
+    auto text = std::string(kGoodRow) + "\n" +
+                "노블레스 오블리주\t높은 신분에 따르는 도덕적 의무를 말합니다. 프랑스어에서 왔습니다.\n" + kGoodRow + "\n";
     auto entries = LoadEntries("e.tsv", text, rules, faults);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].word, "노블레스 오블리주");

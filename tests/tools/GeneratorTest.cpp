@@ -71,7 +71,8 @@ TEST(Generator, EveryMapKeepsTheGameAndLayoutAndLevelRules) {
 TEST(Generator, ATinyBankGivesMapsTheCheckerTurnsDown) {
     Bank bank;
     BankRules rules;
-    CheckBankText("t.tsv", "가나다\t1\t시험용으로 만든 세 글자 낱말 하나\n다라마\t2\t시험용으로 만든 세 글자 낱말 둘\n", rules, bank);
+    CheckBankText("t.tsv", "가나다\t1\t시험용으로 만든 세 글자 낱말 하나\n다라마\t2\t시험용으로 만든 세 글자 낱말 둘\n", rules,
+                  bank);
     GeneratorOptions o;
     o.levels = 1;
     o.attemptsPerMap = 2;
@@ -155,7 +156,8 @@ TEST(Catalogue, ProgramOnPathsItCannotUseEndsWithAFailure) {
     ToolsTest::TempDir dir;
     dir.File("lists/a.tsv", "철학\t1\t세계와 인간 삶의 근본 원리를 따지는 학문\n");
     auto blocker = dir.File("file", "");
-    int status = std::system((exe + " layout " + (dir.Path() / "lists").string() + " " + blocker + "/out >/dev/null 2>&1").c_str());
+    int status =
+        std::system((exe + " layout " + (dir.Path() / "lists").string() + " " + blocker + "/out >/dev/null 2>&1").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
 }

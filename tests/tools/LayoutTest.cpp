@@ -86,13 +86,12 @@ TEST(Layout, EachLayoutFaultIsFound) {
         const char* message;
     } cases[] = {
         {"too few words", Map({{"가나다", 0, 0, 'a'}, {"가라바", 0, 0, 'd'}}), "holds 2 words"},
-        {"side by side", Map({{"가나다", 0, 0, 'a'}, {"가라바", 0, 0, 'd'}, {"라마", 0, 1, 'a'}}),
-         "is not exactly one word"},
+        {"side by side", Map({{"가나다", 0, 0, 'a'}, {"가라바", 0, 0, 'd'}, {"라마", 0, 1, 'a'}}), "is not exactly one word"},
         {"end to end", Map({{"가나다", 0, 0, 'a'}, {"라마", 3, 0, 'a'}, {"가라", 0, 0, 'd'}, {"라바", 3, 0, 'd'}}),
          "across run of 5 letters from (0,0)"},
-        {"crosses nothing", Map({{"가나다", 0, 0, 'a'}, {"가라바", 0, 0, 'd'}, {"사아", 5, 5, 'a'}}), "\"사아\" crosses no other word"},
-        {"two groups",
-         Map({{"가나다", 0, 0, 'a'}, {"가라바", 0, 0, 'd'}, {"사아자", 5, 5, 'a'}, {"사차카", 5, 5, 'd'}}),
+        {"crosses nothing", Map({{"가나다", 0, 0, 'a'}, {"가라바", 0, 0, 'd'}, {"사아", 5, 5, 'a'}}),
+         "\"사아\" crosses no other word"},
+        {"two groups", Map({{"가나다", 0, 0, 'a'}, {"가라바", 0, 0, 'd'}, {"사아자", 5, 5, 'a'}, {"사차카", 5, 5, 'd'}}),
          "2 separate groups"},
         {"same-direction overlap", Map({{"가나다", 0, 0, 'a'}, {"나다", 1, 0, 'a'}, {"가라", 0, 0, 'd'}}),
          "overlap across at (1,0)"},
@@ -123,7 +122,7 @@ TEST(Layout, WordsTheGameRejectsAreLeftToTheGameChecker) {
     auto map = EightWordMap();
     map.wordDatas[7]->x = 9;                                  // "더러" now runs off the board
     map.wordDatas[6]->direction = static_cast<Direction>(3);  // "거너러" has no usable direction
-    map.wordDatas[5]->x = std::numeric_limits<int>::max();   // "파하거" starts where its last cell would overflow
+    map.wordDatas[5]->x = std::numeric_limits<int>::max();    // "파하거" starts where its last cell would overflow
     auto game = Quillhaven::Crossword::JoinFaults(Quillhaven::Crossword::ValidateCrosswordMap(map));
     EXPECT_NE(game.find("\"더러\""), std::string::npos) << game;
     EXPECT_NE(game.find("\"거너러\""), std::string::npos) << game;
@@ -144,15 +143,15 @@ TEST(Layout, GridPatternKeepsEveryRunAWord) {
         bool ok;
         std::u16string pattern;
     } cases[] = {
-        {{0, 0, false, 3}, true, std::u16string(u"가\0\0", 3)},   // crossing the first letter
-        {{2, 0, false, 2}, true, std::u16string(u"다\0", 2)},     // crossing the last letter
-        {{1, 1, true, 2}, false, {}},                             // side by side under the word
-        {{3, 0, false, 3}, false, {}},                            // touching the word's end
-        {{1, 0, true, 2}, false, {}},                             // overlapping it the same way
-        {{8, 0, true, 3}, false, {}},                             // off the board
-        {{0, 2, true, 4}, true, std::u16string(4, u'\0')},        // one free row between: fine
-        {{4, 0, true, 2}, true, std::u16string(2, u'\0')},        // one free cell after the end: fine
-        {{3, 0, true, 2}, false, {}},                             // end to end
+        {{0, 0, false, 3}, true, std::u16string(u"가\0\0", 3)},  // crossing the first letter
+        {{2, 0, false, 2}, true, std::u16string(u"다\0", 2)},    // crossing the last letter
+        {{1, 1, true, 2}, false, {}},                            // side by side under the word
+        {{3, 0, false, 3}, false, {}},                           // touching the word's end
+        {{1, 0, true, 2}, false, {}},                            // overlapping it the same way
+        {{8, 0, true, 3}, false, {}},                            // off the board
+        {{0, 2, true, 4}, true, std::u16string(4, u'\0')},       // one free row between: fine
+        {{4, 0, true, 2}, true, std::u16string(2, u'\0')},       // one free cell after the end: fine
+        {{3, 0, true, 2}, false, {}},                            // end to end
     };
     for (const auto& c : cases) {
         bool ok = g.Pattern(c.slot, p);

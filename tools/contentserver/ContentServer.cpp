@@ -15,13 +15,12 @@ namespace fs = std::filesystem;
 std::string HttpDate(std::time_t t) {
     // Names spelled out: strftime would follow the process locale.
     static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[tm.tm_wday], tm.tm_mday,
-                  kMonths[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[tm.tm_wday], tm.tm_mday, kMonths[tm.tm_mon],
+                  tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;
 }
 
@@ -120,7 +119,8 @@ bool ContentServer::Bind(std::string& error) {
     });
 
     svr.set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
-        if (!options_.noDate) res.set_header("Date", options_.fixedDate.empty() ? HttpDate(std::time(nullptr)) : options_.fixedDate);
+        if (!options_.noDate)
+            res.set_header("Date", options_.fixedDate.empty() ? HttpDate(std::time(nullptr)) : options_.fixedDate);
     });
 
     if (options_.port == 0) {

@@ -83,8 +83,7 @@ int main(int argc, char** argv) {
         std::cerr << "contentserver: " << error << "\n";
         return 1;
     }
-    std::cout << "contentserver: serving " << options.root << " on http://" << options.host << ":" << server.Port()
-              << std::endl;
+    std::cout << "contentserver: serving " << options.root << " on http://" << options.host << ":" << server.Port() << std::endl;
     bool ok = true;
     std::thread serving([&] {
         ok = server.Run();

@@ -69,20 +69,19 @@ std::vector<DailyEntry> LoadEntries(const std::string& file, const std::string& 
                       "-" + std::to_string(rules.maxSentences));
             if (!IsEnd(ecp.back())) fault("explanation does not end a sentence");
             // Today's word is hidden while the player reads the explanation.
-            if (!word.empty() && expl.find(word) != std::string::npos)
-                fault("explanation gives away the word \"" + word + "\"");
+            if (!word.empty() && expl.find(word) != std::string::npos) fault("explanation gives away the word \"" + word + "\"");
         }
         if (!word.empty()) {
             auto [it, fresh] = seen.emplace(word, lineNo);
             if (!fresh) {
                 fault("word \"" + word + "\" is already at line " + std::to_string(it->second));
-                }
+            }
         }
         if (ok) out.push_back({word, expl, lineNo});
     }
     if (static_cast<int>(out.size()) < rules.minEntries)
-        faults.push_back({file, 0, std::to_string(out.size()) + " good entries, at least " +
-                                       std::to_string(rules.minEntries) + " needed"});
+        faults.push_back(
+            {file, 0, std::to_string(out.size()) + " good entries, at least " + std::to_string(rules.minEntries) + " needed"});
     return out;
 }
 
@@ -122,8 +121,8 @@ const DailyEntry& EntryForDay(const std::vector<DailyEntry>& entries, std::size_
     return entries[dayIndex % entries.size()];
 }
 
-std::vector<Fault> CheckDailyFiles(const std::string& dir, const std::vector<DailyEntry>& entries,
-                                   const std::vector<Day>& days, std::vector<std::string>& stale) {
+std::vector<Fault> CheckDailyFiles(const std::string& dir, const std::vector<DailyEntry>& entries, const std::vector<Day>& days,
+                                   std::vector<std::string>& stale) {
     std::vector<Fault> faults;
     for (std::size_t i = 0; i < days.size(); ++i) {
         auto path = (std::filesystem::path(dir) / (days[i].Name() + ".txt")).string();

@@ -46,7 +46,7 @@ const DailyEntry& EntryForDay(const std::vector<DailyEntry>& entries, std::size_
 // Checks the daily folder against the entries for the range: every day's file present and readable
 // as the game reads it. Files that are well formed but differ from what the entries give now are
 // listed in `stale`.
-std::vector<Fault> CheckDailyFiles(const std::string& dir, const std::vector<DailyEntry>& entries,
-                                   const std::vector<Day>& days, std::vector<std::string>& stale);
+std::vector<Fault> CheckDailyFiles(const std::string& dir, const std::vector<DailyEntry>& entries, const std::vector<Day>& days,
+                                   std::vector<std::string>& stale);
 
 }  // namespace Quillhaven::Tools

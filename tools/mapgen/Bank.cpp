@@ -61,8 +61,7 @@ void CheckBankText(const std::string& file, const std::string& text, const BankR
         } else if (!std::all_of(wordCp.begin(), wordCp.end(), IsHangulSyllable)) {
             fault("word \"" + word + "\" has a character that is not a Hangul syllable");
             ok = false;
-        } else if (static_cast<int>(wordCp.size()) < rules.minLetters ||
-                   static_cast<int>(wordCp.size()) > rules.maxLetters) {
+        } else if (static_cast<int>(wordCp.size()) < rules.minLetters || static_cast<int>(wordCp.size()) > rules.maxLetters) {
             fault("word \"" + word + "\" has " + std::to_string(wordCp.size()) + " syllables, allowed " +
                   std::to_string(rules.minLetters) + "-" + std::to_string(rules.maxLetters));
             ok = false;
@@ -92,8 +91,8 @@ void CheckBankText(const std::string& file, const std::string& text, const BankR
                 ok = false;
             }
             if (static_cast<int>(clueCp.size()) < rules.minClue || static_cast<int>(clueCp.size()) > rules.maxClue) {
-                fault("clue has " + std::to_string(clueCp.size()) + " characters, allowed " +
-                      std::to_string(rules.minClue) + "-" + std::to_string(rules.maxClue));
+                fault("clue has " + std::to_string(clueCp.size()) + " characters, allowed " + std::to_string(rules.minClue) +
+                      "-" + std::to_string(rules.maxClue));
                 ok = false;
             }
             if (!word.empty() && wordCp.size() >= 2) {
@@ -117,8 +116,8 @@ void CheckBankText(const std::string& file, const std::string& text, const BankR
                 fault("hanja \"" + fields[3] + "\" has a character that is not a Chinese character");
                 ok = false;
             } else if (hanja.size() != wordCp.size()) {
-                fault("hanja \"" + fields[3] + "\" has " + std::to_string(hanja.size()) +
-                      " characters for a word of " + std::to_string(wordCp.size()) + " syllables");
+                fault("hanja \"" + fields[3] + "\" has " + std::to_string(hanja.size()) + " characters for a word of " +
+                      std::to_string(wordCp.size()) + " syllables");
                 ok = false;
             }
         }
@@ -147,13 +146,14 @@ void CheckBankText(const std::string& file, const std::string& text, const BankR
 
 void CheckBankTotals(const std::string& dir, const BankRules& rules, Bank& bank) {
     if (static_cast<int>(bank.words.size()) < rules.minWords)
-        bank.faults.push_back({dir, 0, "the bank holds " + std::to_string(bank.words.size()) +
-                                           " good words, at least " + std::to_string(rules.minWords) + " needed"});
+        bank.faults.push_back({dir, 0,
+                               "the bank holds " + std::to_string(bank.words.size()) + " good words, at least " +
+                                   std::to_string(rules.minWords) + " needed"});
     for (int c = 1; c <= 10; ++c)
         if (bank.perCategory[c] < rules.minPerCategory)
-            bank.faults.push_back({dir, 0, "category " + std::to_string(c) + " holds " +
-                                               std::to_string(bank.perCategory[c]) + " good words, at least " +
-                                               std::to_string(rules.minPerCategory) + " needed"});
+            bank.faults.push_back({dir, 0,
+                                   "category " + std::to_string(c) + " holds " + std::to_string(bank.perCategory[c]) +
+                                       " good words, at least " + std::to_string(rules.minPerCategory) + " needed"});
     // Proverbs cannot be answers, so the idiom category should be four-syllable idioms mostly.
     int idioms = 0, fourSyllable = 0;
     for (const auto& w : bank.words)
@@ -162,8 +162,9 @@ void CheckBankTotals(const std::string& dir, const BankRules& rules, Bank& bank)
             fourSyllable += w.letters.size() == 4;
         }
     if (idioms > 0 && fourSyllable * 2 <= idioms)
-        bank.faults.push_back({dir, 0, "category 5 has " + std::to_string(fourSyllable) + " four-syllable idioms of " +
-                                           std::to_string(idioms) + " words; it should hold mostly such idioms"});
+        bank.faults.push_back({dir, 0,
+                               "category 5 has " + std::to_string(fourSyllable) + " four-syllable idioms of " +
+                                   std::to_string(idioms) + " words; it should hold mostly such idioms"});
 }
 
 Bank LoadBank(const std::string& dir, const BankRules& rules) {

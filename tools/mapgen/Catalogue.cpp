@@ -7,8 +7,8 @@
 #include <ostream>
 
 #include "Layout.h"
-#include "crossword/CrosswordMapValidator.h"
 #include "Text.h"
+#include "crossword/CrosswordMapValidator.h"
 
 namespace Quillhaven::Tools {
 
@@ -124,9 +124,9 @@ void ReportMaps(const std::vector<LoadedMap>& maps, std::ostream& out) {
         }
         int distinct = static_cast<int>(std::count_if(cats + 1, cats + 11, [](int n) { return n > 0; }));
         char line[256];
-        std::snprintf(line, sizeof line, "%-10s %5d  %8d  %14.2f  %10.0f%%  %8d  %4d/%d/%d/%d         %d of 10\n",
-                      m.name.c_str(), st.words, st.filledCells, st.CrossingsPerWord(), 100.0 * st.ShareTwoCrossings(),
-                      st.twoLetterWords, lengths[2], lengths[3], lengths[4], lengths[5], distinct);
+        std::snprintf(line, sizeof line, "%-10s %5d  %8d  %14.2f  %10.0f%%  %8d  %4d/%d/%d/%d         %d of 10\n", m.name.c_str(),
+                      st.words, st.filledCells, st.CrossingsPerWord(), 100.0 * st.ShareTwoCrossings(), st.twoLetterWords,
+                      lengths[2], lengths[3], lengths[4], lengths[5], distinct);
         out << line;
         ++counted;
         sumPerWord += st.CrossingsPerWord();
@@ -147,8 +147,7 @@ void ReportMaps(const std::vector<LoadedMap>& maps, std::ostream& out) {
         << "  two-letter words     " << Fixed(100.0 * total2 / std::max(1, totalWords), 1) << "%\n";
 }
 
-bool WriteCatalogue(const std::string& dir, const std::vector<Crossword::CrosswordMap>& maps,
-                    std::string& error) {
+bool WriteCatalogue(const std::string& dir, const std::vector<Crossword::CrosswordMap>& maps, std::string& error) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {

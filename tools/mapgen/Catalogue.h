@@ -25,7 +25,6 @@ int CheckMaps(const std::vector<std::string>& paths, std::ostream& out);
 // Per-map figures and the catalogue's totals.
 void ReportMaps(const std::vector<LoadedMap>& maps, std::ostream& out);
 // Writes 0001.json … into a folder and removes numbered maps left from a longer catalogue.
-bool WriteCatalogue(const std::string& dir, const std::vector<Crossword::CrosswordMap>& maps,
-                    std::string& error);
+bool WriteCatalogue(const std::string& dir, const std::vector<Crossword::CrosswordMap>& maps, std::string& error);
 
 }  // namespace Quillhaven::Tools

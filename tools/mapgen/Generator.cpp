@@ -67,9 +67,7 @@ public:
     }
 
 private:
-    static std::uint32_t Key(int len, int pos, Letter c) {
-        return (static_cast<std::uint32_t>(len * 8 + pos) << 16) | c;
-    }
+    static std::uint32_t Key(int len, int pos, Letter c) { return (static_cast<std::uint32_t>(len * 8 + pos) << 16) | c; }
     std::unordered_map<std::uint32_t, std::vector<int>> byLetter_;
     std::array<std::vector<int>, kMaxLen + 1> byLength_;
     std::vector<int> empty_;
@@ -282,7 +280,8 @@ private:
                         if (dy >= 2 && dy <= 4 && dx >= 2 && dx <= 4 && grid.At(cx, cy) == 0) tries.push_back({a, i, e, j});
                     }
             }
-        for (std::size_t i = tries.size(); i > 1; --i) std::swap(tries[i - 1], tries[static_cast<std::size_t>(rng.Below(static_cast<int>(i)))]);
+        for (std::size_t i = tries.size(); i > 1; --i)
+            std::swap(tries[i - 1], tries[static_cast<std::size_t>(rng.Below(static_cast<int>(i)))]);
         int evaluated = 0;
         std::u16string pat;
         for (const auto& t : tries) {
@@ -331,7 +330,8 @@ private:
                 for (int i1 = 0; i1 + gap < len; ++i1)
                     for (int d : {-4, -3, -2, 2, 3, 4}) tries.push_back({k, i1, gap, d});
         }
-        for (std::size_t i = tries.size(); i > 1; --i) std::swap(tries[i - 1], tries[static_cast<std::size_t>(rng.Below(static_cast<int>(i)))]);
+        for (std::size_t i = tries.size(); i > 1; --i)
+            std::swap(tries[i - 1], tries[static_cast<std::size_t>(rng.Below(static_cast<int>(i)))]);
 
         std::u16string pat, patB;
         int evaluated = 0;
@@ -470,8 +470,7 @@ Crossword::CrosswordMap ToMap(const Layout& layout, const std::vector<BankWord>&
 
 }  // namespace
 
-std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWord>& bank,
-                                                       const GeneratorOptions& options) {
+std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWord>& bank, const GeneratorOptions& options) {
     std::vector<Crossword::CrosswordMap> maps;
     WordIndex index(bank);
     std::vector<int> useCount(bank.size(), 0);

@@ -14,8 +14,7 @@ struct GeneratorOptions {
 };
 
 // Lays bank words onto boards, level by level. The same bank, options and seed give the same maps.
-std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWord>& bank,
-                                                       const GeneratorOptions& options);
+std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWord>& bank, const GeneratorOptions& options);
 
 // One map from these words only (no level rules): the best of `attempts` layouts, grown and
 // pruned as in the catalogue. Words that do not fit are left out.

@@ -125,8 +125,8 @@ std::vector<std::string> CheckLayout(const Crossword::CrosswordMap& map) {
             auto c = w.CellOf(k);
             int& owner = across ? grid[c.y][c.x].across : grid[c.y][c.x].down;
             if (owner >= 0)
-                fault("words " + Name(*map.wordDatas[owner]) + " and " + Name(w) + " overlap " +
-                      (across ? "across" : "down") + " at " + At(c.x, c.y));
+                fault("words " + Name(*map.wordDatas[owner]) + " and " + Name(w) + " overlap " + (across ? "across" : "down") +
+                      " at " + At(c.x, c.y));
             owner = i;
         }
     }
@@ -180,16 +180,15 @@ std::vector<std::string> CheckLayout(const Crossword::CrosswordMap& map) {
     return faults;
 }
 
-std::vector<std::string> CheckLevels(const std::vector<Crossword::CrosswordMap>& maps,
-                                     const std::vector<std::string>& names) {
+std::vector<std::string> CheckLevels(const std::vector<Crossword::CrosswordMap>& maps, const std::vector<std::string>& names) {
     std::vector<std::string> faults;
     if (maps.size() % kMapsPerLevel != 0)
         faults.push_back("the catalogue holds " + std::to_string(maps.size()) + " maps, not whole levels of " +
                          std::to_string(kMapsPerLevel));
     for (std::size_t start = 0; start < maps.size(); start += kMapsPerLevel) {
         std::size_t end = std::min(maps.size(), start + kMapsPerLevel);
-        std::string level = "level " + std::to_string(start / kMapsPerLevel + 1) + " (" + names[start] + "-" +
-                            names[end - 1] + ")";
+        std::string level =
+            "level " + std::to_string(start / kMapsPerLevel + 1) + " (" + names[start] + "-" + names[end - 1] + ")";
         int perCategory[11] = {};
         std::map<std::string, std::size_t> seen;
         for (std::size_t m = start; m < end; ++m)

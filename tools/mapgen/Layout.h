@@ -48,7 +48,7 @@ private:
 struct LayoutStats {
     int words = 0;
     int filledCells = 0;
-    int crossings = 0;           // cells shared by an across and a down word
+    int crossings = 0;  // cells shared by an across and a down word
     int wordsWithTwoCrossings = 0;
     int twoLetterWords = 0;
     double CrossingsPerWord() const { return words ? 2.0 * crossings / words : 0.0; }
@@ -65,7 +65,6 @@ std::vector<std::string> CheckLayout(const Crossword::CrosswordMap& map);
 
 // Level rules over a catalogue in stage order: levels of eight maps, each with at least two words of
 // every category and no word twice. `names` labels the maps in messages.
-std::vector<std::string> CheckLevels(const std::vector<Crossword::CrosswordMap>& maps,
-                                     const std::vector<std::string>& names);
+std::vector<std::string> CheckLevels(const std::vector<Crossword::CrosswordMap>& maps, const std::vector<std::string>& names);
 
 }  // namespace Quillhaven::Tools

@@ -1,6 +1,6 @@
 // mapgen: checks the word bank, generates the map catalogue, reports on it and checks map files.
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -80,7 +80,8 @@ int Generate(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < maps.size(); ++i) names.push_back("map " + std::to_string(i + 1));
     int faults = 0;
     for (std::size_t i = 0; i < maps.size(); ++i) {
-        for (const auto& f : Quillhaven::Crossword::ValidateCrosswordMap(maps[i])) std::cerr << names[i] << ": " << f.message << "\n", ++faults;
+        for (const auto& f : Quillhaven::Crossword::ValidateCrosswordMap(maps[i]))
+            std::cerr << names[i] << ": " << f.message << "\n", ++faults;
         for (const auto& f : CheckLayout(maps[i])) std::cerr << names[i] << ": " << f << "\n", ++faults;
     }
     for (const auto& f : CheckLevels(maps, names)) std::cerr << f << "\n", ++faults;

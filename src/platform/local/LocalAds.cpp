@@ -161,8 +161,7 @@ void LocalAds::Show(AdKind kind) {
     auto* shadeImage = shade->AddComponent<Image>();
     shadeImage->color = Color(0.05f, 0.05f, 0.08f, 0.96f);  // catches every tap under the ad
 
-    AddText(root, "Title", kind == AdKind::Rewarded ? "보상형 광고 (데스크톱)" : "전면 광고 (데스크톱)", 36, {0, 160},
-            {520, 60});
+    AddText(root, "Title", kind == AdKind::Rewarded ? "보상형 광고 (데스크톱)" : "전면 광고 (데스크톱)", 36, {0, 160}, {520, 60});
     auto* overlayComp = root->AddComponent<LocalAdOverlay>();
     overlayComp->owner = weak_from_this();
     overlayComp->kind = kind;
@@ -191,9 +190,12 @@ void LocalAds::Show(AdKind kind) {
 void LocalAds::OnOverlayClosed(AdKind kind, bool finished) {
     overlay = {};
     LoadAd(kind);
-    if (kind == AdKind::Interstitial) onInterstitialCompleted.Invoke();
-    else if (finished) onRewardedCompleted.Invoke();
-    else onRewardedSkipped.Invoke();
+    if (kind == AdKind::Interstitial)
+        onInterstitialCompleted.Invoke();
+    else if (finished)
+        onRewardedCompleted.Invoke();
+    else
+        onRewardedSkipped.Invoke();
 }
 
 void LocalAds::ShowBanner(bool visible) {

@@ -82,7 +82,8 @@ struct CurlHttpBackend::Impl {
             t->headers.clear();
         } else if (auto colon = line.find(':'); colon != std::string::npos) {
             std::string name = Trim(line.substr(0, colon));
-            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             if (!name.empty()) t->headers[name] = Trim(line.substr(colon + 1));
         }
         return size * count;
@@ -166,8 +167,10 @@ CurlHttpBackend::~CurlHttpBackend() {
 
 void CurlHttpBackend::Start(const std::shared_ptr<WebRequest>& request) {
     // Requests never answer inside the call that started them, so even a failure waits a frame.
-    if (!impl->loaded || !impl->curl.Ok() || !impl->multi) impl->queued.push_back(request);
-    else impl->Begin(request);
+    if (!impl->loaded || !impl->curl.Ok() || !impl->multi)
+        impl->queued.push_back(request);
+    else
+        impl->Begin(request);
 }
 
 void CurlHttpBackend::Poll() {
@@ -180,8 +183,10 @@ void CurlHttpBackend::Poll() {
         impl->queued.clear();
         for (auto& r : queued) {
             if (r->IsDone()) continue;
-            if (impl->curl.Ok() && impl->multi) impl->Begin(r);
-            else r->Finish(0, true, "HTTP is not available: " + impl->curl.error, "", {});
+            if (impl->curl.Ok() && impl->multi)
+                impl->Begin(r);
+            else
+                r->Finish(0, true, "HTTP is not available: " + impl->curl.error, "", {});
         }
     }
     if (impl->transfers.empty()) return;
@@ -190,7 +195,8 @@ void CurlHttpBackend::Poll() {
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(impl->multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
-        auto it = std::find_if(impl->transfers.begin(), impl->transfers.end(), [&](auto& t) { return t->easy == msg->easy_handle; });
+        auto it =
+            std::find_if(impl->transfers.begin(), impl->transfers.end(), [&](auto& t) { return t->easy == msg->easy_handle; });
         if (it == impl->transfers.end()) continue;
         Transfer& t = **it;
         CURLcode result = msg->data.result;
@@ -204,8 +210,10 @@ void CurlHttpBackend::Poll() {
                                 ? "The answer is larger than " + std::to_string(MAX_BODY_BYTES >> 20) + " MiB"
                                 : (t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(result));
         impl->Remove(it);
-        if (result == CURLE_OK) request->Finish(code, false, "", std::move(body), std::move(headers));
-        else request->Finish(code, true, std::move(error), "", {});
+        if (result == CURLE_OK)
+            request->Finish(code, false, "", std::move(body), std::move(headers));
+        else
+            request->Finish(code, true, std::move(error), "", {});
     }
 }
 

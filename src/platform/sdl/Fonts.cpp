@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>

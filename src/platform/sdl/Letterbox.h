@@ -9,9 +9,9 @@ namespace Engine::Sdl {
 // space (bottom-left origin, y up, reference units).
 struct Letterbox {
     float logicalWidth = 576, logicalHeight = 1024;
-    float scale = 1;           // drawable pixels per reference unit
+    float scale = 1;                 // drawable pixels per reference unit
     float offsetX = 0, offsetY = 0;  // top-left of the game area in drawable pixels
-    float pixelsPerWindowUnit = 1;  // drawable pixels / window units (2 on a typical high-DPI screen)
+    float pixelsPerWindowUnit = 1;   // drawable pixels / window units (2 on a typical high-DPI screen)
 
     static Letterbox Fit(int drawableW, int drawableH, int windowW, int windowH, float logicalW = 576, float logicalH = 1024);
 

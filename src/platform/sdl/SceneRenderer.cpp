@@ -136,8 +136,10 @@ void SceneRenderer::Walk(Node* n, const Xf& p, bool isRoot, float alpha, float r
     } else {
         xf.w = (n->anchorMax.x - n->anchorMin.x) * p.w + n->sizeDelta.x;
         xf.h = (n->anchorMax.y - n->anchorMin.y) * p.h + n->sizeDelta.y;
-        float lx = -p.pivotX * p.w + p.w * (n->anchorMin.x + (n->anchorMax.x - n->anchorMin.x) * n->pivot.x) + n->anchoredPosition.x;
-        float ly = -p.pivotY * p.h + p.h * (n->anchorMin.y + (n->anchorMax.y - n->anchorMin.y) * n->pivot.y) + n->anchoredPosition.y;
+        float lx =
+            -p.pivotX * p.w + p.w * (n->anchorMin.x + (n->anchorMax.x - n->anchorMin.x) * n->pivot.x) + n->anchoredPosition.x;
+        float ly =
+            -p.pivotY * p.h + p.h * (n->anchorMin.y + (n->anchorMax.y - n->anchorMin.y) * n->pivot.y) + n->anchoredPosition.y;
         xf.ox = p.ox + p.sx * lx;
         xf.oy = p.oy + p.sy * ly;
         xf.sx = p.sx * n->localScale.x;
@@ -162,7 +164,8 @@ void SceneRenderer::Walk(Node* n, const Xf& p, bool isRoot, float alpha, float r
         } else if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) {
             alpha = cg->ignoreParentGroups ? cg->alpha : alpha * cg->alpha;
         } else if (auto* sel = dynamic_cast<Selectable*>(comp)) {
-            if (sel->targetGraphic && sel->transition == Selectable::Transition::ColorTint) tints.push_back({sel->targetGraphic, sel->TintColor()});
+            if (sel->targetGraphic && sel->transition == Selectable::Transition::ColorTint)
+                tints.push_back({sel->targetGraphic, sel->TintColor()});
         } else if (dynamic_cast<RectMask2D*>(comp)) {
             clipped = true;
         }
@@ -176,8 +179,10 @@ void SceneRenderer::Walk(Node* n, const Xf& p, bool isRoot, float alpha, float r
         for (auto& t : tints)
             if (t.graphic == g) color = Mul(color, t.color);
         if (color.a <= 0.001f) continue;
-        if (auto* img = dynamic_cast<Image*>(g)) DrawImage(*img, world, color, xf);
-        else if (auto* txt = dynamic_cast<Text*>(g)) DrawText(*txt, world, color, xf, rootScale);
+        if (auto* img = dynamic_cast<Image*>(g))
+            DrawImage(*img, world, color, xf);
+        else if (auto* txt = dynamic_cast<Text*>(g))
+            DrawText(*txt, world, color, xf, rootScale);
     }
     if (clipped) PushClip(ToPixels(world));
     for (std::size_t i = 0; i < n->Children().size(); ++i) {
@@ -209,7 +214,8 @@ SDL_Texture* SceneRenderer::SpriteTexture(const SpritePtr& sprite) {
         sprite->rgba.size() < static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height) * 4)
         return nullptr;
     // ARGB is the window's own order: the software renderer then blends without converting.
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
     if (!t) {
         Log::Warning(std::string("Cannot make a texture for the picture ") + sprite->name + ": " + SDL_GetError());
         return nullptr;
@@ -269,7 +275,9 @@ void SceneRenderer::DrawRounded(const Rect& pxIn, float radiusPx, Color c) {
     float rf = static_cast<float>(r);
     int size = tr * 2 + 2;
     const SDL_Rect src[4] = {{0, 0, tr, tr}, {size - tr, 0, tr, tr}, {0, size - tr, tr, tr}, {size - tr, size - tr, tr, tr}};
-    const SDL_FRect dst[4] = {{px.x, px.y, rf, rf}, {px.x + px.width - rf, px.y, rf, rf}, {px.x, px.y + px.height - rf, rf, rf},
+    const SDL_FRect dst[4] = {{px.x, px.y, rf, rf},
+                              {px.x + px.width - rf, px.y, rf, rf},
+                              {px.x, px.y + px.height - rf, rf, rf},
                               {px.x + px.width - rf, px.y + px.height - rf, rf, rf}};
     for (int i = 0; i < 4; ++i) SDL_RenderCopyF(renderer, t, &src[i], &dst[i]);
     FillRect({px.x + rf, px.y, px.width - 2 * rf, px.height}, c);
@@ -277,21 +285,25 @@ void SceneRenderer::DrawRounded(const Rect& pxIn, float radiusPx, Color c) {
     FillRect({px.x + px.width - rf, px.y + rf, rf, px.height - 2 * rf}, c);
 }
 
-void SceneRenderer::DrawSliced(SDL_Texture* tex, int tw, int th, float bl, float bb, float br, float bt, const Rect& px, float cornerScale,
-                               Color c) {
+void SceneRenderer::DrawSliced(SDL_Texture* tex, int tw, int th, float bl, float bb, float br, float bt, const Rect& px,
+                               float cornerScale, Color c) {
     Modulate(tex, c);
     float dl = bl * cornerScale, dr = br * cornerScale, dt = bt * cornerScale, db = bb * cornerScale;
     // Corners shrink together when the box is smaller than they are.
     float fx = dl + dr > px.width && dl + dr > 0 ? px.width / (dl + dr) : 1;
     float fy = dt + db > px.height && dt + db > 0 ? px.height / (dt + db) : 1;
-    dl *= fx; dr *= fx; dt *= fy; db *= fy;
+    dl *= fx;
+    dr *= fx;
+    dt *= fy;
+    db *= fy;
     float sx[4] = {0, bl, static_cast<float>(tw) - br, static_cast<float>(tw)};
     float sy[4] = {0, bt, static_cast<float>(th) - bb, static_cast<float>(th)};
     float dx[4] = {px.x, px.x + dl, px.x + px.width - dr, px.x + px.width};
     float dy[4] = {px.y, px.y + dt, px.y + px.height - db, px.y + px.height};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
-            SDL_Rect src{static_cast<int>(sx[i]), static_cast<int>(sy[j]), static_cast<int>(sx[i + 1] - sx[i]), static_cast<int>(sy[j + 1] - sy[j])};
+            SDL_Rect src{static_cast<int>(sx[i]), static_cast<int>(sy[j]), static_cast<int>(sx[i + 1] - sx[i]),
+                         static_cast<int>(sy[j + 1] - sy[j])};
             SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
             if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
             SDL_RenderCopyF(renderer, tex, &src, &dst);
@@ -409,7 +421,8 @@ void SceneRenderer::DrawImage(const Image& img, const Rect& world, Color color, 
             } else {
                 part.height = px.height * f;
                 int sh = static_cast<int>(std::lround(static_cast<float>(src.h) * f));
-                if (img.fillOrigin == 1) src.h = sh;  // from the top
+                if (img.fillOrigin == 1)
+                    src.h = sh;  // from the top
                 else {
                     part.y = px.y + px.height - part.height;
                     src.y = src.h - sh;
@@ -429,14 +442,16 @@ void SceneRenderer::DrawImage(const Image& img, const Rect& world, Color color, 
     }
 
     if (!tex) {
-        if (img.cornerRadius > 0) DrawRounded(px, img.cornerRadius * unitsToPx, color);
-        else FillRect(px, color);
+        if (img.cornerRadius > 0)
+            DrawRounded(px, img.cornerRadius * unitsToPx, color);
+        else
+            FillRect(px, color);
         return;
     }
     if (img.type == ImageType::Sliced && sprite->HasBorder()) {
         float cornerScale = unitsToPx / sprite->pixelsPerUnit;
-        DrawSliced(tex, sprite->width, sprite->height, sprite->borderLeft, sprite->borderBottom, sprite->borderRight, sprite->borderTop, px,
-                   cornerScale, color);
+        DrawSliced(tex, sprite->width, sprite->height, sprite->borderLeft, sprite->borderBottom, sprite->borderRight,
+                   sprite->borderTop, px, cornerScale, color);
         return;
     }
     Rect dst = px;
@@ -457,8 +472,8 @@ void SceneRenderer::DrawImage(const Image& img, const Rect& world, Color color, 
 
 // ---------------------------------------------------------------- texts
 
-TextTexture SceneRenderer::MakeText(const std::vector<TextLine>& lines, int fontSize, float lineSpacing, bool bold, float renderScale,
-                                    float alignX, Color base, bool tintable, int maxLines) {
+TextTexture SceneRenderer::MakeText(const std::vector<TextLine>& lines, int fontSize, float lineSpacing, bool bold,
+                                    float renderScale, float alignX, Color base, bool tintable, int maxLines) {
     TextTexture out;
     out.renderScale = renderScale;
     out.tintable = tintable;
@@ -569,7 +584,8 @@ void SceneRenderer::DrawText(const Text& txt, const Rect& world, Color color, co
         int eff = txt.EffectiveFontSize();
         auto lines = txt.Lines();
         float lineUnits = TextMetrics::Get().LineHeight(eff) * txt.lineSpacing;
-        int maxLines = truncate && lineUnits > 0 ? static_cast<int>(std::floor((size.y + 0.5f) / lineUnits)) : static_cast<int>(lines.size());
+        int maxLines = truncate && lineUnits > 0 ? static_cast<int>(std::floor((size.y + 0.5f) / lineUnits))
+                                                 : static_cast<int>(lines.size());
         return MakeText(lines, eff, txt.lineSpacing, txt.bold, renderScale, alignX, color.WithAlpha(1), false, maxLines);
     });
     if (!tt.texture) return;

@@ -22,7 +22,7 @@ namespace Engine::Sdl {
 struct Overlay {
     std::string toast;  // "" = none
     float toastAlpha = 0;
-    Vector2 shake;             // offset of the board area in reference units
+    Vector2 shake;  // offset of the board area in reference units
     std::string shakeTarget = "Board";
 };
 
@@ -68,7 +68,8 @@ private:
     SDL_Texture* RoundedTexture(int radius);
     void FillRect(const Rect& px, Color c);
     void DrawRounded(const Rect& px, float radiusPx, Color c);
-    void DrawSliced(SDL_Texture* tex, int tw, int th, float bl, float bb, float br, float bt, const Rect& px, float cornerScale, Color c);
+    void DrawSliced(SDL_Texture* tex, int tw, int th, float bl, float bb, float br, float bt, const Rect& px, float cornerScale,
+                    Color c);
     void DrawRadial(SDL_Texture* tex, const Rect& px, const Image& img, Color c);
     Rect ToPixels(const Rect& world) const;
     TextTexture MakeText(const std::vector<TextLine>& lines, int fontSize, float lineSpacing, bool bold, float renderScale,

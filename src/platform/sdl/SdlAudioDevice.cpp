@@ -165,7 +165,8 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClipPtr& clip) {
     for (auto it = chunks.begin(); it != chunks.end();) {
         bool inUse = false;
         for (int ch = 0; ch < CHANNELS; ++ch)
-            if (voiceOnChannel[static_cast<std::size_t>(ch)] && mix.GetChunk(ch) == it->second.chunk && mix.Playing(ch)) inUse = true;
+            if (voiceOnChannel[static_cast<std::size_t>(ch)] && mix.GetChunk(ch) == it->second.chunk && mix.Playing(ch))
+                inUse = true;
         if (it->second.owner.expired() && !inUse) {
             mix.FreeChunk(it->second.chunk);
             it = chunks.erase(it);
@@ -191,7 +192,8 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClipPtr& clip) {
                 int src = std::min(c, clip->channels - 1);
                 float a = in[i0 * static_cast<std::size_t>(clip->channels) + static_cast<std::size_t>(src)];
                 float b = in[i1 * static_cast<std::size_t>(clip->channels) + static_cast<std::size_t>(src)];
-                e.pcm[f * static_cast<std::size_t>(deviceChannels) + static_cast<std::size_t>(c)] = static_cast<std::int16_t>(a + (b - a) * t);
+                e.pcm[f * static_cast<std::size_t>(deviceChannels) + static_cast<std::size_t>(c)] =
+                    static_cast<std::int16_t>(a + (b - a) * t);
             }
         }
         e.chunk = mix.QuickLoad_RAW(reinterpret_cast<Uint8*>(e.pcm.data()), static_cast<Uint32>(e.pcm.size() * 2));
@@ -257,8 +259,10 @@ void SdlAudioDevice::Poll(bool wait) {
         if (!loader || !loader->done.valid()) return;
         if (!wait && loader->done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
         std::string why = loader->done.get();
-        if (!why.empty()) GoSilent(why);
-        else if (!OpenOutput()) GoSilent("");
+        if (!why.empty())
+            GoSilent(why);
+        else if (!OpenOutput())
+            GoSilent("");
         if (state != State::Ready) return;
     }
     if (state != State::Ready) return;
@@ -288,7 +292,8 @@ void SdlAudioDevice::SetVolume(int voice, float volume) {
     }
     for (auto& w : waiting)
         if (w.voice == voice) w.volume = volume;
-    if (int ch = ChannelOf(voice); ch >= 0) mix.Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    if (int ch = ChannelOf(voice); ch >= 0)
+        mix.Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
 }
 
 void SdlAudioDevice::Pause(int voice) {

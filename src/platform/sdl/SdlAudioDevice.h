@@ -18,8 +18,8 @@ public:
     // Opens the sound output now; nullptr (and one log line) when there is none, so the game can
     // go on with the silent device.
     static std::shared_ptr<SdlAudioDevice> Open();
-    // A device that is usable at once: the output is opened by a later Poll(). Sounds asked for meanwhile start then. Without any sound output
-    // it goes on silently, after one log line, with the engine's silent device's timing.
+    // A device that is usable at once: the output is opened by a later Poll(). Sounds asked for meanwhile start then. Without any
+    // sound output it goes on silently, after one log line, with the engine's silent device's timing.
     static std::shared_ptr<SdlAudioDevice> OpenInBackground();
     // Starts getting the mixer ready (a game can wait until its first frame is on screen).
     void StartLoading();
@@ -44,7 +44,7 @@ private:
     void GoSilent(const std::string& why);
     struct Loader;
     std::shared_ptr<Loader> loader;
-    NullAudioDevice silent;                 // used when there is no sound output
+    NullAudioDevice silent;                    // used when there is no sound output
     std::unordered_map<int, int> silentVoice;  // our voice -> the silent device's
     Mix_Chunk* ChunkFor(const AudioClipPtr& clip);
     int ChannelOf(int voice) const;

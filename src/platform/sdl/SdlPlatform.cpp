@@ -19,17 +19,27 @@ namespace Engine::Sdl {
 KeyCode MapKey(int key, int scancode) {
     if (scancode == SDL_SCANCODE_AC_BACK || key == SDLK_AC_BACK || key == SDLK_ESCAPE) return KeyCode::Escape;
     switch (key) {
-        case SDLK_a: return KeyCode::A;
-        case SDLK_b: return KeyCode::B;
-        case SDLK_d: return KeyCode::D;
+        case SDLK_a:
+            return KeyCode::A;
+        case SDLK_b:
+            return KeyCode::B;
+        case SDLK_d:
+            return KeyCode::D;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_LEFT: return KeyCode::Left;
-        case SDLK_RIGHT: return KeyCode::Right;
-        case SDLK_UP: return KeyCode::Up;
-        case SDLK_DOWN: return KeyCode::Down;
-        default: return KeyCode::None;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -37,9 +47,9 @@ KeyCode KeyByName(const std::string& raw) {
     std::string name;
     for (char c : raw) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     static const std::pair<const char*, KeyCode> names[] = {
-        {"escape", KeyCode::Escape}, {"back", KeyCode::Escape}, {"a", KeyCode::A},         {"b", KeyCode::B},
+        {"escape", KeyCode::Escape}, {"back", KeyCode::Escape},   {"a", KeyCode::A},          {"b", KeyCode::B},
         {"d", KeyCode::D},           {"return", KeyCode::Return}, {"enter", KeyCode::Return}, {"space", KeyCode::Space},
-        {"left", KeyCode::Left},     {"right", KeyCode::Right},  {"up", KeyCode::Up},         {"down", KeyCode::Down},
+        {"left", KeyCode::Left},     {"right", KeyCode::Right},   {"up", KeyCode::Up},        {"down", KeyCode::Down},
     };
     for (auto& [n, k] : names)
         if (name == n) return k;
@@ -48,10 +58,10 @@ KeyCode KeyByName(const std::string& raw) {
 
 std::string LanguageName(const std::string& code) {
     static const std::pair<const char*, const char*> names[] = {
-        {"ko", "Korean"},  {"en", "English"},    {"ja", "Japanese"},   {"zh", "Chinese"},  {"fr", "French"},
-        {"de", "German"},  {"es", "Spanish"},    {"it", "Italian"},    {"pt", "Portuguese"}, {"ru", "Russian"},
-        {"vi", "Vietnamese"}, {"th", "Thai"},    {"id", "Indonesian"}, {"tr", "Turkish"},  {"ar", "Arabic"},
-        {"nl", "Dutch"},   {"pl", "Polish"},     {"sv", "Swedish"},    {"hi", "Hindi"},
+        {"ko", "Korean"},     {"en", "English"}, {"ja", "Japanese"},   {"zh", "Chinese"},    {"fr", "French"},
+        {"de", "German"},     {"es", "Spanish"}, {"it", "Italian"},    {"pt", "Portuguese"}, {"ru", "Russian"},
+        {"vi", "Vietnamese"}, {"th", "Thai"},    {"id", "Indonesian"}, {"tr", "Turkish"},    {"ar", "Arabic"},
+        {"nl", "Dutch"},      {"pl", "Polish"},  {"sv", "Swedish"},    {"hi", "Hindi"},
     };
     std::string c;
     for (char ch : code) {
@@ -74,7 +84,8 @@ void SdlDevice::ShowToast(const std::string& text, bool longDuration) {
 }
 
 void SdlDevice::Vibrate(int ms) {
-    if (SDL_Haptic* h = platform.OpenHaptic(); h && SDL_HapticRumblePlay(h, 0.6f, static_cast<Uint32>(std::max(ms, 1))) == 0) return;
+    if (SDL_Haptic* h = platform.OpenHaptic(); h && SDL_HapticRumblePlay(h, 0.6f, static_cast<Uint32>(std::max(ms, 1))) == 0)
+        return;
     double now = Time::realtimeSinceStartup;
     shakeStart = now;
     shakeEnd = now + std::clamp(ms, 150, 500) / 1000.0;
@@ -101,8 +112,10 @@ NetworkReachability SdlDevice::InternetReachability() {
 }
 
 void SdlDevice::SetKeepAwake(bool on) {
-    if (on) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
     Screen::sleepTimeout = on ? Screen::NeverSleep : 0;
 }
 
@@ -261,19 +274,40 @@ int SdlPlatform::FingerPointer(long long id, bool create) {
 
 void SdlPlatform::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: closed = true; break;
-        case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+        case SDL_QUIT:
+            closed = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false);
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: UpdateLetterbox(); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: focusLost = true; SetPaused(true); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost = false; SetPaused(minimised); break;
-                case SDL_WINDOWEVENT_MINIMIZED: minimised = true; SetPaused(true); break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    UpdateLetterbox();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focusLost = true;
+                    SetPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focusLost = false;
+                    SetPaused(minimised);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised = true;
+                    SetPaused(true);
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; SetPaused(focusLost); break;
-                default: break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimised = false;
+                    SetPaused(focusLost);
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -288,9 +322,12 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             if (e.motion.which != SDL_TOUCH_MOUSEID)
                 Input::PointerMove(box.FromWindow({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}), 0);
             break;
-        case SDL_FINGERDOWN: Input::PointerDown(FingerToScreen(e.tfinger.x, e.tfinger.y), FingerPointer(e.tfinger.fingerId, true)); break;
+        case SDL_FINGERDOWN:
+            Input::PointerDown(FingerToScreen(e.tfinger.x, e.tfinger.y), FingerPointer(e.tfinger.fingerId, true));
+            break;
         case SDL_FINGERMOTION:
-            if (int id = FingerPointer(e.tfinger.fingerId, false); id > 0) Input::PointerMove(FingerToScreen(e.tfinger.x, e.tfinger.y), id);
+            if (int id = FingerPointer(e.tfinger.fingerId, false); id > 0)
+                Input::PointerMove(FingerToScreen(e.tfinger.x, e.tfinger.y), id);
             break;
         case SDL_FINGERUP:
             if (int id = FingerPointer(e.tfinger.fingerId, false); id > 0) {
@@ -305,7 +342,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_KEYUP:
             if (KeyCode k = MapKey(e.key.keysym.sym, e.key.keysym.scancode); k != KeyCode::None) Input::ReleaseKey(k);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -328,7 +366,8 @@ bool SdlPlatform::WritePng(const std::string& path) {
     device->FillOverlay(overlay);
     sceneRenderer->Draw(overlay);
     Rect a = box.GameArea();
-    SDL_Rect r{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(std::lround(a.width)), static_cast<int>(std::lround(a.height))};
+    SDL_Rect r{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(std::lround(a.width)),
+               static_cast<int>(std::lround(a.height))};
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     bool ok = SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;

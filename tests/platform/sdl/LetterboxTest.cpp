@@ -36,11 +36,11 @@ TEST(Letterbox, WindowPointsMapToScreenSpaceWithYUp) {
     struct Case {
         Vector2 window, screen;
     } cases[] = {
-        {{62, 1024}, {0, 0}},       // bottom-left corner of the game
-        {{62, 0}, {0, 1024}},       // top-left
-        {{638, 0}, {576, 1024}},    // top-right
-        {{350, 512}, {288, 512}},   // centre
-        {{0, 1024}, {-62, 0}},      // on the bar: outside the screen, as it should be
+        {{62, 1024}, {0, 0}},      // bottom-left corner of the game
+        {{62, 0}, {0, 1024}},      // top-left
+        {{638, 0}, {576, 1024}},   // top-right
+        {{350, 512}, {288, 512}},  // centre
+        {{0, 1024}, {-62, 0}},     // on the bar: outside the screen, as it should be
     };
     for (auto& c : cases) {
         Vector2 s = b.FromWindow(c.window);
@@ -70,6 +70,7 @@ TEST(Keys, SystemLanguageFromLocaleCodes) {
     struct Case {
         const char* code;
         const char* language;
-    } cases[] = {{"ko", "Korean"}, {"ko_KR", "Korean"}, {"en-US", "English"}, {"JA", "Japanese"}, {"", "English"}, {"xx", "English"}};
+    } cases[] = {{"ko", "Korean"},   {"ko_KR", "Korean"}, {"en-US", "English"},
+                 {"JA", "Japanese"}, {"", "English"},     {"xx", "English"}};
     for (auto& c : cases) EXPECT_EQ(LanguageName(c.code), c.language) << c.code;
 }

@@ -3,11 +3,10 @@
 // when a text's look changes).
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "Harness.h"
 #include "engine/Widgets.h"
@@ -26,7 +25,8 @@ protected:
         surface = SDL_CreateRGBSurfaceWithFormat(0, 576, 1024, 32, SDL_PIXELFORMAT_RGBA32);
         renderer = SDL_CreateSoftwareRenderer(surface);
         ASSERT_TRUE(renderer) << SDL_GetError();
-        ASSERT_TRUE(fonts.Load("/usr/share/fonts/truetype/nanum/NanumGothic.ttf", "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf"));
+        ASSERT_TRUE(
+            fonts.Load("/usr/share/fonts/truetype/nanum/NanumGothic.ttf", "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf"));
         TextMetrics::Set(std::make_shared<SdlTextMetrics>(fonts));
         drawer = std::make_unique<SceneRenderer>(renderer, fonts);
         drawer->SetLetterbox(Letterbox::Fit(576, 1024, 576, 1024));
@@ -115,15 +115,17 @@ TEST_F(Drawing, FillAmounts) {
         img->fillMethod = c.method;
         img->fillOrigin = c.origin;
         Frame();
-        EXPECT_TRUE(Near(At(288 + c.filled.x, 512 + c.filled.y), {0, 0, 0, 255})) << static_cast<int>(c.method) << "/" << c.origin;
-        EXPECT_TRUE(Near(At(288 + c.empty.x, 512 + c.empty.y), {255, 255, 255, 255})) << static_cast<int>(c.method) << "/" << c.origin;
+        EXPECT_TRUE(Near(At(288 + c.filled.x, 512 + c.filled.y), {0, 0, 0, 255}))
+            << static_cast<int>(c.method) << "/" << c.origin;
+        EXPECT_TRUE(Near(At(288 + c.empty.x, 512 + c.empty.y), {255, 255, 255, 255}))
+            << static_cast<int>(c.method) << "/" << c.origin;
     }
 }
 
 TEST_F(Drawing, RoundedCornersOfAnyRadius) {
     // A 400 x 400 box with its top-left corner at (88, 712); points along the corner's diagonal.
     struct Case {
-        float radius, outside, inside;  // offsets from the corner on both axes
+        float radius, outside, inside;          // offsets from the corner on both axes
     } cases[] = {{20, 2, 10}, {200, 50, 100}};  // 200 is larger than one corner texture
     Image* img = Box("Rounded", {400, 400}, {0, 0}, Color(0, 0, 0));
     for (auto& c : cases) {
@@ -177,15 +179,25 @@ TEST_F(Drawing, TextTexturesAreMadeOnlyWhenTheLookChanges) {
         {"back to a text seen a moment ago", [&] { plain->SetText("가로세로"); }, 0},
         {"font size", [&] { plain->fontSize = 40; }, 1},
         {"wrap width", [&] { plain->GetNode()->sizeDelta.x = 120; }, 1},
-        {"width of a text that does not wrap", [&] {
+        {"width of a text that does not wrap",
+         [&] {
              plain->horizontalOverflow = HorizontalWrapMode::Overflow;
              plain->GetNode()->sizeDelta.x = 200;
-         }, 1},
+         },
+         1},
         {"and again, without wrapping the width is not part of the look", [&] { plain->GetNode()->sizeDelta.x = 260; }, 0},
         {"coloured runs", [&] { plain->SetText("<color=#ff0000>가</color>로"); }, 1},
         {"colour around coloured runs", [&] { plain->color = Color(0, 0.5f, 0); }, 1},
-        {"a scale animation reuses quarter steps", [&] { plain->GetNode()->localScale = {1.1f, 1.1f, 1}; }, 1},
-        {"within the same step", [&] { plain->GetNode()->localScale = {1.2f, 1.2f, 1}; }, 0},
+        {"a scale animation reuses quarter steps",
+         [&] {
+             plain->GetNode()->localScale = {1.1f, 1.1f, 1};
+         },
+         1},
+        {"within the same step",
+         [&] {
+             plain->GetNode()->localScale = {1.2f, 1.2f, 1};
+         },
+         0},
     };
     for (auto& s : steps) {
         std::uint64_t before = made();
@@ -203,7 +215,8 @@ TEST_F(Drawing, SpriteTexturesAreMadeOncePerPicture) {
     auto sprite = std::make_shared<Sprite>();
     sprite->width = sprite->height = 2;
     sprite->rgba.assign(16, 255);
-    for (int i = 0; i < 3; ++i) Box("Pic " + std::to_string(i), {40, 40}, {static_cast<float>(i * 50), 0}, Color::White())->sprite = sprite;
+    for (int i = 0; i < 3; ++i)
+        Box("Pic " + std::to_string(i), {40, 40}, {static_cast<float>(i * 50), 0}, Color::White())->sprite = sprite;
     Frame();
     Frame();
     EXPECT_EQ(drawer->SpriteTextures(), 1u);
@@ -225,9 +238,9 @@ TEST_F(Drawing, ToastIsDrawnAboveTheSceneAndShakeMovesTheBoardOnly) {
     Overlay shake;
     shake.shake = {30, 0};
     drawer->Draw(shake);
-    EXPECT_TRUE(Near(At(288 + 60, 212), {0, 0, 255, 255}));   // the board moved right...
-    EXPECT_TRUE(Near(At(288 - 40, 212), {255, 0, 0, 255}));   // ...leaving its left edge
-    EXPECT_TRUE(Near(At(20, 900), {255, 0, 0, 255}));         // the cover stays
+    EXPECT_TRUE(Near(At(288 + 60, 212), {0, 0, 255, 255}));  // the board moved right...
+    EXPECT_TRUE(Near(At(288 - 40, 212), {255, 0, 0, 255}));  // ...leaving its left edge
+    EXPECT_TRUE(Near(At(20, 900), {255, 0, 0, 255}));        // the cover stays
 }
 
 TEST(Fonts, AFileThatIsNoFontIsRefusedAtLoad) {
