@@ -21,5 +21,5 @@ wait 0.5
 shot $out/play-dark.png
 quit
 SCRIPT
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software build/gridverse --data-dir "$data" --script "$script"
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software build/gridverse --dev-scene --data-dir "$data" --script "$script"
 rm -rf "$data" "$script"

@@ -12,6 +12,10 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
             out.help = true;
             continue;
         }
+        if (a == "--dev-scene") {
+            out.devScene = true;
+            continue;
+        }
         std::string* target = nullptr;
         bool isFrames = false;
         if (a == "--data-dir")
@@ -56,6 +60,7 @@ std::string Options::Usage() {
            "  --script FILE         play a script of input lines, then quit\n"
            "  --screenshot FILE.png write the last frame as a PNG when the game ends\n"
            "  --frames N            quit after N frames\n"
+           "  --dev-scene           open the development scene (one puzzle) instead of the game\n"
            "  --help                show this text\n"
            "\n"
            "With --script, --frames or --screenshot the game advances in fixed 1/60 s frames as fast\n"
@@ -68,6 +73,13 @@ std::string Options::Usage() {
            "  key NAME            press a key: escape, back, a, b, d, return, space, left, right, up, down\n"
            "  shot FILE.png       write the current frame as a PNG\n"
            "  quit                end the game (as closing the window does)\n"
+           "  dump                print the screen, popups, coins, tappable controls and texts\n"
+           "  expect screen NAME  stop with exit status 3 unless NAME is the current screen\n"
+           "  expect popup NAME   ... unless the popup NAME is open (on top or not)\n"
+           "  expect nopopup      ... unless no popup is open\n"
+           "  expect coins N      ... unless the loaded coin balance is N\n"
+           "  expect text PATH T  ... unless the node PATH shows the text T (line breaks as \\n)\n"
+           "  (an expectation may take up to 10 s of game time to come true)\n"
            "\n"
            "Keys while playing: Escape quits, D switches dark mode, B switches the music track, A turns\n"
            "the music on or off.\n"

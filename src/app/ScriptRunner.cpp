@@ -1,9 +1,13 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
+#include "app/Inspector.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -82,6 +86,26 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& fileName, s
             if (c.text.empty()) return fail("shot needs a file name");
         } else if (word == "quit") {
             c.kind = Command::Kind::Quit;
+        } else if (word == "dump") {
+            c.kind = Command::Kind::Dump;
+        } else if (word == "expect") {
+            c.kind = Command::Kind::Expect;
+            in >> c.what;
+            c.text = Rest(in);
+            if (c.what == "nopopup") {
+                if (!c.text.empty()) return fail("expect nopopup takes nothing more");
+            } else if (c.what == "screen" || c.what == "popup") {
+                if (c.text.empty() || c.text.find(' ') != std::string::npos) return fail("expect " + c.what + " needs one name");
+            } else if (c.what == "coins") {
+                int n = 0;
+                auto [p, ec] = std::from_chars(c.text.data(), c.text.data() + c.text.size(), n);
+                if (c.text.empty() || ec != std::errc() || p != c.text.data() + c.text.size())
+                    return fail("expect coins needs a whole number");
+            } else if (c.what == "text") {
+                if (c.text.empty()) return fail("expect text needs a node path and a text");
+            } else {
+                return fail("expect needs screen, popup, nopopup, coins or text");
+            }
         } else {
             return fail("unknown command \"" + word + "\"");
         }
@@ -122,8 +146,7 @@ void ScriptRunner::BeforeFrame() {
                     Engine::Node* n = Engine::Scene::Current().Find(c.text);
                     if (!n) n = Engine::Scene::Current().FindDeep(c.text);
                     if (!n || !n->ActiveInHierarchy()) {
-                        failure = file + ":" + std::to_string(c.line) + ": no active node \"" + c.text + "\" to tap";
-                        done = true;
+                        Fail(c, "no active node \"" + c.text + "\" to tap", 1);
                         return;
                     }
                     p = n->WorldRect().Center();
@@ -145,18 +168,89 @@ void ScriptRunner::BeforeFrame() {
                 quit = true;
                 done = true;
                 return;
+            case Command::Kind::Dump:
+                for (const auto& line : Inspector::DumpLines()) std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+                break;
+            case Command::Kind::Expect: {
+                std::string actual;
+                if (Holds(c, actual)) {
+                    expectFrames = 0;
+                    break;
+                }
+                // Not yet: look again on the next frame, for at most the allowed time.
+                if (++expectFrames > EXPECT_FRAMES) {
+                    Fail(c, "expected " + c.what + (c.text.empty() ? "" : " " + c.text) + ", but " + actual, 3);
+                    return;
+                }
+                --next;
+                return;
+            }
         }
     }
     if (next >= commands.size() && !releasePending && waitFrames == 0 && pendingShot.empty()) done = true;
+}
+
+void ScriptRunner::Fail(const Command& c, const std::string& why, int status) {
+    failure = file + ":" + std::to_string(c.line) + ": " + why;
+    failureStatus = status;
+    done = true;
+}
+
+bool ScriptRunner::Holds(const Command& c, std::string& actual) {
+    if (c.what == "screen") {
+        actual = "the screen is " + Inspector::CurrentScreen();
+        return Inspector::CurrentScreen() == c.text;
+    }
+    auto popups = Inspector::OpenPopups();
+    std::string open;
+    for (const auto& p : popups) open += (open.empty() ? "" : " ") + p;
+    if (c.what == "popup" || c.what == "nopopup") {
+        actual = "the open popups are " + (open.empty() ? std::string("none") : open);
+        if (c.what == "nopopup") return popups.empty();
+        return std::find(popups.begin(), popups.end(), c.text) != popups.end();
+    }
+    if (c.what == "coins") {
+        auto coins = Inspector::Coins();
+        actual = "the coins are " + (coins ? std::to_string(*coins) : std::string("none"));
+        return coins && std::to_string(*coins) == c.text;
+    }
+    // text PATH TEXT: the path may hold spaces, so the longest prefix naming a node is the path
+    // ("PATH | TEXT", as dump prints it, is read too).
+    std::string path, expected;
+    auto bar = c.text.find(" | ");
+    Engine::Node* node = nullptr;
+    if (bar != std::string::npos) {
+        path = c.text.substr(0, bar);
+        expected = c.text.substr(bar + 3);
+        node = Engine::Scene::Current().Find(path);
+    } else {
+        for (auto space = c.text.rfind(' '); space != std::string::npos && space > 0; space = c.text.rfind(' ', space - 1)) {
+            if (Engine::Node* n = Engine::Scene::Current().Find(c.text.substr(0, space))) {
+                node = n;
+                path = c.text.substr(0, space);
+                expected = c.text.substr(space + 1);
+                break;
+            }
+        }
+    }
+    if (!node) {
+        actual = "no node of that path exists";
+        return false;
+    }
+    auto shown = Inspector::TextOf(node);
+    actual = path + (shown ? " shows \"" + Inspector::Escaped(*shown) + "\"" : " shows no text");
+    return shown && Inspector::Escaped(*shown) == expected;
 }
 
 void ScriptRunner::AfterFrame(const std::function<bool(const std::string&)>& takeShot) {
     if (pendingShot.empty()) return;
     std::string shot = std::move(pendingShot);
     pendingShot.clear();
-    if (!takeShot(shot))
+    if (!takeShot(shot)) {
         failure = file + ": cannot write the screenshot " + shot;
-    else
+        failureStatus = 1;
+    } else
         Engine::Log::Info("Screenshot " + shot);
 }
 

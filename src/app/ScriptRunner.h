@@ -12,9 +12,10 @@ namespace Gridverse {
 class ScriptRunner {
 public:
     struct Command {
-        enum class Kind { Wait, Tap, TapXY, Key, Shot, Quit } kind;
+        enum class Kind { Wait, Tap, TapXY, Key, Shot, Quit, Dump, Expect } kind;
         float seconds = 0;
-        std::string text;  // node path or file
+        std::string text;  // node path or file; for expect: what is expected
+        std::string what;  // for expect: screen, popup, nopopup, coins or text
         Engine::Vector2 point;
         Engine::KeyCode key = Engine::KeyCode::None;
         int line = 0;
@@ -30,8 +31,13 @@ public:
     void AfterFrame(const std::function<bool(const std::string&)>& takeShot);
     bool Finished() const { return done; }
     bool QuitRequested() const { return quit; }
-    // "" while all went well; otherwise what failed (a missing node, a failed screenshot).
+    // "" while all went well; otherwise what failed (a missing node, a failed screenshot, an
+    // expectation that did not come true).
     const std::string& Failure() const { return failure; }
+    // The program's exit status for the failure: 3 for an expectation, 1 for anything else.
+    int FailureStatus() const { return failureStatus; }
+    // How long an expectation may take to come true, in frames of game time (10 s).
+    static constexpr int EXPECT_FRAMES = 600;
 
 private:
     std::vector<Command> commands;
@@ -43,7 +49,12 @@ private:
     std::string pendingShot;
     bool done = false, quit = false;
     std::string failure;
+    int failureStatus = 0;
     std::string file;
+    int expectFrames = 0;  // frames the current expectation has waited
+    void Fail(const Command& c, const std::string& why, int status);
+    // True when the expectation holds now; what the game shows instead in actual.
+    static bool Holds(const Command& c, std::string& actual);
 };
 
 }  // namespace Gridverse

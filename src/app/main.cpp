@@ -1,5 +1,5 @@
-// The gridverse program: the SDL window, the engine's frame loop and, until the game's own
-// screens exist, the development scene.
+// The gridverse program: options, the platform, the assets, the scene, the frame loop and the
+// shutdown, one stage each.
 #include <SDL.h>
 
 #include <algorithm>
@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "scene/Art.h"
+#include "scene/MainScene.h"
 #include "scene/SoundBank.h"
 
 namespace fs = std::filesystem;
@@ -61,21 +64,47 @@ AssetPaths FindAssets() {
     return p;
 }
 
-}  // namespace
+// GV_STARTUP_TRACE=1 logs how long each stage of the start took.
+class StartTrace {
+public:
+    StartTrace() : on(std::getenv("GV_STARTUP_TRACE") != nullptr), started(std::chrono::steady_clock::now()) {}
+    void Mark(const char* what) const {
+        if (!on) return;
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        Log::Info(std::string("startup ") + what + " " + std::to_string(ms) + " ms");
+    }
 
-int main(int argc, char** argv) {
-    // GV_STARTUP_TRACE=1 logs how long each step of the start took.
-    const bool trace = std::getenv("GV_STARTUP_TRACE") != nullptr;
-    auto started = std::chrono::steady_clock::now();
-    auto mark = [&](const char* what) {
-        if (trace)
-            Log::Info(
-                std::string("startup ") + what + " " +
-                std::to_string(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count()) +
-                " ms");
-    };
-    std::vector<std::string> args(argv + 1, argv + argc);
+private:
+    bool on;
+    std::chrono::steady_clock::time_point started;
+};
+
+class Program {
+public:
+    // Reads the command line; an exit status when the program ends here (help, a bad option).
+    std::optional<int> ReadOptions(int argc, char** argv);
+    bool StartPlatform();
+    void LoadAssets();
+    void BuildScene();
+    int RunLoop();
+    void Shutdown();
+
+private:
+    StartTrace trace;
     Gridverse::Options options;
+    Gridverse::ScriptRunner script;
+    bool scripted = false, fixed = false;
+    int maxFrames = 0;
+    AssetPaths assets;
+    std::future<std::vector<std::pair<std::string, SpritePtr>>> pictures;
+    static constexpr float GUESSED_ART_SCALE = 0.5f;
+    Sdl::SdlPlatform platform;
+    std::shared_ptr<Sdl::SdlAudioDevice> audio;
+    Net::CurlHttpBackend* curl = nullptr;
+};
+
+std::optional<int> Program::ReadOptions(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     if (!Gridverse::Options::Parse(args, options, error)) {
         std::fprintf(stderr, "gridverse: %s\n\n%s", error.c_str(), Gridverse::Options::Usage().c_str());
@@ -85,28 +114,28 @@ int main(int argc, char** argv) {
         std::fputs(Gridverse::Options::Usage().c_str(), stdout);
         return 0;
     }
-    Gridverse::ScriptRunner script;
-    bool scripted = !options.script.empty();
+    scripted = !options.script.empty();
     if (scripted && !script.Load(options.script, error)) {
         std::fprintf(stderr, "gridverse: %s\n", error.c_str());
         return 2;
     }
-    bool fixed = options.FixedStep();
-    int maxFrames = options.frames > 0 ? options.frames : (!scripted && !options.screenshot.empty() ? 60 : 0);
+    fixed = options.FixedStep();
+    maxFrames = options.frames > 0 ? options.frames : (!scripted && !options.screenshot.empty() ? 60 : 0);
     // Automated runs are the same from run to run.
     if (fixed) Quillhaven::Random::Seed(20240601);
+    return std::nullopt;
+}
 
-    AssetPaths assets = FindAssets();
+bool Program::StartPlatform() {
+    assets = FindAssets();
     Resources::SetContentPath(assets.content);
     // Pictures and sounds are made by code on loading threads. Pictures are needed for the first
     // frame: they are painted while the window opens, for a window at the reference size (the
     // usual case), and again if it turns out larger. Sounds, the HTTP library and everything
     // else not needed to show the first frame wait until it is on screen.
     Quillhaven::SoundBank::RegisterAllInBackground(false);
-    const float guessedScale = 0.5f;
-    auto pictures = std::async(std::launch::async, Quillhaven::Art::PaintAll, guessedScale);
+    pictures = std::async(std::launch::async, Quillhaven::Art::PaintAll, GUESSED_ART_SCALE);
 
-    Sdl::SdlPlatform platform;
     Sdl::PlatformOptions po;
     po.vsync = !fixed;
     po.fontPath = assets.font;
@@ -114,8 +143,8 @@ int main(int argc, char** argv) {
     std::string dataDir = options.dataDir.empty() ? Sdl::SdlPlatform::PrefPath(po.organisation, po.application) : options.dataDir;
     if (dataDir.empty()) dataDir = "userdata";
     FileSystem::SetPersistentDataPath(dataDir);
-    if (!platform.Init(po)) return 1;
-    mark("window, renderer and font");
+    if (!platform.Init(po)) return false;
+    trace.Mark("window, renderer and font");
     Log::Info("Renderer " + platform.RendererName() + ", data folder " + dataDir);
     platform.Device().openUrls = !fixed;
     // The phone toolkit's desktop stand-ins (sign-in, the "cloud" saved game, ads), set up before
@@ -123,30 +152,42 @@ int main(int argc, char** argv) {
     Local::InstallLocalGameServices(Local::LocalPlatformSettings::FromEnvironment());
     Local::LocalAds::Install(Local::LocalAdsSettings::FromEnvironment(), platform.SharedDevice());
 
-    auto audio = Sdl::SdlAudioDevice::OpenInBackground();
+    audio = Sdl::SdlAudioDevice::OpenInBackground();
     Audio::SetDevice(audio);
     auto http = std::make_unique<Net::CurlHttpBackend>(false);
-    Net::CurlHttpBackend* curl = http.get();
+    curl = http.get();
     Http::SetBackend(std::move(http));
-    mark("audio and http");
+    trace.Mark("audio and http");
+    return true;
+}
 
+void Program::LoadAssets() {
     auto painted = pictures.get();
     float artScale = Quillhaven::Art::ScaleFor(platform.Box().scale);
-    if (artScale != guessedScale) painted = Quillhaven::Art::PaintAll(artScale);
+    if (artScale != GUESSED_ART_SCALE) painted = Quillhaven::Art::PaintAll(artScale);
     for (auto& [name, sprite] : painted) Resources::RegisterSprite(name, sprite);
-    mark("pictures");
-    Scene::Current().beforeUpdate.push_back([audio] {
+    trace.Mark("pictures");
+    auto device = audio;
+    Scene::Current().beforeUpdate.push_back([device] {
         Quillhaven::SoundBank::FinishBackground(false);
-        audio->Poll();
+        device->Poll();
     });
-    Gridverse::BuildDevScene({options.contentUrl.empty() ? Quillhaven::BuildSettings::CONTENT_BASE_URL : options.contentUrl, ""});
-    mark("scene");
+}
 
+void Program::BuildScene() {
+    std::string contentUrl = options.contentUrl.empty() ? Quillhaven::BuildSettings::CONTENT_BASE_URL : options.contentUrl;
+    if (options.devScene)
+        Gridverse::BuildDevScene({contentUrl, ""});
+    else
+        Quillhaven::BuildMainScene({contentUrl});
+    trace.Mark("scene");
+}
+
+int Program::RunLoop() {
     const float STEP = 1.f / 60.f;
     const bool vsync = platform.PresentWaitsForVsync();
     double last = platform.RealTime();
     long frame = 0;
-    int exitCode = 0;
     while (true) {
         if (!platform.PumpEvents() || platform.Device().quitRequested) break;
         if (scripted) {
@@ -157,10 +198,10 @@ int main(int argc, char** argv) {
         float dt = fixed ? STEP : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
         last = now;
         Scene::Current().Step(dt, dt);
-        if (frame == 0) mark("first frame updated");
+        if (frame == 0) trace.Mark("first frame updated");
         platform.RenderAndPresent();
         if (++frame == 1) {
-            mark("first frame presented");
+            trace.Mark("first frame presented");
             Quillhaven::SoundBank::StartBackground();
             curl->StartLoading();
             audio->StartLoading();
@@ -178,12 +219,16 @@ int main(int argc, char** argv) {
             if (spent < STEP) SDL_Delay(static_cast<Uint32>((STEP - spent) * 1000));
         }
     }
+    int exitCode = 0;
     if (!script.Failure().empty()) {
         std::fprintf(stderr, "gridverse: %s\n", script.Failure().c_str());
-        exitCode = 1;
+        exitCode = script.FailureStatus();
     }
     if (!options.screenshot.empty() && !platform.WritePng(options.screenshot)) exitCode = 1;
+    return exitCode;
+}
 
+void Program::Shutdown() {
     // Closing is the app's quit: components save, then the preferences are written.
     Scene::Current().BroadcastApplicationQuit();
     PlayerPrefs::Save();
@@ -194,5 +239,17 @@ int main(int argc, char** argv) {
     Audio::SetDevice(nullptr);
     Http::SetBackend(nullptr);
     Resources::Clear();
-    return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Program program;
+    if (auto status = program.ReadOptions(argc, argv)) return *status;
+    if (!program.StartPlatform()) return 1;
+    program.LoadAssets();
+    program.BuildScene();
+    int status = program.RunLoop();
+    program.Shutdown();
+    return status;
 }

@@ -53,7 +53,11 @@ protected:
     }
     static std::string Binary() { return BuildDir() + "/gridverse"; }
 
+    // Runs the program on the development scene (one puzzle) unless the game's own is asked for.
     Outcome Launch(const std::string& args, const std::string& audioDriver = "dummy") {
+        return LaunchRaw("--dev-scene " + args, audioDriver);
+    }
+    Outcome LaunchRaw(const std::string& args, const std::string& audioDriver = "dummy") {
         std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=" + audioDriver + " '" +
                           Binary() + "' --data-dir '" + (dir / "data").string() + "' --content-url http://127.0.0.1:9 " + args +
                           " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
@@ -293,7 +297,8 @@ TEST_F(Gridverse, TheDayWordIsShownAsPlainText) {
 TEST_F(Gridverse, CommandLine) {
     Outcome help = Launch("--help");
     EXPECT_EQ(help.code, 0);
-    for (const char* o : {"--data-dir", "--content-url", "--script", "--screenshot", "--frames", "tapxy", "quit"})
+    for (const char* o :
+         {"--data-dir", "--content-url", "--script", "--screenshot", "--frames", "tapxy", "quit", "dump", "expect"})
         EXPECT_NE(help.out.find(o), std::string::npos) << o;
     struct Case {
         const char* args;
@@ -315,4 +320,21 @@ TEST_F(Gridverse, WithoutASoundDeviceTheGameGoesOnSilently) {
     ASSERT_NE(first, std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("No sound", first + 1), std::string::npos);  // one line, not one per sound
     EXPECT_TRUE(fs::exists(dir / "data/playerprefs.json"));
+}
+
+TEST_F(Gridverse, DumpAndExpectShowAndCheckWhatIsOnScreen) {
+    auto pass = Script("wait 0.5\ndump\nexpect screen none\nexpect nopopup\nexpect coins none_yet\n");
+    Outcome bad = Launch("--script '" + pass.string() + "'");
+    EXPECT_EQ(bad.code, 2) << "a coin count must be a number";
+    EXPECT_NE(bad.err.find("script.txt:5: expect coins needs a whole number"), std::string::npos) << bad.err;
+
+    auto script = Script(
+        "wait 0.5\ndump\nexpect screen none\nexpect nopopup\n"
+        "expect text Canvas/Top Bar/Title 가로세로\nexpect text Canvas/Top Bar/Title | 가로세로\nexpect popup Shop\n");
+    Outcome r = Launch("--script '" + script.string() + "'");
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_NE(r.err.find("script.txt:7: expected popup Shop, but the open popups are none"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("screen: none\npopups: none\ncoins: none\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("control: Canvas/Crossword Board/Letter Buttons/Slot 0/Letter Button 0 | "), std::string::npos);
+    EXPECT_NE(r.out.find("text: Canvas/Top Bar/Title | 가로세로\n"), std::string::npos) << r.out;
 }

@@ -1,0 +1,27 @@
+#pragma once
+// What a script can see of the running game: the current screen, the open popups, the coin
+// balance, the controls a tap would reach and the texts on screen.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Node;
+}
+
+namespace Gridverse::Inspector {
+
+// The current screen's ScreenID name, or "none".
+std::string CurrentScreen();
+// The open popups' PopupID names, bottom first (empty when none is open).
+std::vector<std::string> OpenPopups();
+// The loaded coin balance; empty before the save is loaded.
+std::optional<int> Coins();
+// The text a node shows: its own text, else the first visible text below it; empty when none.
+std::optional<std::string> TextOf(const Engine::Node* node);
+// Line breaks written as \n, as dump prints them and expect compares them.
+std::string Escaped(const std::string& text);
+// The lines of the dump command (see docs/automation.md).
+std::vector<std::string> DumpLines();
+
+}  // namespace Gridverse::Inspector
