@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <sstream>
 
 #include "crossword/AnswerChecker.h"
 #include "crossword/BoardBuilder.h"
 #include "crossword/BoardCell.h"
-#include "crossword/ButtonSound.h"
 #include "crossword/CrosswordMap.h"
 #include "crossword/CrosswordMapManager.h"
 #include "crossword/LetterDatabase.h"
@@ -26,6 +26,7 @@
 #include "engine/TweenShortcuts.h"
 #include "engine/Widgets.h"
 #include "foundation/DarkMode.h"
+#include "framework/ButtonSound.h"
 #include "scene/Art.h"
 #include "scene/SoundBank.h"
 
@@ -110,6 +111,7 @@ public:
     AudioSource* music = nullptr;
     std::string contentUrl;
     std::unique_ptr<AnswerChecker> checker;
+    std::function<void()> replacedButtonSound;
 
     void Start() override {
         w.highlight->Init(w.board);
@@ -129,7 +131,7 @@ public:
         ApplyDarkMode();
     }
 
-    void OnDestroy() override { ButtonSound::play = nullptr; }
+    void OnDestroy() override { ButtonSound::Install(std::move(replacedButtonSound)); }
 
     void Update() override {
         if (Input::GetKeyDown(KeyCode::Escape)) Platform::Device().Quit();
@@ -362,7 +364,8 @@ void BuildDevScene(const DevSceneOptions& options) {
     play->music = canvas->AddComponent<AudioSource>();
     play->music->loop = true;
     play->music->SetVolume(0.45f);
-    ButtonSound::play = [effects = play->effects] { effects->PlayOneShot(Resources::LoadClip(SoundBank::BUTTON)); };
+    play->replacedButtonSound =
+        ButtonSound::Install([effects = play->effects] { effects->PlayOneShot(Resources::LoadClip(SoundBank::BUTTON)); });
     canvas->SetActive(true);
 
     Tweens::DOScale(star, Vector3(1.15f, 1.15f, 1), 0.8f).SetLoops(-1, LoopType::Yoyo).SetLink(star);

@@ -1,6 +1,6 @@
 #include "crossword/BoardHighlightController.h"
 
-#include "crossword/ButtonSound.h"
+#include "framework/ButtonSound.h"
 
 namespace Quillhaven::Crossword {
 

@@ -10,13 +10,6 @@
 namespace Quillhaven {
 
 namespace {
-// Popups live below the services, so they reach the button sound through this hook.
-void PlayButtonSoundFromFramework() { SoundMgr::Instance()->PlayOneShotButtonSound(); }
-const bool buttonSoundHooked = [] {
-    ButtonSound::hook = &PlayButtonSoundFromFramework;
-    return true;
-}();
-
 Engine::AudioSource* MakeSource(Engine::Node* parent, const char* name, bool loop) {
     auto* source = parent->CreateChild(name)->AddComponent<Engine::AudioSource>();
     source->loop = loop;
@@ -46,7 +39,10 @@ Engine::Task CrossFade(Engine::AudioSource* in, Engine::AudioSource* out, float 
 }  // namespace
 
 void SoundMgr::Init() {
-    (void)buttonSoundHooked;
+    // Popups and the crossword live below the services: they reach the click through this hook.
+    ButtonSound::Install([] {
+        if (auto* sound = SoundMgr::Instance()) sound->PlayOneShotButtonSound();
+    });
     bgmSource[0] = MakeSource(GetNode(), "Bgm Source 1", true);
     bgmSource[1] = MakeSource(GetNode(), "Bgm Source 2", true);
     sfxSource = MakeSource(GetNode(), "Sfx source", false);
