@@ -17,7 +17,7 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
             continue;
         }
         std::string* target = nullptr;
-        bool isFrames = false;
+        bool isFrames = false, isSeed = false;
         if (a == "--data-dir")
             target = &out.dataDir;
         else if (a == "--content-url")
@@ -28,6 +28,8 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
             target = &out.screenshot;
         else if (a == "--frames")
             isFrames = true;
+        else if (a == "--monkey")
+            isSeed = true;
         else {
             error = "unknown option " + a;
             return false;
@@ -37,7 +39,15 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
             return false;
         }
         const std::string& v = args[++i];
-        if (isFrames) {
+        if (isSeed) {
+            long seed = 0;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+            if (ec != std::errc() || p != v.data() + v.size() || seed < 0 || seed > 4294967295L) {
+                error = "--monkey needs a seed from 0 to 4294967295, not \"" + v + "\"";
+                return false;
+            }
+            out.monkeySeed = seed;
+        } else if (isFrames) {
             int n = 0;
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
             if (ec != std::errc() || p != v.data() + v.size() || n <= 0) {
@@ -61,6 +71,8 @@ std::string Options::Usage() {
            "  --screenshot FILE.png write the last frame as a PNG when the game ends\n"
            "  --frames N            quit after N frames\n"
            "  --dev-scene           open the development scene (one puzzle) instead of the game\n"
+           "  --monkey SEED         tap random controls and points and press back, checking the game's\n"
+           "                        invariants (3000 frames unless --frames says otherwise)\n"
            "  --help                show this text\n"
            "\n"
            "With --script, --frames or --screenshot the game advances in fixed 1/60 s frames as fast\n"

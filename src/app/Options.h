@@ -13,10 +13,11 @@ struct Options {
     int frames = 0;  // 0 = run until closed
     bool help = false;
     bool devScene = false;  // the development scene instead of the game
+    long monkeySeed = -1;   // >= 0: random taps and back presses from this seed (see Monkey)
 
     // With a script, a frame count or a screenshot the game runs in fixed 1/60 s frames as
     // fast as it can, so the run is the same on every machine.
-    bool FixedStep() const { return !script.empty() || frames > 0 || !screenshot.empty(); }
+    bool FixedStep() const { return !script.empty() || frames > 0 || !screenshot.empty() || monkeySeed >= 0; }
 
     // False with a message in error for an unknown option or a bad value.
     static bool Parse(const std::vector<std::string>& args, Options& out, std::string& error);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include "BuildSettings.h"
 #include "app/DevScene.h"
+#include "app/Monkey.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "engine/Audio.h"
@@ -93,6 +95,7 @@ private:
     StartTrace trace;
     Gridverse::Options options;
     Gridverse::ScriptRunner script;
+    std::unique_ptr<Gridverse::Monkey> monkey;
     bool scripted = false, fixed = false;
     int maxFrames = 0;
     AssetPaths assets;
@@ -121,6 +124,10 @@ std::optional<int> Program::ReadOptions(int argc, char** argv) {
     }
     fixed = options.FixedStep();
     maxFrames = options.frames > 0 ? options.frames : (!scripted && !options.screenshot.empty() ? 60 : 0);
+    if (options.monkeySeed >= 0) {
+        monkey = std::make_unique<Gridverse::Monkey>(static_cast<std::uint32_t>(options.monkeySeed));
+        if (options.frames <= 0) maxFrames = 3000;
+    }
     // Automated runs are the same from run to run.
     if (fixed) Quillhaven::Random::Seed(20240601);
     return std::nullopt;
@@ -188,8 +195,14 @@ int Program::RunLoop() {
     const bool vsync = platform.PresentWaitsForVsync();
     double last = platform.RealTime();
     long frame = 0;
+    std::string broken;
     while (true) {
+        if (monkey && platform.Device().quitRequested) {
+            platform.Device().quitRequested = false;
+            monkey->NoteQuitRequest();
+        }
         if (!platform.PumpEvents() || platform.Device().quitRequested) break;
+        if (monkey) monkey->BeforeFrame();
         if (scripted) {
             script.BeforeFrame();
             if (script.QuitRequested() || !script.Failure().empty()) break;
@@ -210,6 +223,7 @@ int Program::RunLoop() {
             script.AfterFrame([&](const std::string& path) { return platform.WritePng(path); });
             if (!script.Failure().empty() || script.Finished()) break;
         }
+        if (monkey && !(broken = monkey->Check()).empty()) break;
         if (maxFrames > 0 && frame >= maxFrames) break;
         if (!fixed && platform.Paused())
             SDL_Delay(30);  // in the background: no need for 60 frames a second
@@ -223,6 +237,13 @@ int Program::RunLoop() {
     if (!script.Failure().empty()) {
         std::fprintf(stderr, "gridverse: %s\n", script.Failure().c_str());
         exitCode = script.FailureStatus();
+    }
+    if (monkey) {
+        std::printf("%s\n", monkey->Summary().c_str());
+        if (!broken.empty()) {
+            std::fprintf(stderr, "gridverse: monkey seed %ld, frame %ld: %s\n", options.monkeySeed, frame, broken.c_str());
+            exitCode = 4;
+        }
     }
     if (!options.screenshot.empty() && !platform.WritePng(options.screenshot)) exitCode = 1;
     return exitCode;
