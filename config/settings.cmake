@@ -4,6 +4,8 @@
 # Base URL of the content server (daily words and the server clock). The local content server
 # started by ./play listens here.
 set(GV_CONTENT_BASE_URL "http://127.0.0.1:8787" CACHE STRING "Content server base URL")
+# Time limit of each request of the daily-word load (connect and whole answer), in seconds.
+set(GV_DAILY_REQUEST_TIMEOUT_SECONDS "5" CACHE STRING "Daily word request time limit (s)")
 
 # AES-128 key of the save files and the cloud blob: exactly 16 ASCII characters. Changing it makes
 # every existing save unreadable, so it stays this value from build to build.
