@@ -268,7 +268,7 @@ bool LoadMap(const std::string& path, CrosswordMap& map) {
 // The shipped catalogue through the game's own map manager: every map is checked (a broken one
 // keeps its stage and is skipped), the letter database takes every playable map, and the first
 // playable stage is shown. Returns the stage index, or -1 when none can be played.
-int LoadFirstPlayableStage(CrosswordMap& map) {
+static int LoadFirstPlayableStage(CrosswordMap& map) {
     Node* holder = Scene::Current().CreateRoot("Crossword Maps");
     auto* catalogue = holder->AddComponent<CrosswordMapManager>();
     catalogue->crosswordTextAssets = LoadTextAssetsFromFolder(CrosswordMapManager::ShippedMapFolder());

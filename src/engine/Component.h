@@ -20,8 +20,7 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
-    Node* GetNode() const { return node; }
-    Node* node = nullptr;  // set when attached
+    Node* GetNode() const { return attachedNode; }
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
@@ -51,6 +50,7 @@ public:
 private:
     friend class Node;
     friend class Scene;
+    Node* attachedNode = nullptr;  // set when attached
     bool enabled = true;
     bool awoken = false;
     bool started = false;

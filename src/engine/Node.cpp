@@ -169,7 +169,7 @@ void Node::RefreshLayoutRoles() {
 }
 
 void Node::AttachComponent(Component* c) {
-    c->node = this;
+    c->attachedNode = this;
     if (dynamic_cast<ContentSizeFitter*>(c)) layoutRoles |= LayoutFitter;
     if (dynamic_cast<LayoutGroup*>(c)) layoutRoles |= LayoutGroupRole;
     if (dynamic_cast<LayoutElement*>(c)) layoutRoles |= LayoutElementRole;
@@ -300,7 +300,7 @@ Component::~Component() { *alive = false; }
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
-    if (!node || !node->ActiveInHierarchy() || destroyed) return;
+    if (!attachedNode || !attachedNode->ActiveInHierarchy() || destroyed) return;
     if (value && !enabledCalled) {
         if (!awoken) {
             awoken = true;
@@ -314,7 +314,9 @@ void Component::SetEnabled(bool value) {
     }
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled && !destroyed && node && node->ActiveInHierarchy() && awoken; }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && !destroyed && attachedNode && attachedNode->ActiveInHierarchy() && awoken;
+}
 
 void Component::Destroy() {
     if (destroyed) return;

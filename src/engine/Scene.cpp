@@ -129,7 +129,7 @@ void Scene::FlushDestroyed() {
             if (std::find(registry.begin(), registry.end(), c) == registry.end()) continue;  // already gone
             if (c->destroyed) continue;
             RunDestroyHooks(c);
-            Node* owner = c->node;
+            Node* owner = c->attachedNode;
             auto& list = owner->components;
             auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
             if (it != list.end()) list.erase(it);

@@ -123,8 +123,8 @@ void TaskScheduler::StopAll() {
 }
 
 TaskHandle Component::StartTask(Task task) {
-    if (!node || !node->ActiveInHierarchy()) {
-        Log::Warning("A task cannot start on an inactive node: " + (node ? node->Path() : std::string("(none)")));
+    if (!attachedNode || !attachedNode->ActiveInHierarchy()) {
+        Log::Warning("A task cannot start on an inactive node: " + (attachedNode ? attachedNode->Path() : std::string("(none)")));
         return {};
     }
     if (!taskScope) taskScope = std::make_shared<int>(0);

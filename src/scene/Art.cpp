@@ -225,7 +225,7 @@ struct BadgeStyle {
 // The outline of a badge body at a size, made once and asked for distances per pixel.
 class BadgeShape {
 public:
-    BadgeShape(int shape, float r) : shape(shape), r(r) {
+    BadgeShape(int kind, float radius) : shape(kind), r(radius) {
         const float PI = Engine::Mathf::PI;
         switch (shape) {
             case 1:

@@ -89,8 +89,8 @@ bool ContentServer::Bind(std::string& error) {
             return;
         }
         std::string file = ResolveUnderRoot(canonicalRoot_, req.path);
-        std::error_code ec;
-        if (file.empty() || !fs::is_regular_file(file, ec) || options_.missing) {
+        std::error_code fileError;
+        if (file.empty() || !fs::is_regular_file(file, fileError) || options_.missing) {
             res.status = 404;
             res.set_content("not found\n", "text/plain; charset=utf-8");
             return;

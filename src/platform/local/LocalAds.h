@@ -65,7 +65,7 @@ private:
 // Answers like the device it wraps, except that there is no internet.
 class NoInternetDevice : public IDevice {
 public:
-    explicit NoInternetDevice(std::shared_ptr<IDevice> inner) : inner(std::move(inner)) {}
+    explicit NoInternetDevice(std::shared_ptr<IDevice> wrapped) : inner(std::move(wrapped)) {}
     void ShowToast(const std::string& text, bool longDuration) override { inner->ShowToast(text, longDuration); }
     void Vibrate(int ms) override { inner->Vibrate(ms); }
     void OpenURL(const std::string& url) override { inner->OpenURL(url); }

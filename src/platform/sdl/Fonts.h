@@ -39,7 +39,7 @@ private:
 // line breaker, so answers are remembered.
 class SdlTextMetrics : public ITextMetrics {
 public:
-    explicit SdlTextMetrics(FontLibrary& fonts) : fonts(fonts) {}
+    explicit SdlTextMetrics(FontLibrary& library) : fonts(library) {}
     float MeasureWidth(std::string_view utf8, int fontSize, bool bold) override;
     float LineHeight(int fontSize) override;
 

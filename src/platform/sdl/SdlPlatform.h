@@ -37,7 +37,7 @@ class SdlPlatform;
 // the frame.
 class SdlDevice : public IDevice {
 public:
-    explicit SdlDevice(SdlPlatform& platform) : platform(platform) {}
+    explicit SdlDevice(SdlPlatform& owner) : platform(owner) {}
     void ShowToast(const std::string& text, bool longDuration) override;
     void Vibrate(int milliseconds) override;
     void OpenURL(const std::string& url) override;
