@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "crossword/AnswerChecker.h"
+#include "crossword/AnswerOXResult.h"
+#include "crossword/BoardController.h"
+#include "crossword/BoardHighlightController.h"
+#include "crossword/CrosswordMap.h"
+#include "crossword/HintController.h"
+#include "crossword/LetterSelectionButtonController.h"
+#include "crossword/WordMeaningController.h"
+#include "engine/Component.h"
+#include "foundation/PressChecker.h"
+#include "persistence/SaveData.h"
+
+namespace Quillhaven::Crossword {
+
+// Runs one stage on the play screen: builds the board for the chosen stage, restores the words
+// solved before, selects words, marks answers, and leads to the clear screen after the last one.
+class GameController : public Engine::Component {
+public:
+    enum class GameState : std::int32_t { Pause = 0, Play = 1, Fail = 2, Clear = 3 };
+
+    // One vibration of the device's usual length for a wrong answer.
+    static constexpr int WRONG_ANSWER_VIBRATION_MS = 400;
+
+    // Set in the scene.
+    BoardController* boardController = nullptr;
+    LetterSelectionButtonController* letterSelectionButtonController = nullptr;
+    BoardHighlightController* boardHighlightController = nullptr;
+    AnswerOXResult* answerOXResult = nullptr;
+    HintController* hintController = nullptr;
+    WordMeaningController* wordMeaningController = nullptr;
+    WordMeaningController* bigWordMeaningController = nullptr;
+    PressChecker* zoomPressChecker = nullptr;
+
+    std::unique_ptr<AnswerChecker> answerChecker;
+    std::shared_ptr<Save::ProgressData> progressData;
+
+    GameState State() const { return state; }
+    void SetState(GameState value) { state = value; }
+
+    // The start sequence, on the first frame after the play screen was entered.
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+
+    void OnCellBoardClick(BoardController* sender, const BoardClickEvent& boardClickEvent);
+    void OnCorrectAnswer(const WordDataForGamePtr& wordDataForGame);
+    void OnWrongAnswer(const WordDataForGamePtr& wordDataForGame);
+    void SetHighlightUnMatchedWord();
+    void SetHighlightCellsAndLetterButtons(const WordDataForGamePtr& wordDataForGame);
+    void SetCompletedLetterSelectionButton(const WordDataForGamePtr& wordDataForGame);
+    void OnWrongAnimationEnd();
+    void OnClear();
+    void SaveProgressData();
+    void OnResetButtonClick();
+    void OnZoomButtonPressDown();
+    void OnZoomButtonPressUp();
+#if GV_DEVELOPER_CONTROLS
+    // A development control: clears the stage at once.
+    void OnDebugButtonClick();
+#endif
+
+    // The map being played (nullptr before the start sequence or when the stage cannot be played).
+    const std::shared_ptr<CrosswordMap>& Map() const { return map; }
+    int PackIndex() const { return packIndex; }
+
+private:
+    void SetMeaning(const WordData* word);
+
+    GameState state = GameState::Pause;
+    std::shared_ptr<CrosswordMap> map;
+    int packIndex = 0;
+};
+
+}  // namespace Quillhaven::Crossword
