@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "ContentServerProcess.h"
+#include "Harness.h"
+#include "engine/Http.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Scene.h"
+#include "foundation/TaskRunner.h"
+#include "framework/PopupMgr.h"
+#include "persistence/SaveMgr.h"
+#include "platform/net/CurlHttpBackend.h"
+#include "quiz/DailyCommonsense.h"
+#include "quiz/DailyCommonsenseLoader.h"
+#include "quiz/DailyCommonsensePopup.h"
+#include "scene/Art.h"
+#include "scene/Kit.h"
+#include "scene/MainScene.h"
+
+#define GV_SCENE_PART(builder) void builder(Quillhaven::MainScene&);
+#include "scene/MainSceneParts.inc"
+#undef GV_SCENE_PART
+
+using namespace Engine;
+using namespace Engine::Testing;
+using namespace Quillhaven;
+using namespace Quillhaven::Crossword;
+using Quillhaven::Crossword::UI::DailyCommonsenseLoader;
+using Quillhaven::Crossword::UI::DailyCommonsensePopup;
+using Quillhaven::Popups::PopupID;
+using Quillhaven::Popups::PopupMgr;
+
+namespace {
+
+const char* NEW_YEAR_EVE = "Thu, 31 Dec 2026 15:30:00 GMT";  // 1 January 2027, 00:30 in Korea
+
+// The two daily popups on a bare canvas with the popup manager, the task runner and a loader.
+struct DailyScene {
+    DailyCommonsensePopup* popup = nullptr;
+    DailyCommonsenseLoader* loader = nullptr;
+    PopupMgr* popups = nullptr;
+
+    DailyScene() {
+        Art::RegisterAll(0.5f);
+        Node* root = Scene::Current().CreateRoot("Main");
+        root->AddComponent<Canvas>();
+        root->SetActive(false);
+        static MainScene ms;
+        ms = MainScene{};
+        ms.root = root;
+        ms.popupHolder = Kit::Stretch(root, "Popups");
+        Node* managers = root->CreateChild("Managers");
+        ms.popupMgr = managers->AddComponent<PopupMgr>();
+        ms.popupMgr->popupHolder = ms.popupHolder;
+        managers->AddComponent<TaskRunner>();
+        loader = managers->AddComponent<DailyCommonsenseLoader>();
+        BuildDailyCommonsensePopup(ms);
+        BuildInternetConnectionWarningPopup(ms);
+        root->SetActive(true);
+        popups = PopupMgr::Instance();
+        popup = dynamic_cast<DailyCommonsensePopup*>(popups->GetPopupById(PopupID::DailyCommonSense));
+    }
+};
+
+class DailyWord : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Http::SetBackend(std::make_unique<Net::CurlHttpBackend>());
+        DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD = false;
+        DailyCommonsensePopup::SetRequestTimeoutSeconds(5);
+        Save::SaveMgr::Instance().Unload();
+        Save::SaveMgr::Instance().Load(false, {});
+        scene = std::make_unique<DailyScene>();
+    }
+    void TearDown() override { DailyCommonsensePopup::SetBaseUrl(BuildSettings::CONTENT_BASE_URL); }
+
+    // Frames until the condition holds. The server answers in real time and a frame here takes
+    // microseconds, so the bound is in frames and high; a working load ends far sooner.
+    bool Pump(const std::function<bool()>& done, int maxFrames = 20000000) {
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            h.Step();
+            std::this_thread::yield();
+        }
+        return done();
+    }
+    void Load(const DailyTest::ContentServerProcess& server) {
+        ASSERT_FALSE(server.Url().empty()) << "content server did not start";
+        DailyCommonsensePopup::SetBaseUrl(server.Url());
+        TaskHandle load = TaskRunner::StartStaticTask(Popup()->LoadCommonSenseAsync());
+        ASSERT_TRUE(Pump([&] { return load.IsDone(); }));
+    }
+    // Show() and let the slide finish.
+    void ShowAndSettle() {
+        scene->loader->Show();
+        h.StepSeconds(0.6f);
+    }
+    DailyCommonsensePopup* Popup() const { return scene->popup; }
+    bool IsOpen(PopupID id) const {
+        return scene->popups->StateMachine()->ContainsStateInActiveStates(Popups::Popup::PopupIDName(id));
+    }
+    float Alpha(Button* b) const { return b->targetGraphic->color.a; }
+    void Close() {
+        scene->popups->ExitWithAnimation(PopupID::DailyCommonSense, {});
+        h.StepSeconds(0.6f);
+    }
+
+    Harness h;
+    std::unique_ptr<DailyScene> scene;
+};
+
+// ---------------------------------------------------------------- the file and the clock
+
+TEST(DailyFile, BodiesSplitAtTheFirstLineBreakAsCleanPlainText) {
+    struct Case {
+        std::string body, word, meaning;
+    } cases[] = {
+        {"오로라", "오로라", ""},
+        {"", "", ""},
+        {"단어\n둘째 줄\n셋째 줄\n", "단어", "둘째 줄\n셋째 줄\n"},
+        {"단어\r\n풀이\r\n", "단어", "풀이\n"},
+        {"단어\r풀이", "단어", "풀이"},
+        {"단어\n", "단어", ""},
+        {"\n풀이", "", "풀이"},
+        {"<color=red>단어</color>\n<b>풀이</b>", "<color=red>단어</color>", "<b>풀이</b>"},
+        {"단\x01어\t끝\n풀\x7f이\x1b[2J", "단어 끝", "풀이[2J"},
+        {"\xff\xfe단어\n\xc3", "\xEF\xBF\xBD\xEF\xBF\xBD단어", "\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        std::string word = "x", meaning = "x";
+        EXPECT_TRUE(DailyFile::Parse(c.body, word, meaning)) << c.body;
+        EXPECT_EQ(word, c.word) << c.body;
+        EXPECT_EQ(meaning, c.meaning) << c.body;
+    }
+    std::string word, meaning, reason;
+    std::string longWord;
+    for (int i = 0; i < 41; ++i) longWord += "가";
+    EXPECT_FALSE(DailyFile::Parse(longWord + "\n풀이", word, meaning, &reason));
+    EXPECT_NE(reason.find("40 letters"), std::string::npos);
+    EXPECT_TRUE(DailyFile::Parse(longWord.substr(3) + "\n풀이", word, meaning));
+    EXPECT_FALSE(DailyFile::Parse("단어\n" + std::string(4097, 'a'), word, meaning, &reason));
+    EXPECT_NE(reason.find("4096 bytes"), std::string::npos);
+}
+
+TEST(DailyFile, ServerDatesAreReadInTheRfc1123FormOnly) {
+    auto t = DailyFile::ParseHttpDate(NEW_YEAR_EVE);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(DailyFile::FormatDay(*t), "20261231");
+    EXPECT_EQ(DailyFile::FormatDay(*t + std::chrono::hours{9}), "20270101");
+    EXPECT_EQ(DailyFile::FormatDay(*DailyFile::ParseHttpDate("sun, 29 feb 2004 23:59:60 gmt")), "20040229");
+    for (const char* bad : {"", "Thu, 31 Dec 2026 15:30:00", "Thursday, 31-Dec-26 15:30:00 GMT", "Thu Dec 31 15:30:00 2026",
+                            "Thu, 31 Feb 2026 15:30:00 GMT", "Thu, 31 Dec 2026 24:00:00 GMT", "Xyz, 31 Dec 2026 15:30:00 GMT",
+                            "Thu, 31 Dec 2026 15:30:00 CET"})
+        EXPECT_FALSE(DailyFile::ParseHttpDate(bad)) << bad;
+    EXPECT_EQ(DailyFile::DayWithSlashes("20270101"), "2027/01/01");
+}
+
+// ---------------------------------------------------------------- against the content server
+
+TEST_F(DailyWord, NewYearLoadsEightDaysOldestFirstAndPaysTheRewardOncePerServerDay) {
+    DailyTest::DailyFolder folder;
+    const char* days[] = {"20261225", "20261226", "20261227", "20261228", "20261229", "20261230", "20261231", "20270101"};
+    for (const char* d : days) folder.Day(d, std::string("단어") + d + "\n풀이 " + d);
+    folder.Day("20261231", "한 줄");
+    folder.Day("20270101", "새해\n첫째 줄\n둘째 줄\n");
+    DailyTest::ContentServerProcess server(folder.Root(), {"--fixed-date", NEW_YEAR_EVE});
+    Load(server);
+
+    ASSERT_EQ(Popup()->MaxPage(), 8);
+    EXPECT_EQ(Popup()->TodayKoreaDateToString(), "20270101");
+    EXPECT_EQ(Popup()->dailyCommonsenses.front().date, "20261225");  // seven days of the old year first
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(Popup()->dailyCommonsenses[static_cast<std::size_t>(i)].date, days[i]);
+    EXPECT_EQ(Popup()->dailyCommonsenses[6].word, "한 줄");
+    EXPECT_EQ(Popup()->dailyCommonsenses[6].meaning, "");
+    EXPECT_EQ(Popup()->dailyCommonsenses[7].meaning, "첫째 줄\n둘째 줄\n");
+    EXPECT_TRUE(DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD);
+
+    ShowAndSettle();
+    ASSERT_TRUE(IsOpen(PopupID::DailyCommonSense));
+    EXPECT_EQ(Popup()->curPage, 7);
+    EXPECT_EQ(h.TextOf("Main/Popups/DailyCommonSense/Window/dateText/Text"), "2027/01/01");
+    EXPECT_FALSE(Popup()->wordText->GetNode()->ActiveSelf());
+    EXPECT_TRUE(Popup()->questionMarkObject->ActiveSelf());
+    EXPECT_FALSE(Popup()->nextButton->Interactable());
+    EXPECT_FLOAT_EQ(Alpha(Popup()->nextButton), 0.5f);
+    EXPECT_TRUE(Popup()->prevButton->Interactable());
+    EXPECT_FLOAT_EQ(Alpha(Popup()->prevButton), 1.f);
+
+    h.Tap("Main/Popups/DailyCommonSense/Window/prevButton");
+    EXPECT_EQ(Popup()->curPage, 6);
+    EXPECT_TRUE(Popup()->wordText->GetNode()->ActiveSelf());  // older days show their word
+    EXPECT_FLOAT_EQ(Alpha(Popup()->nextButton), 1.f);
+    h.Tap("Main/Popups/DailyCommonSense/Window/nextButton");
+
+    int coins = Save::SaveMgr::Instance().GetCoin();
+    h.Tap("Main/Popups/DailyCommonSense/Window/WordCard/questionMarkObject");
+    h.StepSeconds(1.5f);
+    EXPECT_EQ(Save::SaveMgr::Instance().GetCoin(), coins + 20);
+    EXPECT_EQ(PlayerPrefs::GetString("get_reward_time"), "20270101");
+    EXPECT_FALSE(DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD);
+    EXPECT_TRUE(Popup()->wordText->GetNode()->ActiveSelf());
+    EXPECT_EQ(h.TextOf("Main/Popups/DailyCommonSense/Window/WordCard/wordText"), "새해");
+    Popup()->GetTodayReward();  // a second reveal the same day pays nothing
+    EXPECT_EQ(Save::SaveMgr::Instance().GetCoin(), coins + 20);
+
+    Close();
+    ShowAndSettle();
+    EXPECT_TRUE(Popup()->wordText->GetNode()->ActiveSelf());
+    EXPECT_FALSE(Popup()->questionMarkObject->ActiveSelf());
+
+    // A new run on the same server day: the reward day was stored, so no ready flag.
+    PlayerPrefs::Unload();
+    Scene::Reset();
+    DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD = false;
+    scene = std::make_unique<DailyScene>();
+    Load(server);
+    EXPECT_EQ(Popup()->MaxPage(), 8);
+    EXPECT_FALSE(DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD);
+}
+
+TEST_F(DailyWord, OneFileGivesOnePageWithBothArrowsOff) {
+    DailyTest::DailyFolder folder;
+    folder.Day("20270101", "새해\n풀이");
+    DailyTest::ContentServerProcess server(folder.Root(), {"--fixed-date", NEW_YEAR_EVE});
+    Load(server);
+    ShowAndSettle();
+    ASSERT_EQ(Popup()->MaxPage(), 1);
+    EXPECT_FALSE(Popup()->nextButton->Interactable());
+    EXPECT_FALSE(Popup()->prevButton->Interactable());
+    EXPECT_FLOAT_EQ(Alpha(Popup()->prevButton), 0.5f);
+    EXPECT_FLOAT_EQ(Alpha(Popup()->nextButton), 0.5f);
+}
+
+TEST_F(DailyWord, AMissingTodayOpensOnTheNewestDayWithItsWordAndNoReward) {
+    DailyTest::DailyFolder folder;
+    folder.Day("20261229", "가\n");
+    folder.Day("20261231", "나\n");  // 30 December and today are missing
+    DailyTest::ContentServerProcess server(folder.Root(), {"--fixed-date", NEW_YEAR_EVE});
+    Load(server);
+    ASSERT_EQ(Popup()->MaxPage(), 2);
+    EXPECT_FALSE(DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD);
+    ShowAndSettle();
+    EXPECT_EQ(h.TextOf("Main/Popups/DailyCommonSense/Window/dateText/Text"), "2026/12/31");
+    EXPECT_TRUE(Popup()->wordText->GetNode()->ActiveSelf());
+    EXPECT_FALSE(Popup()->questionMarkObject->ActiveSelf());
+}
+
+TEST_F(DailyWord, AFailedDateRequestLoadsNothingAndALaterShowLoads) {
+    DailyTest::DailyFolder folder;
+    folder.Day("20270101", "새해\n풀이");
+    {
+        DailyTest::ContentServerProcess noDate(folder.Root(), {"--no-date"});
+        Load(noDate);
+        EXPECT_FALSE(Popup()->IsLoadTodayDate());
+        EXPECT_FALSE(Popup()->IsLoaded());
+        EXPECT_TRUE(h.Logged("no Date header"));
+    }
+    DailyTest::ContentServerProcess server(folder.Root(), {"--fixed-date", NEW_YEAR_EVE});
+    DailyCommonsensePopup::SetBaseUrl(server.Url());
+    scene->loader->Show();  // nothing loaded: a load starts, nothing opens
+    scene->loader->Show();  // a load is running: no second one
+    h.StepSeconds(0.6f);
+    EXPECT_FALSE(IsOpen(PopupID::DailyCommonSense));
+    ASSERT_TRUE(Pump([&] { return !Popup()->isProgressing; }));
+    EXPECT_EQ(Popup()->MaxPage(), 1);
+    ShowAndSettle();
+    EXPECT_TRUE(IsOpen(PopupID::DailyCommonSense));
+}
+
+// Each misbehaviour ends the load with nothing loaded; the game goes on.
+TEST_F(DailyWord, AMisbehavingServerLeavesTheListEmptyWithoutStalling) {
+    DailyTest::DailyFolder folder;
+    for (const char* d : {"20261231", "20270101"}) folder.Day(d, "단어\n풀이");
+    struct Case {
+        std::vector<std::string> flags;
+        const char* logged;
+    } cases[] = {
+        {{"--missing", "--fixed-date", NEW_YEAR_EVE}, nullptr},
+        {{"--garbage", "--fixed-date", NEW_YEAR_EVE}, "Daily word 20270101: the word is longer than 40 letters"},
+        {{"--slow", "3000", "--fixed-date", NEW_YEAR_EVE}, "no date from the content server"},
+        {{"--fixed-date", "Yesterday"}, "is not an HTTP date"},
+    };
+    DailyCommonsensePopup::SetRequestTimeoutSeconds(0.4f);
+    for (const Case& c : cases) {
+        // A fresh run each: a popup keeps the date of its last good date request.
+        Scene::Reset();
+        scene = std::make_unique<DailyScene>();
+        h.ClearLog();
+        DailyTest::ContentServerProcess server(folder.Root(), c.flags);
+        Load(server);
+        EXPECT_FALSE(Popup()->IsLoaded()) << c.flags.front();
+        EXPECT_FALSE(Popup()->isProgressing);
+        if (c.logged) {
+            EXPECT_TRUE(h.Logged(c.logged)) << c.flags.front();
+        }
+    }
+    EXPECT_FALSE(DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD);
+}
+
+TEST_F(DailyWord, ZoomCarriesOverAReopening) {
+    DailyTest::DailyFolder folder;
+    folder.Day("20270101", "새해\n긴 풀이\n여러 줄\n셋째 줄");
+    DailyTest::ContentServerProcess server(folder.Root(), {"--fixed-date", NEW_YEAR_EVE});
+    Load(server);
+    ShowAndSettle();
+    float basicHeight = Popup()->meaningText->GetNode()->Size().y;
+    h.Tap("Main/Popups/DailyCommonSense/Window/zoomButton");
+    EXPECT_EQ(Popup()->meaningText->fontSize, 36);
+    EXPECT_GT(Popup()->meaningText->GetNode()->Size().y, basicHeight);
+    EXPECT_EQ(h.SpriteOf("Main/Popups/DailyCommonSense/Window/zoomButton/Icon"), "zoom_out");
+    Close();
+    ShowAndSettle();
+    EXPECT_TRUE(Popup()->isZoomed);
+    EXPECT_EQ(Popup()->meaningText->fontSize, 36);
+    EXPECT_EQ(h.SpriteOf("Main/Popups/DailyCommonSense/Window/zoomButton/Icon"), "zoom_out");
+    h.Tap("Main/Popups/DailyCommonSense/Window/zoomButton");
+    EXPECT_EQ(Popup()->meaningText->fontSize, 24);
+    EXPECT_EQ(h.SpriteOf("Main/Popups/DailyCommonSense/Window/zoomButton/Icon"), "zoom_in");
+}
+
+TEST_F(DailyWord, NoNetworkShowsTheConnectionWarning) {
+    h.Device().reachability = NetworkReachability::NotReachable;
+    ShowAndSettle();
+    EXPECT_TRUE(IsOpen(PopupID::InternetConnectionWarning));
+    EXPECT_FALSE(IsOpen(PopupID::DailyCommonSense));
+    EXPECT_FALSE(Popup()->isProgressing);
+    h.Tap("Main/Popups/InternetConnectionWarning/Window/okButton");
+    h.StepSeconds(0.6f);
+    EXPECT_FALSE(IsOpen(PopupID::InternetConnectionWarning));
+}
+
+}  // namespace
