@@ -20,29 +20,17 @@
 #include <thread>
 #include <vector>
 
+#include "E2ESupport.h"
 #include "persistence/EncryptUtils.h"
 #include "persistence/SaveData.h"
 #include "persistence/SaveMgr.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 using namespace Quillhaven;
 using namespace Quillhaven::Crossword::Save;
+using namespace Gridverse::E2E;
 
 namespace {
-
-std::string BuildDir() {
-    const char* d = std::getenv("GV_BUILD_DIR");
-    return d ? d : ".";
-}
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 int Runs() {
     const char* n = std::getenv("GV_KILL_RUNS");
@@ -71,20 +59,6 @@ private:
     std::vector<std::string> versions;
 };
 
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& out) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (out.string() + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
 // A version the program wrote is one it completed (the writer replaces the file atomically), so
 // the file left by a kill must be the last version seen or one newer than every version seen.
 void CheckLeftVersion(const std::string& name, const std::string& left, const std::vector<std::string>& seen, int run) {
@@ -94,12 +68,10 @@ void CheckLeftVersion(const std::string& name, const std::string& left, const st
 }
 
 TEST(KillRun, SavesSurviveAKillAtAnyMoment) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    UseHeadlessDrivers();
     fs::path root = fs::temp_directory_path() / ("gv-kill-" + std::to_string(getpid()));
     fs::remove_all(root);
-    std::string game = BuildDir() + "/gridverse";
+    std::string game = GameBinary();
     ASSERT_TRUE(fs::exists(game));
     std::mt19937 random(20261225);
     int kills = 0, withSave = 0;
@@ -110,7 +82,7 @@ TEST(KillRun, SavesSurviveAKillAtAnyMoment) {
         std::string seed = std::to_string(random() % 100000);
         pid_t pid = Spawn(
             {game, "--data-dir", data.string(), "--content-url", "http://127.0.0.1:9", "--monkey", seed, "--frames", "100000"},
-            root / "out.txt");
+            (root / "out.txt").string(), (root / "out.txt.err").string());
         ASSERT_GT(pid, 0);
         auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(300 + random() % 4000);
         while (std::chrono::steady_clock::now() < killAt) {
@@ -145,7 +117,7 @@ TEST(KillRun, SavesSurviveAKillAtAnyMoment) {
         std::ofstream(script) << "wait 2\ndump\nquit\n";
         pid_t again =
             Spawn({game, "--data-dir", data.string(), "--content-url", "http://127.0.0.1:9", "--script", script.string()},
-                  root / "restart-out.txt");
+                  (root / "restart-out.txt").string(), (root / "restart-out.txt.err").string());
         waitpid(again, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run " << run << ": the restart failed";
         std::string log = Slurp(root / "restart-out.txt.err");

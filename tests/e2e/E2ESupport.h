@@ -1,0 +1,130 @@
+#pragma once
+// Running the real programs for end-to-end tests: the game on SDL's offscreen driver and the
+// content server on a free loopback port.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BuildSettings.h"
+
+extern char** environ;
+
+namespace Gridverse::E2E {
+
+inline std::string BuildDir() {
+    const char* d = std::getenv("GV_BUILD_DIR");
+    return d ? d : ".";
+}
+inline std::string GameBinary() { return BuildDir() + "/gridverse"; }
+inline std::string ContentDir() { return std::string(Quillhaven::BuildSettings::SOURCE_DIR) + "/content"; }
+
+inline std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Starts a program with its standard output and error going to files (or inherited when empty).
+inline pid_t Spawn(const std::vector<std::string>& args, const std::string& out = "", const std::string& err = "") {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!out.empty()) posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!err.empty()) posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// The game headless: offscreen video, the software renderer, no sound card.
+inline void UseHeadlessDrivers() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+}
+
+struct GameRun {
+    int code = -1;  // exit status; -1 when it did not exit by itself
+    std::string out, err;
+};
+
+// Runs the game to its end with the given data folder and arguments.
+inline GameRun RunGame(const std::filesystem::path& dataDir, const std::vector<std::string>& args) {
+    UseHeadlessDrivers();
+    std::vector<std::string> all = {GameBinary(), "--data-dir", dataDir.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::string out = (dataDir.parent_path() / (dataDir.filename().string() + ".out")).string();
+    std::string err = out + ".err";
+    GameRun r;
+    pid_t pid = Spawn(all, out, err);
+    if (pid < 0) return r;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
+    r.out = Slurp(out);
+    r.err = Slurp(err);
+    return r;
+}
+
+// tools/contentserver on a free loopback port, serving content/daily (extra flags such as
+// --fixed-date, --missing, --slow MS), stopped when this goes.
+class ContentServer {
+public:
+    explicit ContentServer(const std::vector<std::string>& flags = {}) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        std::vector<std::string> args = {BuildDir() + "/tools/contentserver/contentserver", "--root", ContentDir() + "/daily",
+                                         "--port", "0"};
+        args.insert(args.end(), flags.begin(), flags.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        // "contentserver: serving ROOT on http://127.0.0.1:PORT"
+        FILE* in = fdopen(fds[0], "r");
+        char line[1024] = {};
+        if (in && std::fgets(line, sizeof line, in)) {
+            std::string s = line;
+            auto at = s.find("http://");
+            if (at != std::string::npos) url = s.substr(at, s.find_last_not_of("\r\n") + 1 - at);
+        }
+        if (in) std::fclose(in);
+    }
+    ~ContentServer() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            int status = 0;
+            waitpid(pid, &status, 0);
+        }
+    }
+    ContentServer(const ContentServer&) = delete;
+    ContentServer& operator=(const ContentServer&) = delete;
+    // "" when the server did not start.
+    const std::string& Url() const { return url; }
+
+private:
+    pid_t pid = -1;
+    std::string url;
+};
+
+}  // namespace Gridverse::E2E
