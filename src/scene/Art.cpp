@@ -9,6 +9,7 @@
 #include "crossword/BoardBuilder.h"
 #include "engine/Resources.h"
 #include "scene/ArtCanvas.h"
+#include "scene/ShellArt.h"
 
 namespace Quillhaven::Art {
 
@@ -334,6 +335,7 @@ std::vector<std::pair<std::string, Engine::SpritePtr>> PaintAll(float scale) {
         Arrows,
         ZoomIcons,
         Question,
+        PaintShellIcons,
     };
     auto styles = BadgeStyles();
     for (int i = 0; i < ArtNames::BADGE_COUNT && i < static_cast<int>(styles.size()); ++i)
