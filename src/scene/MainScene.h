@@ -41,3 +41,8 @@ MainScene& BuildMainScene(const MainSceneOptions& options);
 MainScene* CurrentMainScene();
 
 }  // namespace Quillhaven
+
+// Every part's builder, declared once for the files that define them.
+#define GV_SCENE_PART(builder) void builder(Quillhaven::MainScene& scene);
+#include "scene/MainSceneParts.inc"
+#undef GV_SCENE_PART
