@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -59,7 +62,11 @@ bool FontLibrary::Load(const std::string& regularPath, const std::string& boldFi
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : open) TTF_CloseFont(font);
+    for (auto& f : faces)
+        if (f.font) TTF_CloseFont(f.font);
+    for (void* f : advanceFaces)
+        if (f) FT_Done_Face(static_cast<FT_Face>(f));
+    if (library) FT_Done_FreeType(static_cast<FT_Library>(library));
     for (auto* m : {&regular, &boldFace})
         if (m->data) ::munmap(const_cast<unsigned char*>(m->data), m->size);
 }
@@ -68,18 +75,67 @@ TTF_Font* FontLibrary::Get(int pixelSize, bool bold) {
     if (!regular.data) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
     if (!boldFace.data) bold = false;
-    auto key = std::make_pair(pixelSize, bold);
-    if (auto it = open.find(key); it != open.end()) return it->second;
-    const Mapped& face = bold ? boldFace : regular;
-    TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(face.data, static_cast<int>(face.size)), 1, pixelSize);
+    Face& face = faces[bold ? 1 : 0];
+    if (face.font) {
+        if (face.size != pixelSize && TTF_SetFontSize(face.font, pixelSize) == 0) face.size = pixelSize;
+        return face.font;
+    }
+    const Mapped& file = bold ? boldFace : regular;
+    TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(file.data, static_cast<int>(file.size)), 1, pixelSize);
     if (!f) {
         Log::Error(std::string("Cannot open the font at size ") + std::to_string(pixelSize) + ": " + TTF_GetError());
         return nullptr;
     }
+    ++opened;
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     TTF_SetFontScriptName(f, "Hang");
-    open[key] = f;
+    face = {f, pixelSize};
     return f;
+}
+
+void* FontLibrary::AdvanceFace(int pixelSize, bool bold) {
+    if (!regular.data) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    if (!boldFace.data) bold = false;
+    int i = bold ? 1 : 0;
+    if (!advanceFaces[i]) {
+        if (!library) {
+            FT_Library lib = nullptr;
+            if (FT_Init_FreeType(&lib) != 0) return nullptr;
+            library = lib;
+        }
+        const Mapped& file = bold ? boldFace : regular;
+        FT_Face face = nullptr;
+        if (FT_New_Memory_Face(static_cast<FT_Library>(library), file.data, static_cast<FT_Long>(file.size), 0, &face) != 0)
+            return nullptr;
+        advanceFaces[i] = face;
+    }
+    auto face = static_cast<FT_Face>(advanceFaces[i]);
+    // The size as SDL_ttf sets it: points at 72 dots per inch.
+    if (advanceSizes[i] != pixelSize) {
+        if (FT_Set_Char_Size(face, 0, pixelSize * 64, 0, 0) != 0) return nullptr;
+        advanceSizes[i] = pixelSize;
+    }
+    return face;
+}
+
+int FontLibrary::Advance64(int pixelSize, bool bold, char32_t ch) {
+    auto face = static_cast<FT_Face>(AdvanceFace(pixelSize, bold));
+    if (!face) return -1;
+    FT_UInt index = FT_Get_Char_Index(face, ch);
+    FT_Fixed advance = 0;
+    if (index == 0 || FT_Get_Advance(face, index, FT_LOAD_TARGET_LIGHT, &advance) != 0) return -1;
+    // 16.16 to 26.6, rounded, as the shaper converts it.
+    return static_cast<int>((advance + 512) >> 10);
+}
+
+int FontLibrary::Kerning64(int pixelSize, bool bold, char32_t left, char32_t right) {
+    auto face = static_cast<FT_Face>(AdvanceFace(pixelSize, bold));
+    if (!face || !FT_HAS_KERNING(face)) return 0;
+    FT_Vector k{};
+    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_UNFITTED, &k) != 0)
+        return 0;
+    return static_cast<int>(k.x);
 }
 
 float SdlTextMetrics::MeasureWidth(std::string_view utf8, int fontSize, bool bold) {

@@ -12,17 +12,25 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace Engine::Sdl {
 
-// The game's font (NanumGothic, regular and bold) opened at every pixel size asked for. The
-// files are mapped into memory once and shared by every size; FreeType touches only the pages
-// it reads.
+// The game's font (NanumGothic, regular and bold): one font object per file, set to the pixel size
+// asked for (each object sets up FreeType's hinter once, so one per size would pay it per size).
+// The files are mapped into memory; FreeType touches only the pages it reads.
 class FontLibrary {
 public:
     // Opens the regular and bold files; false (with a log line) when the regular one fails.
     bool Load(const std::string& regularPath, const std::string& boldPath);
     ~FontLibrary();
     bool Loaded() const { return regular.data != nullptr; }
-    // The font at a pixel size (clamped to 1 .. 512); nullptr when nothing is loaded.
+    // The font at a pixel size (clamped to 1 .. 512); nullptr when nothing is loaded. The object
+    // is shared by every size of its file: use it before asking for another size.
     TTF_Font* Get(int pixelSize, bool bold);
+    // How many font objects were opened (for tests and benchmarks).
+    int Opened() const { return opened; }
+    // A character's advance at a pixel size in 1/64 pixels, as the shaper places glyphs of a
+    // string (unhinted, like SDL_ttf's light hinting); -1 when unknown.
+    int Advance64(int pixelSize, bool bold, char32_t ch);
+    // The kerning between two characters in 1/64 pixels (0 when the font has none).
+    int Kerning64(int pixelSize, bool bold, char32_t left, char32_t right);
 
 private:
     struct Mapped {
@@ -31,8 +39,18 @@ private:
         std::size_t size = 0;
     };
     static Mapped Map(const std::string& path);
+    struct Face {
+        TTF_Font* font = nullptr;
+        int size = 0;
+    };
     Mapped regular, boldFace;
-    std::map<std::pair<int, bool>, TTF_Font*> open;
+    Face faces[2];  // regular, bold
+    int opened = 0;
+    // FreeType faces of their own on the same files, for advances only (no glyph is loaded).
+    void* library = nullptr;
+    void* advanceFaces[2] = {nullptr, nullptr};
+    int advanceSizes[2] = {0, 0};
+    void* AdvanceFace(int pixelSize, bool bold);
 };
 
 // The engine's text metrics measured with the real font. Widths are asked glyph by glyph by the

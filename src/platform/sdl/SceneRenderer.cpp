@@ -25,6 +25,10 @@ void Modulate(SDL_Texture* t, Color c) {
 }
 
 constexpr int MAX_CORNER_TEXTURE = 128;  // corner radius in pixels
+// Glyph pages: 512 x 512 holds a screen's worth of glyphs at one or two sizes; on the software
+// renderer each page is 1 MB of memory.
+constexpr int GLYPH_PAGE = 512, GLYPH_PAGES = 8;
+constexpr int KEEP_LAYOUT_FRAMES = 90;
 
 float AlignX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) / 2.f; }
 float AlignYFromTop(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) / 2.f; }
@@ -36,7 +40,7 @@ Rect SceneRenderer::Xf::World() const {
     return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* r, FontLibrary& f) : renderer(r), fonts(f) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* r, FontLibrary& f) : renderer(r), fonts(f), glyphs(r, f, GLYPH_PAGE, GLYPH_PAGES) {}
 
 SceneRenderer::~SceneRenderer() {
     texts.Clear();
@@ -108,7 +112,10 @@ void SceneRenderer::Draw(const Overlay& overlay) {
 
 void SceneRenderer::EndFrame() {
     texts.EndFrame();
+    glyphs.EndFrame();
     ++frame;
+    // Layouts of texts that changed (a counting label) are let go after a while.
+    if (frame % 30 == 0) std::erase_if(layouts, [this](const auto& e) { return frame - e.second.lastUsed > KEEP_LAYOUT_FRAMES; });
     if (frame % 120 == 0) {
         // Pictures whose sprite is gone and that were not drawn for a while are released.
         for (auto it = spriteTextures.begin(); it != spriteTextures.end();) {
@@ -537,6 +544,117 @@ TextTexture SceneRenderer::MakeText(const std::vector<TextLine>& lines, int font
     return out;
 }
 
+SceneRenderer::TextLayout SceneRenderer::LayOut(const std::vector<TextLine>& lines, int fontSize, float lineSpacing, bool bold,
+                                                float renderScale, float alignX, int maxLines) {
+    TextLayout out;
+    out.renderScale = renderScale;
+    int pxSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * renderScale)));
+    out.pixelSize = pxSize;
+    TTF_Font* regular = fonts.Get(pxSize, bold);
+    if (!regular) return out;
+    int fontPx = TTF_FontHeight(regular);
+    float lineUnits = TextMetrics::Get().LineHeight(fontSize) * lineSpacing;
+    int linePx = std::max(1, static_cast<int>(std::lround(lineUnits * renderScale)));
+    std::size_t count = std::min(lines.size(), static_cast<std::size_t>(std::max(1, maxLines)));
+    std::vector<int> widths(count, 0);
+    std::vector<std::size_t> lineStart(count + 1, 0);
+    // Each run placed as SDL_ttf draws a shaped string: the pen moves in 1/64 pixels, each glyph
+    // sits at the whole pixel below it, a glyph reaching left of the pen shifts the run right, and
+    // the run is as wide as its ink or its whole pixels of advance. Runs follow each other.
+    for (std::size_t li = 0; li < count; ++li) {
+        lineStart[li] = out.glyphs.size();
+        int lineW = 0;
+        for (auto& run : lines[li].runs) {
+            bool runBold = bold || run.bold;
+            std::size_t first = out.glyphs.size();
+            int pen = 0, minX = 0, maxX = 0;
+            char32_t previous = 0;
+            for (std::size_t i = 0; i < run.text.size();) {
+                char32_t ch = DecodeUtf8At(run.text, i);
+                if (previous) pen += glyphs.Kerning(pxSize, runBold, previous, ch);
+                previous = ch;
+                const GlyphCache::Glyph* g = glyphs.Get(pxSize, runBold, ch);
+                if (!g) continue;
+                int x = pen >> 6;
+                if (g->page >= 0) {
+                    minX = std::min(minX, x + g->left);
+                    maxX = std::max(maxX, x + g->left + g->w);
+                }
+                out.glyphs.push_back({ch, runBold, run.hasColor, static_cast<float>(x), 0, run.color, *g});
+                pen += g->advance64;
+            }
+            if (out.glyphs.size() == first) continue;
+            maxX = std::max(maxX, pen >> 6);
+            for (std::size_t i = first; i < out.glyphs.size(); ++i) out.glyphs[i].x += static_cast<float>(lineW - minX);
+            lineW += maxX - minX;
+        }
+        widths[li] = lineW;
+    }
+    lineStart[count] = out.glyphs.size();
+    int blockW = 1;
+    for (int w : widths) blockW = std::max(blockW, w);
+    out.width = blockW;
+    out.height = std::max({1, static_cast<int>(count) * linePx, fontPx});
+    for (std::size_t li = 0; li < count; ++li) {
+        int x = static_cast<int>(std::lround(static_cast<float>(blockW - widths[li]) * alignX));
+        int y = static_cast<int>(li) * linePx + (linePx - fontPx) / 2;
+        for (std::size_t i = lineStart[li]; i < lineStart[li + 1]; ++i) {
+            out.glyphs[i].x += static_cast<float>(x);
+            out.glyphs[i].y = static_cast<float>(y);
+        }
+    }
+    return out;
+}
+
+void SceneRenderer::DrawGlyphs(TextLayout& layout, float x, float y, float k, Color base) {
+    for (auto& v : pageVertices) v.clear();
+    Uint8 baseAlpha = Byte(base.a);
+    SDL_Color baseRgb = ToSdl(base);
+    const float inv = 1.f / static_cast<float>(GLYPH_PAGE);
+    for (auto& lg : layout.glyphs) {
+        if (!glyphs.Valid(lg.glyph)) {
+            // Its page was emptied for other glyphs: placed again.
+            const GlyphCache::Glyph* g = glyphs.Get(layout.pixelSize, lg.bold, lg.ch);
+            if (!g) continue;
+            lg.glyph = *g;
+        } else if (lg.glyph.page >= 0) {
+            glyphs.Touch(lg.glyph.page);
+        }
+        const auto& g = lg.glyph;
+        if (g.page < 0) continue;
+        if (pageVertices.size() <= static_cast<std::size_t>(g.page)) pageVertices.resize(static_cast<std::size_t>(g.page) + 1);
+        SDL_Color c = baseRgb;
+        c.a = baseAlpha;
+        if (lg.hasColor) {
+            c = ToSdl(lg.color);
+            c.a = Byte(lg.color.a * base.a);
+        }
+        float x0 = x + (lg.x + static_cast<float>(g.left)) * k, y0 = y + (lg.y + static_cast<float>(g.top)) * k;
+        float x1 = x0 + static_cast<float>(g.w) * k, y1 = y0 + static_cast<float>(g.h) * k;
+        float u0 = static_cast<float>(g.x) * inv, v0 = static_cast<float>(g.y) * inv;
+        float u1 = static_cast<float>(g.x + g.w) * inv, v1 = static_cast<float>(g.y + g.h) * inv;
+        auto& out = pageVertices[static_cast<std::size_t>(g.page)];
+        out.push_back({x0, y0, c.r, c.g, c.b, c.a, u0, v0});
+        out.push_back({x1, y0, c.r, c.g, c.b, c.a, u1, v0});
+        out.push_back({x1, y1, c.r, c.g, c.b, c.a, u1, v1});
+        out.push_back({x0, y1, c.r, c.g, c.b, c.a, u0, v1});
+        ++stats.glyphs;
+    }
+    for (std::size_t p = 0; p < pageVertices.size(); ++p) {
+        auto& v = pageVertices[p];
+        if (v.empty()) continue;
+        std::size_t quads = v.size() / 4;
+        while (quadIndices.size() < quads * 6) {
+            int q = static_cast<int>(quadIndices.size() / 6) * 4;
+            for (int i : {0, 1, 2, 0, 2, 3}) quadIndices.push_back(q + i);
+        }
+        const int stride = static_cast<int>(sizeof(Vertex));
+        SDL_RenderGeometryRaw(renderer, glyphs.Page(static_cast<int>(p)), &v[0].x, stride,
+                              reinterpret_cast<const SDL_Color*>(&v[0].r), stride, &v[0].u, stride, static_cast<int>(v.size()),
+                              quadIndices.data(), static_cast<int>(quads * 6), sizeof(int));
+    }
+}
+
 void SceneRenderer::DrawText(const Text& txt, const Rect& world, Color color, const Xf& xf, float rootScale) {
     const std::string& s = txt.GetText();
     if (s.empty()) return;
@@ -552,8 +670,6 @@ void SceneRenderer::DrawText(const Text& txt, const Rect& world, Color color, co
     Vector2 size{xf.w, xf.h};
     bool wrap = txt.horizontalOverflow == HorizontalWrapMode::Wrap;
     bool truncate = txt.verticalOverflow == VerticalWrapMode::Truncate;
-    // The colour is drawn into the texture: modulating every pixel at each draw costs the
-    // software renderer more than an occasional redraw when a text changes colour.
     Color tint = Color::White().WithAlpha(color.a);
     float alignX = AlignX(txt.alignment);
 
@@ -578,6 +694,25 @@ void SceneRenderer::DrawText(const Text& txt, const Rect& world, Color color, co
     add('s', std::lround(txt.lineSpacing * 100));
     add('a', static_cast<int>(txt.alignment) % 3);
     add('k', std::lround(renderScale * 100));
+    Rect px = ToPixels(world);
+    if (useGlyphCache && !NeedsShaping(s)) {
+        auto it = layouts.find(key);
+        if (it == layouts.end()) {
+            int eff = txt.EffectiveFontSize();
+            auto lines = txt.Lines();
+            float lineUnits = TextMetrics::Get().LineHeight(eff) * txt.lineSpacing;
+            int maxLines = truncate && lineUnits > 0 ? static_cast<int>(std::floor((size.y + 0.5f) / lineUnits))
+                                                     : static_cast<int>(lines.size());
+            it = layouts.emplace(key, LayOut(lines, eff, txt.lineSpacing, txt.bold, renderScale, alignX, maxLines)).first;
+        }
+        TextLayout& layout = it->second;
+        layout.lastUsed = frame;
+        float k = unitsToPx / layout.renderScale;
+        float w = static_cast<float>(layout.width) * k, h = static_cast<float>(layout.height) * k;
+        DrawGlyphs(layout, px.x + (px.width - w) * alignX, px.y + (px.height - h) * AlignYFromTop(txt.alignment), k, color);
+        return;
+    }
+    // Drawn whole by SDL_ttf, with the colour in the texture.
     SDL_Color rgb = ToSdl(color);
     add('c', (rgb.r << 16) | (rgb.g << 8) | rgb.b);
     const TextTexture& tt = texts.Get(key, [&] {
@@ -589,7 +724,6 @@ void SceneRenderer::DrawText(const Text& txt, const Rect& world, Color color, co
         return MakeText(lines, eff, txt.lineSpacing, txt.bold, renderScale, alignX, color.WithAlpha(1), false, maxLines);
     });
     if (!tt.texture) return;
-    Rect px = ToPixels(world);
     float k = unitsToPx / tt.renderScale;
     float w = static_cast<float>(tt.width) * k, h = static_cast<float>(tt.height) * k;
     SDL_FRect dst{px.x + (px.width - w) * alignX, px.y + (px.height - h) * AlignYFromTop(txt.alignment), w, h};

@@ -10,6 +10,7 @@
 #include "engine/TextMetrics.h"
 #include "engine/Widgets.h"
 #include "platform/sdl/Fonts.h"
+#include "platform/sdl/GlyphCache.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/TextCache.h"
 
@@ -27,7 +28,9 @@ struct Overlay {
 };
 
 // Draws the engine's node tree: images (solid, rounded, pictures, nine-slice, fills), texts
-// (cached textures), canvas-group alpha, RectMask2D clipping, button tints, then the overlay.
+// (quads from the glyph cache; texts that need the shaper beyond one glyph per character are
+// drawn whole by SDL_ttf into cached textures), canvas-group alpha, RectMask2D clipping, button
+// tints, then the overlay.
 class SceneRenderer {
 public:
     SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
@@ -43,11 +46,16 @@ public:
     void EndFrame();
 
     TextCache& Texts() { return texts; }
+    GlyphCache& Glyphs() { return glyphs; }
+    std::size_t Layouts() const { return layouts.size(); }
     std::size_t SpriteTextures() const { return spriteTextures.size(); }
     struct Stats {
-        int images = 0, texts = 0;
+        int images = 0, texts = 0, glyphs = 0;
     };
     const Stats& LastFrame() const { return stats; }
+    // Off: every text is drawn whole by SDL_ttf into a cached texture (the reference the glyph
+    // cache is checked and measured against).
+    bool useGlyphCache = true;
     Color barColor = Color::Black();
     Color clearColor = Color::Hex(0xF4F1EA);
 
@@ -63,6 +71,24 @@ private:
     void Walk(Node* n, const Xf& parent, bool isRoot, float alpha, float rootScale);
     void DrawImage(const Image& img, const Rect& world, Color color, const Xf& xf);
     void DrawText(const Text& txt, const Rect& world, Color color, const Xf& xf, float rootScale);
+    // A text laid out in glyphs at one pixel size: pen positions in pixels from the block's top left.
+    struct LaidGlyph {
+        char32_t ch;
+        bool bold;
+        bool hasColor;
+        float x, y;
+        Color color;  // the run's own colour, when it has one
+        GlyphCache::Glyph glyph;
+    };
+    struct TextLayout {
+        std::vector<LaidGlyph> glyphs;
+        int pixelSize = 0, width = 0, height = 0;
+        float renderScale = 1;
+        std::uint64_t lastUsed = 0;
+    };
+    TextLayout LayOut(const std::vector<TextLine>& lines, int fontSize, float lineSpacing, bool bold, float renderScale,
+                      float alignX, int maxLines);
+    void DrawGlyphs(TextLayout& layout, float x, float y, float k, Color base);
     void DrawToast(const std::string& text, float alpha);
     SDL_Texture* SpriteTexture(const SpritePtr& sprite);
     SDL_Texture* RoundedTexture(int radius);
@@ -81,6 +107,15 @@ private:
     FontLibrary& fonts;
     Letterbox letterbox;
     TextCache texts;
+    GlyphCache glyphs;
+    std::unordered_map<std::string, TextLayout> layouts;
+    struct Vertex {
+        float x, y;
+        std::uint8_t r, g, b, a;
+        float u, v;
+    };
+    std::vector<std::vector<Vertex>> pageVertices;  // per glyph page, four corners per glyph
+    std::vector<int> quadIndices;
     struct SpriteEntry {
         SDL_Texture* texture;
         std::weak_ptr<const Sprite> owner;

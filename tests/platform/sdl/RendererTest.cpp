@@ -11,6 +11,7 @@
 #include "Harness.h"
 #include "engine/Widgets.h"
 #include "platform/sdl/Fonts.h"
+#include "platform/sdl/GlyphCache.h"
 #include "platform/sdl/SceneRenderer.h"
 
 using namespace Engine;
@@ -161,54 +162,167 @@ TEST_F(Drawing, RichTextColourTagsColourTheirRunOnly) {
     EXPECT_EQ(redAfter, 0);
 }
 
-TEST_F(Drawing, TextTexturesAreMadeOnlyWhenTheLookChanges) {
-    Text* plain = Label("가로세로");
+TEST_F(Drawing, GlyphCacheDrawsWhatSdlTtfDrawsForWholeTexts) {
+    // Each text drawn through the glyph cache and, as reference, whole by SDL_ttf: the same
+    // pixels, within rounding of the blend, for plain, bold, wrapped, aligned and coloured text.
+    struct Case {
+        const char* text;
+        int size;
+        bool bold;
+        TextAnchor alignment;
+        Vector2 box;
+    } cases[] = {
+        {"투표를 마친 유권자에게 누구를 찍었는지 묻는 조사", 24, false, TextAnchor::UpperLeft, {500, 120}},
+        {"가로세로 120 코인", 32, true, TextAnchor::MiddleCenter, {400, 60}},
+        {"맞힌 단어 <color=#00a080>3</color> / 16", 26, false, TextAnchor::MiddleRight, {400, 60}},
+        // Wrapped where the line breaker wraps: between syllables of a word longer than the line.
+        {"대한민국헌법제일조대한민국은민주공화국이다", 28, false, TextAnchor::UpperCenter, {200, 200}},
+        {"Stage 12: Hello, World!", 22, false, TextAnchor::LowerLeft, {400, 60}},
+    };
+    auto snapshot = [&] {
+        auto* p = static_cast<const Uint8*>(surface->pixels);
+        return std::vector<Uint8>(p, p + surface->pitch * surface->h);
+    };
+    for (auto& c : cases) {
+        Text* t = Label(c.text, c.box);
+        t->fontSize = c.size;
+        t->bold = c.bold;
+        t->alignment = c.alignment;
+        drawer->useGlyphCache = false;
+        Frame();
+        auto reference = snapshot();
+        drawer->useGlyphCache = true;
+        Frame();
+        auto quads = snapshot();
+        int inked = 0, off = 0;
+        for (std::size_t i = 0; i < quads.size(); i += 4) {
+            if (reference[i] < 250) ++inked;
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(quads[i + static_cast<std::size_t>(k)] - reference[i + static_cast<std::size_t>(k)]) > 8) {
+                    ++off;
+                    break;
+                }
+        }
+        EXPECT_GT(inked, 200) << c.text;
+        EXPECT_LE(off, inked / 200) << c.text << ": " << off << " of " << inked << " inked pixels differ";
+        t->GetNode()->Destroy();
+        Frame();
+    }
+}
+
+TEST_F(Drawing, TextsThatChangeMakeNoTexturesAndGlyphsRenderOncePerSize) {
+    Text* counter = Label("0");
     Frame();
-    auto made = [&] { return drawer->Texts().Renders(); };
-    std::uint64_t base = made();
-    EXPECT_EQ(base, 1u);
+    std::uint64_t textures = drawer->Texts().Renders(), glyphs = drawer->Glyphs().Rendered();
+    EXPECT_EQ(glyphs, 1u);
+    // A count-up: every frame a new text, and only the digits seen for the first time render.
+    for (int i = 0; i <= 300; ++i) {
+        counter->SetText(std::to_string(i * 7));
+        Frame();
+    }
+    EXPECT_EQ(drawer->Texts().Renders(), textures);
+    EXPECT_EQ(drawer->Glyphs().Rendered(), 10u);
+    // Another size and bold are glyphs of their own; a colour or alpha change is not.
+    counter->color = Color(0.2f, 0.4f, 0.9f, 0.5f);
+    Frame();
+    EXPECT_EQ(drawer->Glyphs().Rendered(), 10u);
+    counter->SetText("12");
+    counter->fontSize = 40;
+    Frame();
+    counter->bold = true;
+    Frame();
+    EXPECT_EQ(drawer->Glyphs().Rendered(), 14u);
+    // A scale animation reuses quarter steps of the pixel size.
+    counter->GetNode()->localScale = {1.1f, 1.1f, 1};
+    Frame();
+    std::uint64_t scaled = drawer->Glyphs().Rendered();
+    EXPECT_EQ(scaled, 16u);
+    counter->GetNode()->localScale = {1.2f, 1.2f, 1};
+    Frame();
+    EXPECT_EQ(drawer->Glyphs().Rendered(), scaled);
+    // Layouts of texts nobody drew for a while are let go.
+    counter->GetNode()->SetActive(false);
+    for (int i = 0; i < 200; ++i) Frame();
+    EXPECT_EQ(drawer->Layouts(), 0u);
+}
+
+TEST_F(Drawing, TextsTheShaperMustJoinAreDrawnWholeBySdlTtf) {
+    // Conjoining jamo make one syllable only through the shaper.
+    Text* t = Label("\u1100\u1161 가");
+    Frame();
+    EXPECT_EQ(drawer->Texts().Renders(), 1u);
+    EXPECT_EQ(drawer->Glyphs().Rendered(), 0u);
+    EXPECT_TRUE(NeedsShaping("e\u0301"));
+    EXPECT_FALSE(NeedsShaping("가로세로 1/16 ★—"));
+    t->SetText("가");
+    Frame();
+    EXPECT_EQ(drawer->Glyphs().Rendered(), 1u);
+}
+
+TEST(GlyphCache, ShelvesFillRowByRowAndRefuseWhatDoesNotFit) {
+    ShelfPacker packer(100, 60);
+    int x = 0, y = 0;
     struct Step {
-        const char* what;
-        std::function<void()> change;
-        int newTextures;
+        int w, h;
+        bool fits;
+        int x, y;
     } steps[] = {
-        {"another frame", [] {}, 0},
-        {"colour", [&] { plain->color = Color(0.2f, 0.4f, 0.9f); }, 1},
-        {"alpha (applied when drawn)", [&] { plain->color.a = 0.5f; }, 0},
-        {"text", [&] { plain->SetText("가로"); }, 1},
-        {"back to a text seen a moment ago", [&] { plain->SetText("가로세로"); }, 0},
-        {"font size", [&] { plain->fontSize = 40; }, 1},
-        {"wrap width", [&] { plain->GetNode()->sizeDelta.x = 120; }, 1},
-        {"width of a text that does not wrap",
-         [&] {
-             plain->horizontalOverflow = HorizontalWrapMode::Overflow;
-             plain->GetNode()->sizeDelta.x = 200;
-         },
-         1},
-        {"and again, without wrapping the width is not part of the look", [&] { plain->GetNode()->sizeDelta.x = 260; }, 0},
-        {"coloured runs", [&] { plain->SetText("<color=#ff0000>가</color>로"); }, 1},
-        {"colour around coloured runs", [&] { plain->color = Color(0, 0.5f, 0); }, 1},
-        {"a scale animation reuses quarter steps",
-         [&] {
-             plain->GetNode()->localScale = {1.1f, 1.1f, 1};
-         },
-         1},
-        {"within the same step",
-         [&] {
-             plain->GetNode()->localScale = {1.2f, 1.2f, 1};
-         },
-         0},
+        {40, 30, true, 0, 0},   {40, 28, true, 40, 0},  // shorter by less than the slack: same row
+        {40, 30, true, 0, 30},                          // no room left on the first row
+        {10, 10, true, 80, 0},                          // much shorter: a new row would not fit, an old one takes it
+        {30, 30, true, 40, 30}, {40, 31, false, 0, 0}, {101, 5, false, 0, 0},
     };
     for (auto& s : steps) {
-        std::uint64_t before = made();
-        s.change();
-        Frame();
-        EXPECT_EQ(made() - before, static_cast<std::uint64_t>(s.newTextures)) << s.what;
+        bool fits = packer.Insert(s.w, s.h, x, y);
+        EXPECT_EQ(fits, s.fits) << s.w << "x" << s.h;
+        if (fits && s.fits) {
+            EXPECT_EQ(std::make_pair(x, y), std::make_pair(s.x, s.y)) << s.w << "x" << s.h;
+        }
     }
-    // Textures nobody drew for a while are let go.
-    plain->GetNode()->SetActive(false);
-    for (int i = 0; i < drawer->Texts().keepFrames + 40; ++i) Frame();
-    EXPECT_EQ(drawer->Texts().Size(), 0u);
+    packer.Clear();
+    EXPECT_TRUE(packer.Insert(100, 60, x, y));
+}
+
+TEST(GlyphCache, FullPagesEmptyTheOneUsedLongestAgo) {
+    Harness h;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    FontLibrary fonts;
+    ASSERT_TRUE(fonts.Load("/usr/share/fonts/truetype/nanum/NanumGothic.ttf", ""));
+    {
+        // Two pages of 64 x 64: four 30-pixel syllables fill one.
+        GlyphCache cache(r, fonts, 64, 2);
+        const char32_t first[] = {U'가', U'나', U'다', U'라'}, second[] = {U'마', U'바', U'사', U'아'};
+        for (char32_t c : first) ASSERT_NE(cache.Get(30, false, c), nullptr);
+        cache.EndFrame();
+        for (char32_t c : second) cache.Get(30, false, c);
+        EXPECT_EQ(cache.PageCount(), 2u);
+        EXPECT_EQ(cache.Evictions(), 0u);
+        GlyphCache::Glyph keptGlyph = *cache.Get(30, false, U'마');
+        GlyphCache::Glyph oldGlyph = *cache.Get(30, false, U'가');
+        EXPECT_EQ(cache.Rendered(), 8u);
+        cache.EndFrame();
+        // A frame later only the second page is drawn from.
+        cache.EndFrame();
+        cache.Touch(keptGlyph.page);
+        cache.Get(30, false, U'자');  // needs room: the first page goes
+        EXPECT_EQ(cache.Evictions(), 1u);
+        EXPECT_FALSE(cache.Valid(oldGlyph));
+        EXPECT_TRUE(cache.Valid(keptGlyph));
+        EXPECT_EQ(cache.Get(30, false, U'자')->page, oldGlyph.page);
+        // An evicted glyph asked for again is rendered again.
+        std::uint64_t before = cache.Rendered();
+        cache.Get(30, false, U'가');
+        EXPECT_EQ(cache.Rendered(), before + 1);
+        // A glyph larger than a page is never drawn, and breaks nothing.
+        EXPECT_EQ(cache.Get(200, false, U'가')->page, -1);
+        // A space has an advance and no picture.
+        const GlyphCache::Glyph* space = cache.Get(30, false, U' ');
+        EXPECT_EQ(space->page, -1);
+        EXPECT_GT(space->advance64, 0);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
 }
 
 TEST_F(Drawing, SpriteTexturesAreMadeOncePerPicture) {
