@@ -15,7 +15,7 @@ namespace Engine::Sdl {
 // that opened it, within a little slack, so glyphs of one font size share rows.
 class ShelfPacker {
 public:
-    ShelfPacker(int width, int height) : width(width), height(height) {}
+    ShelfPacker(int pageWidth, int pageHeight) : width(pageWidth), height(pageHeight) {}
     // False when the rectangle does not fit on what is left of the page.
     bool Insert(int w, int h, int& x, int& y);
     void Clear() { shelves.clear(); }
