@@ -1,6 +1,5 @@
 // The real gridverse program on SDL's offscreen driver, driven by scripts.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -8,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "BuildSettings.h"
+#include "platform/sdl/PngFile.h"
 
 namespace fs = std::filesystem;
 
@@ -120,11 +121,13 @@ private:
 // A decoded screenshot with pixel reads in screen space (y up, like the game).
 struct Png {
     explicit Png(const fs::path& p) {
-        SDL_Surface* raw = IMG_Load(p.c_str());
-        if (raw) {
-            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
-        }
+        Engine::Sdl::RgbaImage image;
+        if (!Engine::Sdl::ReadPngFile(p.string(), image)) return;
+        s = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return;
+        for (int y = 0; y < image.height; ++y)
+            std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, &image.rgba[static_cast<std::size_t>(y * image.width * 4)],
+                        static_cast<std::size_t>(image.width) * 4);
     }
     ~Png() {
         if (s) SDL_FreeSurface(s);
@@ -213,7 +216,7 @@ TEST_F(Gridverse, PlaysAScriptAndLeavesScreenshotsAndItsPreferences) {
     ASSERT_EQ(r.code, 0) << r.err;
 
     Png a(after);
-    ASSERT_TRUE(a.s) << IMG_GetError();
+    ASSERT_TRUE(a.s) << "the screenshot cannot be read";
     EXPECT_EQ(a.s->w, 576);
     EXPECT_EQ(a.s->h, 1024);
     std::set<Uint32> colours;

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/Audio.h"
-
-struct Mix_Chunk;
+#include "platform/sdl/Mixer.h"
 
 namespace Engine::Sdl {
 
-// The engine's audio device on SDL_mixer: every voice is a mixer channel playing a chunk made
-// once per clip. Opening the output is slow, so a game can leave it until its first frame is up.
+// The engine's audio device on SDL's own audio output: the voices are mixed by our mixer straight
+// from the clips' samples. Opening the output is slow, so a game can leave it until its first
+// frame is up.
 class SdlAudioDevice : public IAudioDevice {
 public:
     // Opens the sound output now; nullptr (and one log line) when there is none, so the game can
@@ -46,19 +46,11 @@ private:
     std::shared_ptr<Loader> loader;
     NullAudioDevice silent;                    // used when there is no sound output
     std::unordered_map<int, int> silentVoice;  // our voice -> the silent device's
-    Mix_Chunk* ChunkFor(const AudioClipPtr& clip);
-    int ChannelOf(int voice) const;
-
-    struct ChunkEntry {
-        Mix_Chunk* chunk;
-        std::weak_ptr<const AudioClip> owner;
-        std::vector<std::int16_t> pcm;  // the samples in the device's format, when converted here
-    };
+    std::unique_ptr<Mixer> mixer;
+    std::uint32_t output = 0;  // SDL's audio device id
     int deviceRate = 44100, deviceChannels = 2;
-    bool deviceS16 = false;
-    std::unordered_map<std::uint64_t, ChunkEntry> chunks;
-    std::vector<int> voiceOnChannel;  // the voice each channel plays (0 = none)
-    std::vector<bool> paused;
+    static void Fill(void* self, std::uint8_t* stream, int bytes);
+    struct Locked;
     int nextVoice = 1;
     struct Waiting {
         int voice;

@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +12,7 @@
 #include "engine/Screen.h"
 #include "engine/TextMetrics.h"
 #include "engine/Time.h"
+#include "platform/sdl/PngFile.h"
 
 namespace Engine::Sdl {
 
@@ -376,9 +376,10 @@ bool SdlPlatform::WritePng(const std::string& path) {
         auto* p = static_cast<Uint8*>(s->pixels);
         for (int y = 0; y < s->h; ++y)
             for (int x = 0; x < s->w; ++x) p[y * s->pitch + x * 4 + 3] = 255;
-        ok = IMG_SavePNG(s, path.c_str()) == 0;
+        ok = WritePngFile(path, p, s->w, s->h, s->pitch);
+    } else {
+        Log::Warning("Cannot read the picture back for the screenshot " + path + ": " + SDL_GetError());
     }
-    if (!ok) Log::Warning("Cannot write the screenshot " + path + ": " + SDL_GetError());
     SDL_FreeSurface(s);
     return ok;
 }

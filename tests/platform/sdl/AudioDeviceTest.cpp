@@ -57,7 +57,7 @@ TEST(SdlAudio, SoundsAskedForBeforeTheOutputOrTheSamplesStartWhenTheyCan) {
     EXPECT_TRUE(device->IsPlaying(early));  // playing as far as the game can tell
     device->Pause(later);
     EXPECT_FALSE(device->IsPlaying(later));
-    device->Poll(true);  // loads SDL_mixer and opens the output
+    device->Poll(true);  // opens the output
     ASSERT_FALSE(device->Silent());
     EXPECT_TRUE(device->IsPlaying(early));
     EXPECT_FALSE(device->IsPlaying(later));
