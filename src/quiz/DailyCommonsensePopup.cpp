@@ -10,6 +10,7 @@
 #include "foundation/UIExtension.h"
 #include "framework/ButtonSound.h"
 #include "persistence/SaveMgr.h"
+#include "shell/topbar/TopUIController.h"
 
 namespace Quillhaven::Crossword::UI {
 
@@ -194,10 +195,14 @@ void DailyCommonsensePopup::GetTodayReward() {
     Vector3 from = questionMarkObject ? questionMarkObject->Position() : Vector3{};
     if (questionMarkObject) questionMarkObject->SetActive(false);
     READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD = false;
-    (void)from;
-    auto& save = Save::SaveMgr::Instance();
-    save.AddCoin(REWARD_COIN);
-    save.Save();
+    if (auto* bar = TopUIController::Instance()) {
+        bar->PlayCoinFlyAnimation(from, REWARD_COIN, REWARD_COIN_DIVISION, true);
+    } else {
+        // No top bar (a scene without one): the coins are still paid and kept.
+        auto& save = Save::SaveMgr::Instance();
+        save.AddCoin(REWARD_COIN);
+        save.Save();
+    }
     ButtonSound::Play();
 }
 

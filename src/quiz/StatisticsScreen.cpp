@@ -4,6 +4,7 @@
 #include "framework/ScreenMgr.h"
 #include "persistence/PlayerPrefsDatas.h"
 #include "persistence/SaveMgr.h"
+#include "shell/topbar/TopUIController.h"
 
 namespace Quillhaven::Crossword::UI {
 
@@ -34,6 +35,7 @@ void StatisticsScreen::Enter(const StateMachine::ArgList& args) {
         if (statisticsController) statisticsController->PlayAnimationAll();
         if (statisticsBadgeButtonController) statisticsBadgeButtonController->SetPositionButtonEffectAtAllButton();
     }
+    if (auto* bar = TopUIController::Instance()) bar->SetActiveCoinButton(false);
     if (titleText) titleText->SetActive(true);
     bool first = PlayerPrefsDatas::GetBoolData(STATISTICS_FIST_VISIT_KEY, true);
     if (howto) howto->SetActive(first);
@@ -42,6 +44,7 @@ void StatisticsScreen::Enter(const StateMachine::ArgList& args) {
 
 void StatisticsScreen::Exit(const StateMachine::ArgList& args) {
     FadeAndScaleTweenScreen::Exit(args);
+    if (auto* bar = TopUIController::Instance()) bar->SetActiveCoinButton(true);
     if (titleText) titleText->SetActive(false);
 }
 

@@ -14,10 +14,6 @@
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
 
-#define GV_SCENE_PART(builder) void builder(Quillhaven::MainScene&);
-#include "scene/MainSceneParts.inc"
-#undef GV_SCENE_PART
-
 using namespace Engine;
 using namespace Quillhaven;
 using Quillhaven::Art::ArtNames;

@@ -19,10 +19,6 @@
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
 
-#define GV_SCENE_PART(builder) void builder(Quillhaven::MainScene&);
-#include "scene/MainSceneParts.inc"
-#undef GV_SCENE_PART
-
 using namespace Engine;
 using namespace Engine::Testing;
 using namespace Quillhaven;
