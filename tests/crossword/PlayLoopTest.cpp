@@ -1,5 +1,5 @@
 // The play loop on the headless harness: a real board, letter row, hint and O/X marks over the
-// small stages of tests/data/crossword/stages, with the real save manager on a private folder.
+// small stages of tests/data/stages/maps, with the real save manager on a private folder.
 #include <gtest/gtest.h>
 
 #include "CrosswordTestSupport.h"
@@ -62,7 +62,7 @@ struct PlayLoop : ::testing::Test {
         GameScreens::ScreenMgr::Instance();
 
         auto* catalogue = managers->AddComponent<CrosswordMapManager>();
-        catalogue->crosswordTextAssets = LoadTextAssetsFromFolder(std::string(GV_TEST_DATA_DIR) + "/crossword/stages");
+        catalogue->crosswordTextAssets = LoadTextAssetsFromFolder(std::string(GV_TEST_DATA_DIR) + "/stages/maps");
         CrosswordMapManager::Instance()->SetUpDatabase();
         screen = root;
     }

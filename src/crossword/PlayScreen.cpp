@@ -1,0 +1,137 @@
+#include "crossword/PlayScreen.h"
+
+#include <memory>
+
+#include "crossword/CrosswordMapManager.h"
+#include "crossword/PlayExitPopup.h"
+#include "crossword/ScreenFlow.h"
+#include "engine/Log.h"
+#include "framework/ButtonSound.h"
+#include "framework/MoveTweenPopupAnimation.h"
+#include "framework/PopupMgr.h"
+#include "framework/ScreenMgr.h"
+
+namespace Quillhaven::Crossword::UI {
+
+using GameScreens::ScreenMgr;
+using Popups::MoveTweenPopupAnimation;
+using Popups::PopupMgr;
+using State = GameController::GameState;
+
+namespace {
+
+std::unique_ptr<MoveTweenPopupAnimation> SlideUp() {
+    return std::make_unique<MoveTweenPopupAnimation>(MoveTweenPopupAnimation::MoveDirection::BottonToCenter,
+                                                     PlayScreen::POPUP_ANIMATION_DURATION);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- PlayScreen
+
+void PlayScreen::Enter(const GameScreens::ArgList& args) {
+    FadeAndScaleTweenScreen::Enter(args);
+    if (subscribed) return;
+    auto* machine = PopupMgr::Instance()->StateMachine();
+    machine->OnStateEntered.Add(this, &PlayScreen::OnPopupEntered);
+    machine->OnStateExited.Add(this, &PlayScreen::OnPopupExited);
+    subscribed = true;
+}
+
+void PlayScreen::Exit(const GameScreens::ArgList& args) {
+    FadeAndScaleTweenScreen::Exit(args);
+    Unsubscribe();
+}
+
+void PlayScreen::Unsubscribe() {
+    if (!subscribed) return;
+    subscribed = false;
+    if (PopupMgr::AppIsQuitting() || !PopupMgr::Instantiated()) return;
+    if (auto* machine = PopupMgr::Instance()->StateMachine()) {
+        machine->OnStateEntered.Remove(this, &PlayScreen::OnPopupEntered);
+        machine->OnStateExited.Remove(this, &PlayScreen::OnPopupExited);
+    }
+}
+
+void PlayScreen::OnDestroy() { Unsubscribe(); }
+
+void PlayScreen::OnExitFadeComplete(const GameScreens::ArgList&) {
+    ScreenMgr* screens = ScreenMgr::Instance();
+    // A newer play screen may have taken the name already; only this one goes.
+    if (auto* machine = screens->StateMachine()) {
+        try {
+            if (machine->GetStateInRegisteredStates(Name()) != this) {
+                GetNode()->Destroy();
+                return;
+            }
+        } catch (const StateMachine::StateNotFoundError&) {
+            GetNode()->Destroy();
+            return;
+        }
+    }
+    screens->UnRegisterState(this);
+}
+
+void PlayScreen::Escape() { OnBackButtonClick(); }
+
+void PlayScreen::OnBackButtonClick() {
+    Popups::PopupClosedDelegate closed = [this](const std::string& message) { OnPlayExitPopupClosed(message); };
+    PopupMgr::Instance()->EnterWithAnimation(Popups::PopupID::PlayExit, SlideUp(),
+                                             StateMachine::MakeArgs(closed, EXIT_QUESTION_TEXT));
+    ButtonSound::Play();
+}
+
+void PlayScreen::OnModifyReviewButtonClick() {
+    PopupMgr::Instance()->EnterWithAnimation(
+        Popups::PopupID::ModifyReview, SlideUp(),
+        StateMachine::MakeArgs(std::any{}, CrosswordMapManager::Instance()->ActivePackIndex()));
+    ButtonSound::Play();
+}
+
+void PlayScreen::OnPopupEntered(StateMachine::IStateMachine<Popups::Popup>*, const StateMachine::StateEventArgs<Popups::Popup>&) {
+    if (gameController && gameController->State() == State::Play) gameController->SetState(State::Pause);
+}
+
+void PlayScreen::OnPopupExited(StateMachine::IStateMachine<Popups::Popup>* sender,
+                               const StateMachine::StateEventArgs<Popups::Popup>&) {
+    if (!gameController || !sender) return;
+    if (!sender->CurrentState() && gameController->State() == State::Pause) gameController->SetState(State::Play);
+}
+
+void PlayScreen::OnPlayExitPopupClosed(const std::string& message) {
+    if (!gameController) return;
+    if (message.empty() || message == PlayExitPopup::CONTINUE_MESSAGE) {
+        gameController->SetState(State::Play);
+    } else if (message == PlayExitPopup::EXIT_MESSAGE) {
+        gameController->SaveProgressData();
+        ChangeScreen(GameScreens::ScreenID::StageSelect, {});
+    }
+}
+
+// ---------------------------------------------------------------- ModifyReviewPopup
+
+std::string ModifyReviewPopup::ReviewText(int packIndex) {
+    return "현재 <color=#BA2828ff>" + std::to_string(packIndex + 1) +
+           "번</color> 가로세로를 풀고 있습니다.\n<color=#BA2828ff>오타 및 수정사항</color>이 있으신가요?";
+}
+
+void ModifyReviewPopup::Enter(const Popups::ArgList& args) {
+    Popup::Enter(args);
+    if (args.size() > 1 && reviewText)
+        if (const int* index = StateMachine::ArgAt<int>(args, 1)) reviewText->SetText(ReviewText(*index));
+}
+
+void ModifyReviewPopup::OnExitButtonClick() {
+    Escape();
+    ButtonSound::Play();
+}
+
+void ModifyReviewPopup::OnReviewButtonClick() {
+    if (rateApp)
+        rateApp();
+    else
+        Engine::Log::Warning("No store page to open: the review popup has no rating action");
+    ButtonSound::Play();
+}
+
+}  // namespace Quillhaven::Crossword::UI

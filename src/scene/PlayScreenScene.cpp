@@ -1,0 +1,178 @@
+// The template "Prefabs/Play Screen", built for every visit: the meaning panel with its zoom,
+// the board and letter row, the O and X marks, and the hint, reset and correction buttons.
+#include <string>
+
+#include "BuildSettings.h"
+#include "crossword/BoardBuilder.h"
+#include "crossword/CrosswordMapManager.h"
+#include "crossword/GameController.h"
+#include "crossword/PlayScreen.h"
+#include "engine/Resources.h"
+#include "engine/TweenShortcuts.h"
+#include "foundation/PressChecker.h"
+#include "scene/Art.h"
+#include "scene/Kit.h"
+#include "scene/MainScene.h"
+#include "scene/StagesScene.h"
+
+using namespace Engine;
+using namespace Quillhaven;
+using namespace Quillhaven::Crossword;
+using Kit::Role;
+using Quillhaven::Crossword::UI::PlayScreen;
+
+namespace {
+
+constexpr float TOP = -Kit::ControlSize::TOP_BAR_HEIGHT;
+constexpr Vector2 PANEL{540, 150};
+constexpr float PANEL_TOP = TOP - 12;
+constexpr float BOARD_TOP = PANEL_TOP - PANEL.y - 14;
+constexpr float GRID_HEIGHT = BoardController::MAP_SIZE_Y * BoardController::CellSize;
+constexpr float GRID_WIDTH = BoardController::MAP_SIZE_X * BoardController::CellSize;
+constexpr float MARK_SIZE = 240;
+
+// A meaning panel: the category chip over the meaning, which scrolls when it is long.
+WordMeaningController* MeaningPanel(Node* parent, const std::string& name, Vector2 size, float top, int textSize) {
+    Image* card = Kit::Panel(parent, name, size);
+    Node* n = card->GetNode();
+    n->anchorMin = n->anchorMax = {0.5f, 1};
+    n->anchoredPosition = {0, top - size.y / 2};
+    card->raycastTarget = true;  // the panel is solid: taps on it do not reach the board
+    auto* meaning = n->AddComponent<WordMeaningController>();
+
+    Node* chip = Kit::Anchored(n, "Type", {0, 1}, {Kit::Spacing::L + 90, -Kit::Spacing::L - 2}, {180, 36});
+    Kit::Fill(chip, Role::PrimarySoft, 18);
+    Kit::LabelStyle chipStyle;
+    chipStyle.size = Kit::TypeScale::CAPTION;
+    chipStyle.bold = true;
+    chipStyle.role = Role::Primary;
+    meaning->typeText = Kit::Label(chip, "typeText", "", chipStyle);
+
+    Node* viewport = Kit::Rect(n, "Viewport", {0, 0}, {1, 1}, {0, -26}, {-2 * Kit::Spacing::L, -72});
+    viewport->AddComponent<RectMask2D>();
+    Kit::Fill(viewport, Role::Surface, 0, 0)->raycastTarget = true;  // catches drags for the scroll
+    auto* scroll = viewport->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    Node* content = Kit::Rect(viewport, "content", {0, 1}, {1, 1}, {0, 0}, {0, 0});
+    content->pivot = {0.5f, 1};
+    scroll->content = content;
+    scroll->viewport = viewport;
+    meaning->content = content;
+    Node* text = Kit::Rect(content, "meaningText", {0, 1}, {1, 1}, {0, 0}, {0, static_cast<float>(textSize) * 2});
+    text->pivot = {0.5f, 1};
+    auto* t = text->AddComponent<Text>();
+    t->fontSize = textSize;
+    t->alignment = TextAnchor::UpperLeft;
+    t->lineSpacing = 1.15f;
+    t->verticalOverflow = VerticalWrapMode::Overflow;
+    Kit::SetRole(text, Role::Ink);
+    meaning->meaningText = t;
+    return meaning;
+}
+
+}  // namespace
+
+Node* BuildPlayScreenTemplate(Node* parent);
+Node* BuildPlayScreenTemplate(Node* parent) {
+    Node* root = Kit::ScreenRoot(parent, "Play Screen");
+    root->SetActive(false);
+    auto* screen = root->AddComponent<PlayScreen>();
+    auto* game = root->AddComponent<GameController>();
+    screen->gameController = game;
+
+    // The board, framed, under the meaning panel.
+    Image* frame = Kit::Panel(root, "Board Frame", {GRID_WIDTH + 16, GRID_HEIGHT + 16}, {0, 0}, Role::Surface, Kit::Radius::M);
+    frame->GetNode()->anchorMin = frame->GetNode()->anchorMax = {0.5f, 1};
+    frame->GetNode()->anchoredPosition = {0, BOARD_TOP - GRID_HEIGHT / 2};
+    BoardWidgets board = BuildBoard(root);
+    board.root->anchorMin = board.root->anchorMax = {0.5f, 1};
+    board.root->anchoredPosition = {0, BOARD_TOP - board.root->sizeDelta.y / 2};
+    game->boardController = board.board;
+    game->boardHighlightController = board.highlight;
+    game->letterSelectionButtonController = board.letterButtons;
+
+    game->wordMeaningController = MeaningPanel(root, "Meaning Panel", PANEL, PANEL_TOP, Kit::TypeScale::BODY);
+    Node* panel = game->wordMeaningController->GetNode();
+    Button* zoom = Kit::IconButton(panel, "zoomButton", Art::ArtNames::ZOOM_IN, {52, 52},
+                                   {-Kit::Spacing::L - 14, -Kit::Spacing::L - 4}, Kit::ButtonStyle::Secondary, {1, 1});
+    game->zoomPressChecker = zoom->GetNode()->AddComponent<PressChecker>();
+    Kit::LabelStyle stage;
+    stage.size = Kit::TypeScale::CAPTION;
+    stage.role = Role::InkMuted;
+    stage.align = TextAnchor::MiddleRight;
+    int stageNumber = CrosswordMapManager::Instance()->ActivePackIndex() + 1;
+    Kit::LabelAt(panel, "Stage", "스테이지 " + std::to_string(stageNumber), {1, 1},
+                 {-Kit::Spacing::L - 140, -Kit::Spacing::L - 2}, {160, 32}, stage);
+
+    // The enlarged panel, shown over the board while the zoom button is held.
+    game->bigWordMeaningController =
+        MeaningPanel(root, "Big Meaning Panel", {PANEL.x, PANEL.y + GRID_HEIGHT}, PANEL_TOP, Kit::TypeScale::HEADING + 4);
+    Kit::SetRole(game->bigWordMeaningController->GetNode(), Role::SurfaceRaised);
+    game->bigWordMeaningController->GetNode()->SetActive(false);
+
+    // The O and X marks over the board.
+    Node* ox = Kit::Anchored(root, "answerOXResult", {0.5f, 1}, {0, BOARD_TOP - GRID_HEIGHT / 2}, {MARK_SIZE, MARK_SIZE});
+    auto* result = ox->AddComponent<AnswerOXResult>();
+    Node* animator = Kit::Stretch(ox, "animator");
+    auto* group = animator->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    group->alpha = 0;
+    animator->localScale = {0.4f, 0.4f, 1};
+    animator->AddComponent<MarkAnimation>()->build = [group](Node* n) {
+        Sequence s = Tweens::NewSequence();
+        s.Append(Tweens::DOScale(n, 1.f, 0.28f).SetEase(Ease::OutBack));
+        s.Join(Tweens::DOFade(group, 1.f, 0.16f));
+        s.AppendInterval(0.34f);
+        s.Append(Tweens::DOFade(group, 0.f, 0.2f));
+        return s;
+    };
+    result->animator = animator;
+    result->oMark = Kit::Stretch(animator, "oMark");
+    Kit::Picture(result->oMark, Art::ArtNames::MARK_O);
+    result->xMark = Kit::Stretch(animator, "xMark");
+    Kit::Picture(result->xMark, Art::ArtNames::MARK_X);
+    animator->SetActive(false);
+    game->answerOXResult = result;
+
+    // The controls under the letter row.
+    Node* controls = Kit::Anchored(root, "Controls", {0.5f, 0}, {0, 92}, {540, 72});
+    constexpr Vector2 BUTTON{168, 68};
+    game->hintController = controls->AddComponent<HintController>();
+    Button* hint = Kit::TextButton(controls, "hintButton", "힌트", BUTTON, {-(BUTTON.x + 18), 0}, Kit::ButtonStyle::Primary);
+    hint->onClick.Add(game->hintController, &HintController::OnHintButtonClick);
+    Kit::ButtonLabel(hint)->GetNode()->anchoredPosition.x = -22;
+    Node* price = Kit::Anchored(hint->GetNode(), "Price", {1, 0.5f}, {-44, 0}, {64, 36});
+    Kit::Fill(price, Role::Surface, 18, 0.25f);
+    Kit::Picture(Kit::Anchored(price, "Coin", {0, 0.5f}, {18, 0}, {26, 26}), Art::ArtNames::COIN);
+    Kit::LabelStyle priceStyle;
+    priceStyle.size = Kit::TypeScale::LABEL;
+    priceStyle.bold = true;
+    priceStyle.role = Role::InkInverse;
+    Kit::LabelAt(price, "Amount", std::to_string(HintController::HINT_PRICE), {1, 0.5f}, {-16, 0}, {28, 32}, priceStyle);
+
+    Button* reset = Kit::TextButton(controls, "resetButton", "다시 쓰기", BUTTON, {0, 0}, Kit::ButtonStyle::Secondary);
+    reset->onClick.Add(game, &GameController::OnResetButtonClick);
+    Button* modify =
+        Kit::TextButton(controls, "modifyReviewButton", "수정 요청", BUTTON, {BUTTON.x + 18, 0}, Kit::ButtonStyle::Secondary);
+    modify->onClick.Add(screen, &PlayScreen::OnModifyReviewButtonClick);
+#if GV_DEVELOPER_CONTROLS
+    Button* debug = Kit::TextButton(root, "debugButton", "클리어", {96, 40}, {60, 28}, Kit::ButtonStyle::Ghost, {0, 0});
+    debug->onClick.Add(game, &GameController::OnDebugButtonClick);
+#endif
+
+    StagesScene::PopsIn(game->wordMeaningController->GetNode());
+    StagesScene::PopsIn(controls);
+
+    Kit::CheckSetInScene(
+        "Prefabs/Play Screen",
+        {GV_SCENE_FIELD(screen, gameController), GV_SCENE_FIELD(game, boardController),
+         GV_SCENE_FIELD(game, letterSelectionButtonController), GV_SCENE_FIELD(game, boardHighlightController),
+         GV_SCENE_FIELD(game, answerOXResult), GV_SCENE_FIELD(game, hintController), GV_SCENE_FIELD(game, wordMeaningController),
+         GV_SCENE_FIELD(game, bigWordMeaningController), GV_SCENE_FIELD(game, zoomPressChecker), GV_SCENE_FIELD(result, animator),
+         GV_SCENE_FIELD(result, oMark), GV_SCENE_FIELD(result, xMark)});
+    return root;
+}
+
+void BuildPlayScreen(MainScene& scene);
+void BuildPlayScreen(MainScene&) { Resources::RegisterTemplate(PlayScreen::TEMPLATE, BuildPlayScreenTemplate); }

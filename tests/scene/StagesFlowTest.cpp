@@ -1,0 +1,309 @@
+// Stage selection, the play screen and the clear screen through the real main scene, on the
+// small stages of tests/data/stages (a content folder) and maps appended to them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "crossword/ClearScreen.h"
+#include "crossword/CrosswordMapManager.h"
+#include "crossword/GameController.h"
+#include "crossword/PlayScreen.h"
+#include "crossword/StageSelectButton.h"
+#include "engine/FileSystem.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
+#include "framework/BackKey.h"
+#include "framework/PopupMgr.h"
+#include "framework/ScreenMgr.h"
+#include "persistence/SaveMgr.h"
+#include "persistence/SettingMgr.h"
+#include "scene/MainScene.h"
+
+using namespace Engine;
+using namespace Quillhaven;
+using namespace Quillhaven::Crossword;
+using namespace Quillhaven::Crossword::UI;
+using Quillhaven::Crossword::Save::SaveMgr;
+using ScreenID = GameScreens::ScreenID;
+using State = GameController::GameState;
+
+namespace {
+
+const std::string SELECT = "Main/Screens/Stage Select Screen/Page/";
+const std::string PLAY = "Main/Screens/Play Screen/";
+
+struct StagesFlow : ::testing::Test {
+    Testing::Harness h;
+
+    StagesFlow() {
+        Resources::SetContentPath(std::string(GV_TEST_DATA_DIR) + "/stages");
+        SaveMgr::Instance().Unload();
+        Save::SettingMgr::Unload();
+    }
+    ~StagesFlow() override {
+        SaveMgr::Instance().Unload();
+        Save::SettingMgr::Unload();
+        Resources::Clear();
+    }
+
+    // The main scene with the two shipped stages, then `extra` more (copies of stage 2), and
+    // stage selection shown.
+    void Start(int extra = 0) {
+        SaveMgr::Instance().Load(false, nullptr);
+        BuildMainScene({});
+        if (!CrosswordMapManager::Instantiated()) {
+            // The root object places the catalogue in the game; a scene without it gets one here.
+            auto* catalogue = CurrentMainScene()->root->CreateChild("Maps")->AddComponent<CrosswordMapManager>();
+            catalogue->crosswordTextAssets = LoadTextAssetsFromFolder(CrosswordMapManager::ShippedMapFolder());
+        }
+        CrosswordMapManager* catalogue = CrosswordMapManager::Instance();
+        std::vector<TextAsset> more;
+        std::string text = *FileSystem::ReadAllText(std::string(GV_TEST_DATA_DIR) + "/stages/maps/0002.json");
+        for (int i = 0; i < extra; ++i) more.push_back({"extra" + std::to_string(i) + ".json", text});
+        catalogue->AddCrosswordMaps(more);
+        catalogue->SetUpDatabase();
+        h.Step();
+        GameScreens::ScreenMgr::Instance()->ChangeState(ScreenID::StageSelect, {});
+        h.StepSeconds(0.5f);
+    }
+
+    ScreenID Current() const {
+        auto* s = GameScreens::ScreenMgr::Instance()->GetCurrentScreen();
+        return s ? s->ID() : ScreenID::None;
+    }
+    Popups::Popup* TopPopup() const { return Popups::PopupMgr::Instance()->StateMachine()->CurrentState(); }
+    StageSelectButtonController* Controller() const { return h.Require(SELECT)->GetComponent<StageSelectButtonController>(); }
+    GameController* Game() const { return h.Require("Main/Screens/Play Screen")->GetComponent<GameController>(); }
+    void TapStage(int i) {
+        h.Tap(SELECT + "Stages/stageSelectButton" + std::to_string(i));
+        h.StepSeconds(0.5f);
+    }
+    // Types the selected word's open cells with the letter buttons.
+    void AnswerSelected() {
+        GameController* game = Game();
+        auto word = game->boardHighlightController->SelectedWordData();
+        ASSERT_TRUE(word);
+        std::u16string letters = word->Letters();
+        for (int i = 0; i < word->Length(); ++i) {
+            BoardCell* cell = game->boardController->GetBoardCell(word->CellOf(i));
+            if (cell->State() == BoardCell::CellState::Completed) continue;
+            bool tapped = false;
+            for (auto* b : game->letterSelectionButtonController->letterSelectionButtons)
+                if (b->GetButtonState() == LetterSelectionButton::ButtonState::Basic &&
+                    b->GetLetter() == letters[static_cast<std::size_t>(i)]) {
+                    h.Tap(b->GetNode());
+                    tapped = true;
+                    break;
+                }
+            ASSERT_TRUE(tapped) << "no button for letter " << i << " of " << word->word;
+        }
+    }
+    // The device back key as the root object routes it (top popup, else the current screen).
+    void Back() {
+        HandleBackKey(true);
+        h.StepSeconds(0.4f);
+    }
+    void WaitFor(ScreenID id) {
+        ASSERT_TRUE(h.StepUntil([&] { return Current() == id; }, 3)) << static_cast<int>(id);
+    }
+    float Ring(int i) const {
+        return Controller()->stageSelectButtons[static_cast<std::size_t>(i)]->progressCircle->FillAmount();
+    }
+    bool Star(int i) const { return Controller()->stageSelectButtons[static_cast<std::size_t>(i)]->star->ActiveSelf(); }
+};
+
+}  // namespace
+
+TEST_F(StagesFlow, PlayScreenPausesUnderPopupsAndLeavesThroughTheExitPopup) {
+    Start();
+    EXPECT_EQ(Current(), ScreenID::StageSelect);
+    EXPECT_EQ(h.TextOf(SELECT + "Pager/pageText"), "1/1");
+    TapStage(0);
+    ASSERT_EQ(Current(), ScreenID::Play);
+    GameController* game = Game();
+    EXPECT_EQ(game->State(), State::Play);
+    EXPECT_EQ(game->boardHighlightController->SelectedWordData()->word, "가나다");
+    AnswerSelected();
+    h.StepSeconds(1.2f);  // the O mark
+
+    // The correction popup names the stage and pauses the loop while it is open.
+    h.Tap(PLAY + "Controls/modifyReviewButton");
+    h.StepSeconds(0.4f);
+    ASSERT_TRUE(TopPopup());
+    EXPECT_EQ(TopPopup()->GetID(), Popups::PopupID::ModifyReview);
+    EXPECT_EQ(game->State(), State::Pause);
+    EXPECT_EQ(h.TextOf("Main/Popups/Modify Review Popup/Window/reviewText"), ModifyReviewPopup::ReviewText(0));
+    h.Tap("Main/Popups/Modify Review Popup/Window/exitButton");
+    h.StepSeconds(0.4f);
+    EXPECT_FALSE(TopPopup());
+    EXPECT_EQ(game->State(), State::Play);
+
+    // Back, continue: play goes on. Back, exit: the progress is saved.
+    Back();
+    ASSERT_TRUE(TopPopup());
+    EXPECT_EQ(h.TextOf("Main/Popups/Play Exit Popup/Window/mentText"), "나가시겠습니까?\n진행한 내용은 저장됩니다.");
+    EXPECT_EQ(game->State(), State::Pause);
+    h.Tap("Main/Popups/Play Exit Popup/Window/continueButton");
+    h.StepSeconds(0.4f);
+    EXPECT_EQ(game->State(), State::Play);
+    EXPECT_FALSE(FileSystem::Exists(SaveMgr::Instance().ProgressFilePath()));
+    Back();
+    h.Tap("Main/Popups/Play Exit Popup/Window/exitButton");
+    h.StepSeconds(0.8f);
+    EXPECT_EQ(Current(), ScreenID::StageSelect);
+    EXPECT_FALSE(h.Find("Main/Screens/Play Screen"));  // destroyed after its fade-out
+    EXPECT_FLOAT_EQ(Ring(0), 1.f / 5.f);
+    EXPECT_FALSE(Star(0));
+    SaveMgr::Instance().Unload();
+    SaveMgr::Instance().Load(false, nullptr);
+    std::shared_ptr<Save::ProgressData> record;
+    ASSERT_TRUE(SaveMgr::Instance().TryGetProgressData(0, record));
+    EXPECT_EQ(record->matchedWords, std::vector<std::string>{"가나다"});
+}
+
+TEST_F(StagesFlow, LeavingWithNothingSolvedSavesNoRecord) {
+    Start();
+    TapStage(1);
+    Back();
+    h.Tap("Main/Popups/Play Exit Popup/Window/exitButton");
+    h.StepSeconds(0.8f);
+    EXPECT_EQ(Current(), ScreenID::StageSelect);
+    EXPECT_FALSE(FileSystem::Exists(SaveMgr::Instance().ProgressFilePath()));
+}
+
+TEST_F(StagesFlow, FirstClearBooksThirtyCoinsAndFillsTheGaugeAfterwardsARepeatPaysNothing) {
+    Start(1);  // three stages
+    SaveMgr::Instance().SetCompleteData(0, true);
+    SaveMgr::Instance().SetCompleteData(1, true);
+    int coins = SaveMgr::Instance().GetCoin();
+    TapStage(2);
+    ASSERT_EQ(Current(), ScreenID::Play);
+    AnswerSelected();
+    h.StepSeconds(1.2f);
+    AnswerSelected();
+    WaitFor(ScreenID::Clear);
+    auto* ui = h.Require("Main/Screens/Clear Screen")->GetComponent<ClearUIController>();
+    EXPECT_EQ(SaveMgr::Instance().GetCoin(), coins + 30);  // booked at once, before the flight
+    EXPECT_EQ(h.TextOf("Main/Screens/Clear Screen/Card/Reward/coinText"), "30");
+    EXPECT_NEAR(ui->gaugeImage->FillAmount(), 0.3f, 0.05f);  // on its way from 0.3
+    h.StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(ui->gaugeImage->FillAmount(), 0.4f);
+    EXPECT_FALSE(ui->nextStageButton->ActiveSelf());  // stage 3 is the catalogue's last
+    // Saved on disk already.
+    SaveMgr::Instance().Unload();
+    SaveMgr::Instance().Load(false, nullptr);
+    EXPECT_EQ(SaveMgr::Instance().GetCoin(), coins + 30);
+    EXPECT_TRUE(SaveMgr::Instance().GetCompleteData(2));
+
+    h.Tap("Main/Screens/Clear Screen/Card/exitButton");
+    h.StepSeconds(0.6f);
+    EXPECT_EQ(Current(), ScreenID::StageSelect);
+    EXPECT_TRUE(Star(2));
+    EXPECT_FLOAT_EQ(Ring(2), 1.f);
+    TapStage(2);
+    AnswerSelected();
+    h.StepSeconds(1.2f);
+    AnswerSelected();
+    WaitFor(ScreenID::Clear);
+    h.StepSeconds(0.6f);
+    EXPECT_EQ(h.TextOf("Main/Screens/Clear Screen/Card/Reward/coinText"), "0");
+    EXPECT_FLOAT_EQ(ui->gaugeImage->FillAmount(), 0.4f);
+    EXPECT_EQ(SaveMgr::Instance().GetCoin(), coins + 30);
+}
+
+TEST_F(StagesFlow, NextStageButtonLeadsOnWithinALevelOnly) {
+    Start(14);  // sixteen stages: two whole levels
+    struct Case {
+        int pack;
+        bool shown;
+    };
+    for (Case c : {Case{0, true}, Case{6, true}, Case{7, false}, Case{15, false}}) {
+        CrosswordMapManager::Instance()->SetActivePackIndex(c.pack);
+        h.Require("Main/Screens/Clear Screen")->GetComponent<ClearUIController>()->SetUp(true, 0);
+        EXPECT_EQ(h.Require("Main/Screens/Clear Screen/Card/nextStageButton")->ActiveSelf(), c.shown) << c.pack;
+    }
+    // From the clear screen of stage 1 the next stage is stage 2.
+    TapStage(0);
+    Game()->OnDebugButtonClick();
+    h.StepSeconds(0.6f);
+    ASSERT_EQ(Current(), ScreenID::Clear);
+    h.Tap("Main/Screens/Clear Screen/Card/nextStageButton");
+    h.StepSeconds(0.6f);
+    ASSERT_EQ(Current(), ScreenID::Play);
+    EXPECT_EQ(CrosswordMapManager::Instance()->ActivePackIndex(), 1);
+    EXPECT_EQ(Game()->boardHighlightController->SelectedWordData()->word, "하늘");
+}
+
+TEST_F(StagesFlow, PagesLocksAndTheSavedPage) {
+    Start(88);  // ninety stages: twelve pages
+    StageSelectButtonController* controller = Controller();
+    EXPECT_EQ(StageSelectButtonController::MaxPage(), 12);
+    // The second level is locked until the first level's test is passed.
+    h.Tap(SELECT + "Pager/nextButton");
+    h.Step();
+    EXPECT_EQ(h.TextOf(SELECT + "Pager/pageText"), "2/12");
+    EXPECT_EQ(CrosswordMapManager::Instance()->ActiveLevelIndex(), 1);
+    TapStage(0);  // stage index 8
+    EXPECT_EQ(Current(), ScreenID::StageSelect);
+    ASSERT_EQ(h.Device().toasts.size(), 1u);
+    EXPECT_EQ(h.Device().toasts[0].text, "먼저 이전 레벨 테스트를 통과해야 해요");
+    auto passed = std::make_shared<Save::LevelData>();
+    passed->completed = true;
+    SaveMgr::Instance().SetLevelData(0, passed);
+    TapStage(0);
+    EXPECT_EQ(Current(), ScreenID::Play);
+    EXPECT_EQ(CrosswordMapManager::Instance()->ActivePackIndex(), 8);
+    Back();
+    h.Tap("Main/Popups/Play Exit Popup/Window/exitButton");
+    h.StepSeconds(0.8f);
+    ASSERT_EQ(Current(), ScreenID::StageSelect);
+
+    // A right-to-left swipe shows the next page; the last page holds stages 89 to 96.
+    controller->SetPage(10);
+    controller->page = 10;
+    h.Drag({400, 500}, {200, 500});
+    h.Step();
+    EXPECT_EQ(controller->GetCurrentPage(), 11);
+    EXPECT_EQ(h.TextOf(SELECT + "Pager/pageText"), "12/12");
+    EXPECT_EQ(h.TextOf(SELECT + "Stages/stageSelectButton0"), "89");
+    EXPECT_EQ(h.TextOf(SELECT + "Stages/stageSelectButton7"), "96");
+    controller->SetNextPage();
+    EXPECT_EQ(controller->GetCurrentPage(), 11);
+    SaveMgr::Instance().SetLevelData(10, passed);
+    TapStage(3);  // number 92: no such map
+    EXPECT_EQ(Current(), ScreenID::StageSelect);
+    EXPECT_EQ(PlayerPrefs::GetInt("stage_page", 0), 11);
+
+    // A swipe under a popup does not page.
+    Popups::PopupMgr::Instance()->Enter(Popups::PopupID::Message, {});
+    h.Drag({200, 500}, {400, 500});
+    h.Step();
+    EXPECT_EQ(controller->GetCurrentPage(), 11);
+}
+
+TEST_F(StagesFlow, EightSolvedStagesShowTheBadgeWhoseButtonWaitsForTheQuiz) {
+    PlayerPrefs::SetInt("stage_page", 0);
+    for (int i = 0; i < 7; ++i) SaveMgr::Instance().SetCompleteData(i, true);  // before Load: ignored
+    Start(8);
+    auto record = std::make_shared<Save::ProgressData>();
+    record->matchedWords = {"하늘"};
+    SaveMgr::Instance().SetProgressData(1, record);
+    for (int i = 2; i < 8; ++i) SaveMgr::Instance().SetCompleteData(i, true);
+    StageSelectButtonController* controller = Controller();
+    controller->SetPage(0);
+    EXPECT_FLOAT_EQ(Ring(1), 0.5f);
+    EXPECT_TRUE(controller->badgeGaugeObject->ActiveSelf());
+    EXPECT_FLOAT_EQ(controller->badgeGaugeImage->FillAmount(), 0.08f + 6 * 0.105f);
+    SaveMgr::Instance().SetCompleteData(0, true);
+    SaveMgr::Instance().SetCompleteData(1, true);
+    controller->SetPage(0);
+    EXPECT_FALSE(controller->badgeGaugeObject->ActiveSelf());
+    EXPECT_TRUE(controller->badgeImage->GetNode()->Parent()->ActiveSelf());
+    EXPECT_TRUE(controller->badgeEffect->ActiveSelf());  // level 1's test is the one due
+    EXPECT_EQ(h.TextOf(SELECT + "Level Card/Badge Area/badgeLevelText"), "1");
+    h.Tap(SELECT + "Level Card/Badge Area/badgeButton");
+    h.StepSeconds(0.5f);
+    EXPECT_EQ(Current(), ScreenID::StageSelect);  // no quiz screen in this build of the scene
+}
