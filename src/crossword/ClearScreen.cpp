@@ -10,12 +10,7 @@
 #include "persistence/SaveMgr.h"
 #include "services/GoogleMobileAdsMgr.h"
 #include "services/SoundMgr.h"
-#if __has_include("shell/topbar/TopUIController.h")
 #include "shell/topbar/TopUIController.h"
-#define GV_HAS_TOP_BAR 1
-#else
-#define GV_HAS_TOP_BAR 0
-#endif
 
 namespace Quillhaven::Crossword::UI {
 
@@ -51,14 +46,10 @@ void ClearUIController::SetUp(bool alreadyCompleted, std::int32_t amount) {
     gaugeTween = Engine::Tweens::DOFillAmount(gaugeImage, endFill, GAUGE_DURATION)
                      .SetLink(gaugeImage->GetNode())
                      .OnComplete([this, coins] {
-    // The coins are booked already: the flight only shows them arriving.
-#if GV_HAS_TOP_BAR
+                         // The coins are booked already: the flight only shows them arriving.
                          TopUIController* topBar = TopUIController::Instance();
                          if (topBar && coinIconTf)
                              topBar->PlayCoinFlyAnimation(coinIconTf->Position(), coins, COIN_DIVISION, false);
-#else
-                         (void)coins;
-#endif
                      });
 }
 
@@ -70,23 +61,19 @@ void ClearScreen::Enter(const GameScreens::ArgList& args) {
     bool alreadyCompleted = already && *already;
     if (clearUIController) clearUIController->SetUp(alreadyCompleted, alreadyCompleted ? 0 : FIRST_CLEAR_COIN);
     GoogleMobileAdsMgr::Instance()->ShowDelayInterstitial(nullptr);
-#if GV_HAS_TOP_BAR
     if (TopUIController* topBar = TopUIController::Instance()) {
         topBar->SetActiveBackButton(false);
         topBar->SetActiveOptionButton(false);
     }
-#endif
     if (SoundMgr* sound = SoundMgr::Instance()) sound->PlayOneShot(sound->playSuccess);
 }
 
 void ClearScreen::Exit(const GameScreens::ArgList& args) {
     FadeAndScaleTweenScreen::Exit(args);
-#if GV_HAS_TOP_BAR
     if (TopUIController* topBar = TopUIController::Instance()) {
         topBar->SetActiveBackButton(true);
         topBar->SetActiveOptionButton(true);
     }
-#endif
 }
 
 void ClearScreen::Escape() { OnExitButtonClick(); }

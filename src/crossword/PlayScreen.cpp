@@ -10,6 +10,7 @@
 #include "framework/MoveTweenPopupAnimation.h"
 #include "framework/PopupMgr.h"
 #include "framework/ScreenMgr.h"
+#include "shell/topbar/AppInfo.h"
 
 namespace Quillhaven::Crossword::UI {
 
@@ -127,10 +128,10 @@ void ModifyReviewPopup::OnExitButtonClick() {
 }
 
 void ModifyReviewPopup::OnReviewButtonClick() {
-    if (rateApp)
-        rateApp();
+    if (AppInfo* info = AppInfo::Instance())
+        info->RateApp();
     else
-        Engine::Log::Warning("No store page to open: the review popup has no rating action");
+        Engine::Log::Warning("No store page to open: the scene has no application information");
     ButtonSound::Play();
 }
 

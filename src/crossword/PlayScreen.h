@@ -40,8 +40,6 @@ private:
 class ModifyReviewPopup : public Popups::Popup {
 public:
     Engine::Text* reviewText = nullptr;  // set in the scene
-    // Opens the game's store page; set in the scene (the application-information component).
-    std::function<void()> rateApp;
 
     ModifyReviewPopup() { popupID = Popups::PopupID::ModifyReview; }
     void Enter(const Popups::ArgList& args) override;

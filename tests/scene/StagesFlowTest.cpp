@@ -14,7 +14,6 @@
 #include "engine/FileSystem.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
-#include "framework/BackKey.h"
 #include "framework/PopupMgr.h"
 #include "framework/ScreenMgr.h"
 #include "persistence/SaveMgr.h"
@@ -52,20 +51,17 @@ struct StagesFlow : ::testing::Test {
     // stage selection shown.
     void Start(int extra = 0) {
         SaveMgr::Instance().Load(false, nullptr);
+        SaveMgr::Instance().SetLoginType(SaveMgr::LoginType::Guest);
         BuildMainScene({});
-        if (!CrosswordMapManager::Instantiated()) {
-            // The root object places the catalogue in the game; a scene without it gets one here.
-            auto* catalogue = CurrentMainScene()->root->CreateChild("Maps")->AddComponent<CrosswordMapManager>();
-            catalogue->crosswordTextAssets = LoadTextAssetsFromFolder(CrosswordMapManager::ShippedMapFolder());
-        }
-        CrosswordMapManager* catalogue = CrosswordMapManager::Instance();
         std::vector<TextAsset> more;
         std::string text = *FileSystem::ReadAllText(std::string(GV_TEST_DATA_DIR) + "/stages/maps/0002.json");
         for (int i = 0; i < extra; ++i) more.push_back({"extra" + std::to_string(i) + ".json", text});
-        catalogue->AddCrosswordMaps(more);
-        catalogue->SetUpDatabase();
-        h.Step();
-        GameScreens::ScreenMgr::Instance()->ChangeState(ScreenID::StageSelect, {});
+        CrosswordMapManager::Instance()->AddCrosswordMaps(more);
+        // The game as it starts: loading, the title, its start button.
+        WaitFor(ScreenID::Title, 30);
+        h.StepSeconds(0.5f);
+        h.Tap("Main/Screens/Title Screen/gameStartButton");
+        WaitFor(ScreenID::StageSelect);
         h.StepSeconds(0.5f);
     }
 
@@ -100,13 +96,13 @@ struct StagesFlow : ::testing::Test {
             ASSERT_TRUE(tapped) << "no button for letter " << i << " of " << word->word;
         }
     }
-    // The device back key as the root object routes it (top popup, else the current screen).
+    // The device back key (the root object gives it to the top popup, else the current screen).
     void Back() {
-        HandleBackKey(true);
+        h.PressKey(KeyCode::Escape);
         h.StepSeconds(0.4f);
     }
-    void WaitFor(ScreenID id) {
-        ASSERT_TRUE(h.StepUntil([&] { return Current() == id; }, 3)) << static_cast<int>(id);
+    void WaitFor(ScreenID id, float seconds = 3) {
+        ASSERT_TRUE(h.StepUntil([&] { return Current() == id; }, seconds)) << "screen " << static_cast<int>(id);
     }
     float Ring(int i) const {
         return Controller()->stageSelectButtons[static_cast<std::size_t>(i)]->progressCircle->FillAmount();
