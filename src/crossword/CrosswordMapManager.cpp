@@ -15,11 +15,24 @@ std::string CrosswordMapManager::ShippedMapFolder() { return Engine::Resources::
 void CrosswordMapManager::Init() {
     listOfCrosswordMap.clear();
     mapFaults.clear();
+    letters.clear();
+    seenLetters.clear();
     for (const auto& asset : crosswordTextAssets) Append(asset);
 }
 
 void CrosswordMapManager::Append(const TextAsset& asset) {
-    auto faults = ValidateCrosswordMap(asset.text, asset.name);
+    // Checked and read in one pass; the letter database's letters come from the same reading.
+    CrosswordMap map;
+    auto faults = ValidateCrosswordMap(asset.text, asset.name, &map);
+    if (faults.empty()) {
+        seenLetters.resize(65536);
+        for (const auto& w : map.wordDatas)
+            for (Letter c : w->Letters())
+                if (!seenLetters[c]) {
+                    seenLetters[c] = true;
+                    letters.push_back(c);
+                }
+    }
     listOfCrosswordMap.push_back(asset);
     mapFaults.push_back(JoinFaults(faults));
     if (!faults.empty())
@@ -47,16 +60,7 @@ std::shared_ptr<CrosswordMap> CrosswordMapManager::GetCrosswordMap(int index) co
     return map;
 }
 
-void CrosswordMapManager::SetUpDatabase() {
-    std::vector<CrosswordMap> maps;
-    maps.reserve(listOfCrosswordMap.size());
-    for (int i = 0; i < MaxStage(); ++i) {
-        if (!IsPlayable(i)) continue;
-        CrosswordMap map;
-        if (CrosswordMap::FromJson(listOfCrosswordMap[static_cast<std::size_t>(i)].text, map)) maps.push_back(std::move(map));
-    }
-    LetterDatabase::SetUpDatabase(maps);
-}
+void CrosswordMapManager::SetUpDatabase() { LetterDatabase::database = letters; }
 
 void CrosswordMapManager::AddCrosswordMaps(const std::vector<TextAsset>& crosswordMaps) {
     for (const auto& asset : crosswordMaps) Append(asset);

@@ -47,7 +47,8 @@ public:
     // A freshly parsed map on every call, or nullptr when the stage is not playable.
     std::shared_ptr<CrosswordMap> GetCrosswordMap(int index) const;
 
-    // Parses every playable map in stage order into the letter database.
+    // Fills the letter database with every playable map's letters in stage order (gathered when
+    // the maps were checked: no map is read again).
     void SetUpDatabase();
     // Appends maps at the end of the catalogue; each is checked like the shipped ones.
     void AddCrosswordMaps(const std::vector<TextAsset>& crosswordMaps);
@@ -63,6 +64,8 @@ private:
 
     std::vector<TextAsset> listOfCrosswordMap;
     std::vector<std::string> mapFaults;  // parallel to listOfCrosswordMap; "" = playable
+    std::vector<Letter> letters;         // of the playable maps, first seen first
+    std::vector<bool> seenLetters;
     int activePackIndex = 0;
     int activeLevelIndex = 0;
 };

@@ -94,9 +94,10 @@ std::vector<MapFault> ValidateCrosswordMap(const CrosswordMap& map) {
     return faults;
 }
 
-std::vector<MapFault> ValidateCrosswordMap(std::string_view jsonText, std::string_view fileName) {
+std::vector<MapFault> ValidateCrosswordMap(std::string_view jsonText, std::string_view fileName, CrosswordMap* parsed) {
     std::vector<std::string> readFaults;
-    CrosswordMap map;
+    CrosswordMap own;
+    CrosswordMap& map = parsed ? *parsed : own;
     bool read = CrosswordMap::FromJson(jsonText, map, &readFaults);
     std::vector<MapFault> faults;
     for (auto& f : readFaults) faults.push_back({std::string(fileName), std::move(f)});

@@ -18,7 +18,8 @@ struct MapFault {
 // members of the right types, at least one word, no empty word, every letter on the 10 x 9 board,
 // direction 1 or 2, category 1-10, distinct word texts, and equal letters where an across and a
 // down word share a cell. Needs no scene, so the content tools run it on every shipped map.
-std::vector<MapFault> ValidateCrosswordMap(std::string_view jsonText, std::string_view fileName);
+// The map as read is left in parsed when one is given (the catalogue reads each map once).
+std::vector<MapFault> ValidateCrosswordMap(std::string_view jsonText, std::string_view fileName, CrosswordMap* parsed = nullptr);
 
 // The same content rules on a map already read (faults carry no file name).
 std::vector<MapFault> ValidateCrosswordMap(const CrosswordMap& map);
