@@ -50,7 +50,7 @@ Row ListRow(Node* parent, const std::string& name, std::string_view icon, const 
     Kit::LabelStyle ls;
     ls.align = TextAnchor::MiddleLeft;
     ls.bold = true;
-    Node* text = Kit::Rect(row.root, "Label", {0, 0}, {1, 1}, {-40, 0}, {-160, 0});
+    Node* text = Kit::Rect(row.root, "Label", {0, 0}, {1, 1}, {-18, 0}, {-196, 0});
     Kit::Label(text, "Text", label, ls);
     row.control = Kit::Anchored(row.root, "Control", {1, 0.5f}, {-64, 0}, {100, 56});
     return row;

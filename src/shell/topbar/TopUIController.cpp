@@ -47,14 +47,17 @@ TopUIController* TopUIController::Instance() {
         if (alive && *alive) return r.bar;
     }
     r = {};
-    if (auto* found = Scene::Current().FindComponent<TopUIController>()) {
-        r = {found, found->AliveToken(), Scene::Current().Serial()};
-        return found;
-    }
+    for (auto& root : Scene::Current().Roots())
+        for (TopUIController* found : root->GetComponentsInChildren<TopUIController>(true))
+            if (found->mainBar && !found->IsDestroyed()) {
+                r = {found, found->AliveToken(), Scene::Current().Serial()};
+                return found;
+            }
     return nullptr;
 }
 
 void TopUIController::Awake() {
+    if (!mainBar) return;
     Registered& r = Slot();
     if (!r.bar || r.scene != Scene::Current().Serial()) r = {this, AliveToken(), Scene::Current().Serial()};
 }

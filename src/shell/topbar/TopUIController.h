@@ -27,6 +27,8 @@ public:
     Engine::Node* backButton = nullptr;
     Engine::Node* optionButton = nullptr;
     CoinFlyAnimation* coinFlyAnimation = nullptr;
+    // False for a counter of its own elsewhere (the shop's), which Instance() never returns.
+    bool mainBar = true;
 
     Engine::Sequence coinAmountTween;
     std::int32_t prevAddAmount = 0;
