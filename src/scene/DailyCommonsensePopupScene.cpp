@@ -65,15 +65,15 @@ void BuildDailyCommonsensePopup(MainScene& scene) {
     auto* reveal = question->AddComponent<Button>();
     reveal->targetGraphic = question->GetComponent<Image>();
     reveal->onClick.Add(popup, &DailyCommonsensePopup::GetTodayReward);
-    Node* mark = Kit::Anchored(question, "Mark", {0, 0.5f}, {60, 0}, {72, 72});
+    Node* mark = Kit::Anchored(question, "Mark", {0, 0.5f}, {124, 0}, {72, 72});
     Kit::Picture(mark, ArtNames::QUESTION, Kit::Role::Primary);
     Kit::LabelStyle revealStyle;
     revealStyle.size = Kit::TypeScale::BODY;
     revealStyle.bold = true;
     revealStyle.role = Kit::Role::Primary;
     revealStyle.align = TextAnchor::MiddleLeft;
-    Kit::LabelAt(question, "Caption", "눌러서 정답 보기", {0, 0.5f}, {220, 12}, {270, 40}, revealStyle);
-    Node* reward = Kit::Anchored(question, "Reward", {0, 0.5f}, {190, -22}, {160, 32});
+    Kit::LabelAt(question, "Caption", "눌러서 정답 보기", {0, 0.5f}, {311, 14}, {270, 40}, revealStyle);
+    Node* reward = Kit::Anchored(question, "Reward", {0, 0.5f}, {256, -22}, {160, 32});
     Node* coin = Kit::Anchored(reward, "Coin", {0, 0.5f}, {14, 0}, {26, 26});
     Kit::Picture(coin, ArtNames::COIN);
     Kit::LabelStyle coinStyle;
@@ -91,7 +91,7 @@ void BuildDailyCommonsensePopup(MainScene& scene) {
     headStyle.role = Kit::Role::InkMuted;
     headStyle.align = TextAnchor::MiddleLeft;
     Kit::LabelAt(w, "MeaningHeading", "풀이", {0.5f, 1}, {-CONTENT_WIDTH / 2 + 100, -322}, {200, 32}, headStyle);
-    Node* view = Kit::Anchored(w, "MeaningView", {0.5f, 1}, {0, -580}, {CONTENT_WIDTH, 460});
+    Node* view = Kit::Anchored(w, "MeaningView", {0.5f, 1}, {0, -522}, {CONTENT_WIDTH, 344});
     Kit::Fill(view, Kit::Role::SurfaceRaised, Kit::Radius::M)->raycastTarget = true;
     Node* viewport = Kit::Stretch(view, "Viewport", Kit::Spacing::M);
     viewport->AddComponent<RectMask2D>();

@@ -111,9 +111,9 @@ StatisticsController* BuildTree(Node* parent) {
         Kit::Fill(leaf, LEAF_ROLES[static_cast<std::size_t>(i) % LEAF_ROLES.size()], 15);
         controller->branches[static_cast<std::size_t>(i)] = branch;
         // Labels sit under the crown, leaving the trunk free.
-        float labelX = x + (i < 5 ? -6.f : 6.f);
+        float labelX = x + (i < 5 ? -10.f : 10.f);
         Kit::LabelAt(tree, "Label" + std::to_string(i + 1), CATEGORY_LABELS[static_cast<std::size_t>(i)], {0.5f, 0},
-                     {labelX, CROWN_Y - 28}, {BRANCH_PITCH - 4, 24}, label);
+                     {labelX, CROWN_Y - 28}, {BRANCH_PITCH - 8, 24}, label);
     }
 
     Kit::LabelStyle top;
@@ -195,7 +195,7 @@ StatisticsBadgeButtonController* BuildBadgeRow(Node* parent, StatisticsControlle
 Node* BuildHowTo(Node* parent, StatisticsScreen* screen) {
     Node* howto = Kit::Stretch(parent, "howto");
     Fill(howto, Kit::Role::Scrim)->raycastTarget = true;
-    Kit::Panel(howto, "Card", {480, 520});
+    Kit::Panel(howto, "Card", {500, 640});
     Node* card = howto->Find("Card");
     Kit::LabelStyle heading;
     heading.size = Kit::TypeScale::HEADING;
@@ -207,11 +207,12 @@ Node* BuildHowTo(Node* parent, StatisticsScreen* screen) {
     body.align = TextAnchor::UpperLeft;
     body.fit = false;
     Text* text = Kit::LabelAt(card, "Body",
-                              "나무의 가지 열 개는 상식의 열 가지 분야입니다.\n\n"
-                              "레벨 테스트에서 맞힌 비율만큼 가지가 자랍니다.\n\n"
-                              "아래의 배지를 누르면 다섯 레벨씩 볼 수 있고, '전체'를 누르면 통과한 모든 레벨을 모아 봅니다.\n\n"
-                              "아직 통과하지 않은 레벨은 맞힌 문제 없이 분야마다 두 문제로 셉니다.",
-                              {0.5f, 1}, {0, -250}, {412, 320}, body);
+                              "나무의 가지 열 개는 상식의 열 가지 분야입니다. 레벨 테스트에서 맞힌 비율만큼 가지가 "
+                              "자랍니다.\n\n"
+                              "아래의 배지를 누르면 다섯 레벨씩, '전체'를 누르면 지금까지 통과한 모든 레벨을 모아 "
+                              "봅니다.\n\n"
+                              "배지에서 아직 통과하지 않은 레벨은 분야마다 두 문제를 모두 틀린 것으로 셉니다.",
+                              {0.5f, 1}, {0, -290}, {436, 400}, body);
     text->lineSpacing = 1.15f;
     Button* close = Kit::TextButton(card, "closeButton", "확인", {200, 64}, {0, 56}, Kit::ButtonStyle::Primary, {0.5f, 0});
     close->onClick.Add(screen, &StatisticsScreen::HideHowTo);
