@@ -23,7 +23,7 @@ namespace {
 
 using json = nlohmann::json;
 
-enum class Member { Unknown, MapSizeX, MapSizeY, WordDatas, Word, Info, WordType, X, Y, Direction };
+enum class Member { Unknown, MapSizeX, MapSizeY, WordDatas, Word, Info, WordType, X, Y, Direction, Hanja };
 
 Member TopMember(std::string_view k) {
     if (k == "mapSizeX") return Member::MapSizeX;
@@ -41,6 +41,9 @@ Member WordMember(std::string_view k) {
         case 4:
             if (k == "word") return Member::Word;
             if (k == "info") return Member::Info;
+            break;
+        case 5:
+            if (k == "hanja") return Member::Hanja;
             break;
         case 8:
             if (k == "wordType") return Member::WordType;
@@ -74,6 +77,8 @@ const char* MemberName(Member m) {
             return "y";
         case Member::Direction:
             return "direction";
+        case Member::Hanja:
+            return "hanja";
         default:
             return "?";
     }
@@ -269,6 +274,9 @@ private:
                     case Member::Info:
                         WantString(kind, s, current->info);
                         return true;
+                    case Member::Hanja:
+                        WantString(kind, s, current->hanja);
+                        return true;
                     case Member::X:
                         WantInt(kind, i, d, current->x);
                         return true;
@@ -325,6 +333,7 @@ std::string CrosswordMap::ToJson(int indent) const {
         o["x"] = w->x;
         o["y"] = w->y;
         o["direction"] = static_cast<int>(w->direction);
+        if (!w->hanja.empty()) o["hanja"] = w->hanja;
         words.push_back(std::move(o));
     }
     doc["wordDatas"] = std::move(words);

@@ -36,8 +36,12 @@ struct WordData {
     std::string word;
     std::string info;
     WordType wordType = WordType::Total;
+    // The Hanja spelling where the word has one (maps may leave it out); shown once solved.
+    std::string hanja;
 
     virtual ~WordData() = default;
+    // The meaning followed by the Hanja, "… (漢字)"; the meaning alone when there is none.
+    std::string InfoWithHanja() const { return hanja.empty() ? info : info + " (" + hanja + ")"; }
     std::u16string Letters() const { return ToLetters(word); }
     int Length() const { return LetterCount(word); }
 };

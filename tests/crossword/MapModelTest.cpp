@@ -86,6 +86,20 @@ TEST(CrosswordMapJson, WrittenMapReadsBackTheSame) {
     EXPECT_EQ(m.ToJson(-1).find("\"wordType\":5"), m.ToJson(-1).find("\"wordType\""));
 }
 
+TEST(CrosswordMapJson, HanjaIsOptionalAndFollowsTheMeaning) {
+    CrosswordMap m;
+    ASSERT_TRUE(CrosswordMap::FromJson(
+        R"({"wordDatas": [{"word": "철학", "info": "삶의 근본을 묻는 학문", "hanja": "哲學"}, {"word": "하늘", "info": "머리 위"}]})",
+        m));
+    ASSERT_EQ(m.wordDatas.size(), 2u);
+    EXPECT_EQ(m.wordDatas[0]->InfoWithHanja(), "삶의 근본을 묻는 학문 (哲學)");
+    EXPECT_EQ(m.wordDatas[1]->InfoWithHanja(), "머리 위");
+    CrosswordMap back;
+    ASSERT_TRUE(CrosswordMap::FromJson(m.ToJson(), back));
+    EXPECT_EQ(back.wordDatas[0]->hanja, "哲學");
+    EXPECT_EQ(m.ToJson(-1).find("\"hanja\"", m.ToJson(-1).find("하늘")), std::string::npos);  // no empty member
+}
+
 TEST(CrosswordMapLookups, GetWordDataAndSameTypeKeepMapOrder) {
     CrosswordMap m = Map(
         {Word("가나", 0, 0, H, WordType::Term), Word("가다", 0, 0, V, WordType::Idiom), Word("다리", 0, 1, H, WordType::Term)});
