@@ -25,7 +25,7 @@ Bank CheckText(const std::string& text) {
 
 TEST(BankCheck, GoodRowsAreKeptWithTheirLetters) {
     Bank bank = CheckText(
-        "# comment\n\n철학\t1\t세계와 인간 삶의 근본 원리를 따지는 학문\t哲學\n고구마\t3\t땅속 덩이뿌리를 쪄 먹는 달콤한 "
+        "# comment\n\n철학\t1\t2\t세계와 인간 삶의 근본 원리를 따지는 학문\t哲學\n고구마\t3\t2\t땅속 덩이뿌리를 쪄 먹는 달콤한 "
         "작물\r\n");
     EXPECT_TRUE(bank.faults.empty()) << bank.faults[0].ToString();
     ASSERT_EQ(bank.words.size(), 2u);
@@ -41,27 +41,35 @@ TEST(BankCheck, EachBrokenRuleIsReportedWithFileAndLine) {
         const char* message;
     } cases[] = {
         {"철학\t1", "found 2 field(s)"},
-        {"철학\t1\t세계와 인간 삶의 근본 원리를 따지는 학문\t哲學\t더", "found 5 field(s)"},
-        {"\t1\t세계와 인간 삶의 근본 원리를 따지는 학문", "empty word"},
-        {"철 학\t1\t세계와 인간 삶의 근본 원리를 따지는 학문", "contains a space"},
-        {"IT기업\t8\t정보 기술을 다루는 회사를 이르는 말", "not a Hangul syllable"},
-        {"학\t1\t배우고 익히는 일을 한 글자로 이르는 말", "has 1 syllables"},
-        {"가나다라마바\t1\t여섯 글자로 된 너무 긴 낱말의 예시", "has 6 syllables"},
-        {"철학\t11\t세계와 인간 삶의 근본 원리를 따지는 학문", "not a number from 1 to 10"},
-        {"철학\t0\t세계와 인간 삶의 근본 원리를 따지는 학문", "not a number from 1 to 10"},
-        {"철학\t1a\t세계와 인간 삶의 근본 원리를 따지는 학문", "not a number from 1 to 10"},
-        {"철학\t1\t짧은 뜻풀이", "clue has 6 characters"},
-        {"철학\t1\t가나다라마바사아자차카타파하거가나다라마바사아자차카타파하거가나다라마바사아자차카타파하거가나다라마바사아자차"
+        {"철학\t1\t2\t세계와 인간 삶의 근본 원리를 따지는 학문\t哲學\t더", "found 6 field(s)"},
+        {"\t1\t2\t세계와 인간 삶의 근본 원리를 따지는 학문", "empty word"},
+        {"철 학\t1\t2\t세계와 인간 삶의 근본 원리를 따지는 학문", "contains a space"},
+        {"IT기업\t8\t2\t정보 기술을 다루는 회사를 이르는 말", "not a Hangul syllable"},
+        {"학\t1\t2\t배우고 익히는 일을 한 글자로 이르는 말", "has 1 syllables"},
+        {"가나다라마바\t1\t2\t여섯 글자로 된 너무 긴 낱말의 예시", "has 6 syllables"},
+        {"철학\t11\t2\t세계와 인간 삶의 근본 원리를 따지는 학문", "not a number from 1 to 10"},
+        {"철학\t0\t2\t세계와 인간 삶의 근본 원리를 따지는 학문", "not a number from 1 to 10"},
+        {"철학\t1a\t2\t세계와 인간 삶의 근본 원리를 따지는 학문", "not a number from 1 to 10"},
+        {"철학\t1\t2\t짧은 뜻풀이", "clue has 6 characters"},
+        {"철학\t1\t2\t가나다라마바사아자차카타파하거가나다라마바사아자차카타파하거가나다라마바사아자차카타파하거가나다라마바사아"
+         "자차"
          "카타파하거너",
          "clue has 61 characters"},
-        {"철학\t1\t 세계와 인간 삶의 근본 원리를 따지는 학문", "starts or ends with a space"},
-        {"철학\t1\t세계와 인간 삶의 근본 \xEC\x9B원리를 따지는 학문", "broken UTF-8"},
-        {"철학\t1\t세계와 인간 삶의 근본\x0B원리를 따지는 학문", "control character"},
-        {"철학자\t1\t철학자는 철학을 연구하는 사람을 이르는 말", "gives away the answer"},
-        {"철학자\t1\t지혜를 사랑하며 철학을 연구하는 사람", "first two syllables"},
-        {"철학\t1\t세계와 인간 삶의 근본 원리를 따지는 학문\tphil", "not a Chinese character"},
-        {"철학\t1\t세계와 인간 삶의 근본 원리를 따지는 학문\t哲", "has 1 characters for a word of 2"},
-        {"철학\t1\t세계와 인간 삶의 근본 원리를 따지는 학문\t", "empty hanja field"},
+        {"철학\t1\t2\t 세계와 인간 삶의 근본 원리를 따지는 학문", "starts or ends with a space"},
+        {"철학\t1\t2\t세계와 인간 삶의 근본 \xEC\x9B원리를 따지는 학문", "broken UTF-8"},
+        {"철학\t1\t2\t세계와 인간 삶의 근본\x0B원리를 따지는 학문", "control character"},
+        {"철학자\t1\t2\t철학자는 철학을 연구하는 사람을 이르는 말", "gives away the answer"},
+        {"철학자\t1\t2\t지혜를 사랑하며 철학을 연구하는 사람", "holds \"철학\", a run of syllables"},
+        {"대기업\t10\t2\t자본과 직원 수의 규모가 큰 기업", "holds \"기업\""},
+        {"애국가\t6\t2\t행사 때 부르는 우리나라의 국가", "holds \"국가\""},
+        {"독거노인\t4\t3\t가족 없이 혼자 사는 노인을 이르는 말", "holds \"노인\""},
+        {"애국가\t6\t2\t나라를 愛하는 마음을 담은 노래\t愛國歌", "愛, a Hanja of the answer"},
+        {"철학\t1\t0\t세계와 인간 삶의 근본 원리를 따지는 학문", "difficulty \"0\" is not a number from 1 to 5"},
+        {"철학\t1\t6\t세계와 인간 삶의 근본 원리를 따지는 학문", "difficulty \"6\""},
+        {"철학\t1\t\t세계와 인간 삶의 근본 원리를 따지는 학문", "difficulty \"\""},
+        {"철학\t1\t2\t세계와 인간 삶의 근본 원리를 따지는 학문\tphil", "not a Chinese character"},
+        {"철학\t1\t2\t세계와 인간 삶의 근본 원리를 따지는 학문\t哲", "has 1 characters for a word of 2"},
+        {"철학\t1\t2\t세계와 인간 삶의 근본 원리를 따지는 학문\t", "empty hanja field"},
     };
     for (const auto& c : cases) {
         Bank bank = CheckText(std::string("# header\n") + c.row + "\n");
@@ -73,11 +81,26 @@ TEST(BankCheck, EachBrokenRuleIsReportedWithFileAndLine) {
     }
 }
 
+TEST(BankCheck, AOneSyllableEchoOrABlankedAnswerIsNoLeak) {
+    Bank bank = CheckText(
+        "대기업\t10\t3\t직원이 많고 자본이 큰 회사\n"
+        "가뭄\t3\t1\t“오랜 ○○ 끝에 단비가 내렸다.”\n"
+        "윤슬\t3\t4\t햇빛이나 달빛에 반짝이는 잔물결을 이르는 순우리말\n"
+        "토지\t1\t3\t박경리의 대하소설, 『○○』\n");
+    EXPECT_TRUE(bank.faults.empty()) << bank.faults[0].ToString();
+    ASSERT_EQ(bank.words.size(), 4u);
+    EXPECT_EQ(bank.words[0].difficulty, 3);
+    EXPECT_EQ(bank.perStyle[static_cast<int>(ClueStyle::Definition)], 1);
+    EXPECT_EQ(bank.perStyle[static_cast<int>(ClueStyle::Blank)], 2);
+    EXPECT_EQ(bank.perStyle[static_cast<int>(ClueStyle::Native)], 1);
+    EXPECT_EQ(StyleOfClue("『구운몽』을 지은 조선의 문인"), ClueStyle::Work);
+}
+
 TEST(BankCheck, DuplicatesAcrossFilesNameTheFirstRow) {
     ToolsTest::TempDir dir;
-    dir.File("01-a.tsv", "# a\n대사\t1\t연극이나 영화에서 배우가 하는 말\n");
-    dir.File("09-b.tsv", "정당\t9\t정치적 뜻을 함께하는 사람들의 모임\n대사\t9\t나라를 대표해 외국에 머무는 외교관\n");
-    dir.File("notes.txt", "대사\t1\t이 파일은 단어 파일이 아니므로 읽지 않음\n");
+    dir.File("01-a.tsv", "# a\n대사\t1\t2\t연극이나 영화에서 배우가 하는 말\n");
+    dir.File("09-b.tsv", "정당\t9\t2\t정치적 뜻을 함께하는 사람들의 모임\n대사\t9\t2\t나라를 대표해 외국에 머무는 외교관\n");
+    dir.File("notes.txt", "대사\t1\t2\t이 파일은 단어 파일이 아니므로 읽지 않음\n");
     Bank bank = LoadBank(dir.Path().string(), RowRules());
     ASSERT_EQ(bank.faults.size(), 1u);
     EXPECT_EQ(bank.faults[0].line, 2);
@@ -89,9 +112,9 @@ TEST(BankCheck, DuplicatesAcrossFilesNameTheFirstRow) {
 TEST(BankCheck, TotalsNeedEnoughWordsInEveryCategoryAndMostlyFourSyllableIdioms) {
     ToolsTest::TempDir dir;
     dir.File("05.tsv",
-             "새옹지마\t5\t좋고 나쁜 일은 늘 바뀌어 알 수 없음\n티끌모아\t5\t작은 것도 쌓이면 크게 된다는 옛말\n"
-             "고진\t5\t두 글자로 줄인 말의 예시로 쓰는 뜻풀이\n누워떡\t5\t세 글자로 줄인 말의 예시로 쓰는 뜻풀이\n"
-             "소귀에\t5\t세 글자로 줄인 말의 예시로 쓰는 뜻풀이\n");
+             "새옹지마\t5\t2\t좋고 나쁜 일은 늘 바뀌어 알 수 없음\n티끌모아\t5\t2\t작은 것도 쌓이면 크게 된다는 옛말\n"
+             "고진\t5\t2\t두 글자로 줄인 말의 예시로 쓰는 뜻풀이\n누워떡\t5\t2\t세 글자로 줄인 말의 예시로 쓰는 뜻풀이\n"
+             "소귀에\t5\t2\t세 글자로 줄인 말의 예시로 쓰는 뜻풀이\n");
     BankRules rules;
     rules.minWords = 6;
     rules.minPerCategory = 1;

@@ -34,7 +34,24 @@ std::string Utf8(const std::u32string& s) {
     return out;
 }
 
+// The first run of two or more syllables of the word that the clue holds, or "".
+std::string LeakedRun(const std::u32string& word, const std::string& clue) {
+    for (std::size_t len = word.size(); len >= 2; --len)
+        for (std::size_t at = 0; at + len <= word.size(); ++at) {
+            std::string run = Utf8(word.substr(at, len));
+            if (clue.find(run) != std::string::npos) return run;
+        }
+    return {};
+}
+
 }  // namespace
+
+ClueStyle StyleOfClue(const std::string& clue) {
+    if (clue.find("○○") != std::string::npos) return ClueStyle::Blank;
+    if (clue.find("『") != std::string::npos || clue.find("「") != std::string::npos) return ClueStyle::Work;
+    if (clue.find("순우리말") != std::string::npos || clue.find("토박이말") != std::string::npos) return ClueStyle::Native;
+    return ClueStyle::Definition;
+}
 
 void CheckBankText(const std::string& file, const std::string& text, const BankRules& rules, Bank& bank) {
     auto lines = SplitLines(text);
@@ -44,8 +61,8 @@ void CheckBankText(const std::string& file, const std::string& text, const BankR
         if (raw.empty() || raw[0] == '#') continue;
         auto fault = [&](std::string message) { bank.faults.push_back({file, lineNo, std::move(message)}); };
         auto fields = SplitTabs(raw);
-        if (fields.size() < 3 || fields.size() > 4) {
-            fault("expected word, category, clue and an optional hanja separated by tabs, found " +
+        if (fields.size() < 4 || fields.size() > 5) {
+            fault("expected word, category, difficulty, clue and an optional hanja separated by tabs, found " +
                   std::to_string(fields.size()) + " field(s)");
             continue;
         }
@@ -67,6 +84,7 @@ void CheckBankText(const std::string& file, const std::string& text, const BankR
             ok = false;
         }
 
+        const bool wordOk = ok;
         int category = 0;
         const std::string& cat = fields[1];
         if (cat.empty() || cat.size() > 2 || !std::all_of(cat.begin(), cat.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
@@ -75,7 +93,16 @@ void CheckBankText(const std::string& file, const std::string& text, const BankR
             ok = false;
         }
 
-        const std::string& clue = fields[2];
+        int difficulty = 0;
+        const std::string& level = fields[2];
+        if (level.size() != 1 || level[0] < '1' || level[0] > '5') {
+            fault("difficulty \"" + level + "\" is not a number from 1 to 5");
+            ok = false;
+        } else {
+            difficulty = level[0] - '0';
+        }
+
+        const std::string& clue = fields[3];
         auto clueCp = CodePoints(clue);
         if (clueCp.empty()) {
             fault("empty clue");
@@ -95,30 +122,37 @@ void CheckBankText(const std::string& file, const std::string& text, const BankR
                       "-" + std::to_string(rules.maxClue));
                 ok = false;
             }
-            if (!word.empty() && wordCp.size() >= 2) {
-                std::string head = Utf8(wordCp.substr(0, 2));
-                if (clue.find(word) != std::string::npos) {
+            if (wordOk) {
+                std::string run = LeakedRun(wordCp, clue);
+                if (run == word) {
                     fault("clue gives away the answer \"" + word + "\"");
                     ok = false;
-                } else if (clue.find(head) != std::string::npos) {
-                    fault("clue holds \"" + head + "\", the first two syllables of the answer");
+                } else if (!run.empty()) {
+                    fault("clue holds \"" + run + "\", a run of syllables of the answer \"" + word + "\"");
                     ok = false;
                 }
             }
         }
 
-        if (fields.size() == 4) {
-            auto hanja = CodePoints(fields[3]);
+        if (fields.size() == 5) {
+            auto hanja = CodePoints(fields[4]);
             if (hanja.empty()) {
                 fault("empty hanja field; leave the field out instead");
                 ok = false;
             } else if (!std::all_of(hanja.begin(), hanja.end(), IsHanja)) {
-                fault("hanja \"" + fields[3] + "\" has a character that is not a Chinese character");
+                fault("hanja \"" + fields[4] + "\" has a character that is not a Chinese character");
                 ok = false;
             } else if (hanja.size() != wordCp.size()) {
-                fault("hanja \"" + fields[3] + "\" has " + std::to_string(hanja.size()) + " characters for a word of " +
+                fault("hanja \"" + fields[4] + "\" has " + std::to_string(hanja.size()) + " characters for a word of " +
                       std::to_string(wordCp.size()) + " syllables");
                 ok = false;
+            } else {
+                for (char32_t h : hanja)
+                    if (clue.find(Utf8(std::u32string(1, h))) != std::string::npos) {
+                        fault("clue holds " + Utf8(std::u32string(1, h)) + ", a Hanja of the answer");
+                        ok = false;
+                        break;
+                    }
             }
         }
 
@@ -135,11 +169,14 @@ void CheckBankText(const std::string& file, const std::string& text, const BankR
         w.word = word;
         w.letters = Crossword::ToLetters(word);
         w.category = category;
+        w.difficulty = difficulty;
         w.clue = clue;
-        if (fields.size() == 4) w.hanja = fields[3];
+        if (fields.size() == 5) w.hanja = fields[4];
         w.file = file;
         w.line = lineNo;
         ++bank.perCategory[category];
+        ++bank.perDifficulty[difficulty];
+        ++bank.perStyle[static_cast<int>(StyleOfClue(clue))];
         bank.words.push_back(std::move(w));
     }
 }

@@ -12,11 +12,18 @@ struct BankWord {
     std::string word;
     std::u16string letters;
     int category = 0;
+    int difficulty = 0;  // 1 easy ... 5 hard
     std::string clue;
     std::string hanja;
     std::string file;
     int line = 0;
 };
+
+// How a clue asks for its word; the editor wants more than plain definitions.
+enum class ClueStyle { Definition, Blank, Work, Native };
+// Read from the clue's own marks: a ○○ blank (example sentence, proverb), a 「」 or 『』 title, or
+// "순우리말"/"토박이말" for a native word.
+ClueStyle StyleOfClue(const std::string& clue);
 
 struct BankRules {
     int minWords = 1500;
@@ -31,6 +38,8 @@ struct Bank {
     std::vector<BankWord> words;  // good rows only, in file then line order
     std::vector<Fault> faults;
     int perCategory[11] = {};
+    int perDifficulty[6] = {};
+    int perStyle[4] = {};
     std::unordered_map<std::string, std::string> seenAt;  // word -> "file:line" of its first row
 };
 
