@@ -71,8 +71,8 @@ TEST(Generator, EveryMapKeepsTheGameAndLayoutAndLevelRules) {
 TEST(Generator, ATinyBankGivesMapsTheCheckerTurnsDown) {
     Bank bank;
     BankRules rules;
-    CheckBankText("t.tsv", "가나다\t1\t시험용으로 만든 세 글자 낱말 하나\n다라마\t2\t시험용으로 만든 세 글자 낱말 둘\n", rules,
-                  bank);
+    CheckBankText("t.tsv", "가나다\t1\t2\t시험용으로 만든 세 글자 낱말 하나\n다라마\t2\t2\t시험용으로 만든 세 글자 낱말 둘\n",
+                  rules, bank);
     GeneratorOptions o;
     o.levels = 1;
     o.attemptsPerMap = 2;
@@ -154,10 +154,75 @@ TEST(Catalogue, ProgramOnPathsItCannotUseEndsWithAFailure) {
     }
     // Laying out lists into a folder that cannot be made: a failure, not "laid out".
     ToolsTest::TempDir dir;
-    dir.File("lists/a.tsv", "철학\t1\t세계와 인간 삶의 근본 원리를 따지는 학문\n");
+    dir.File("lists/a.tsv", "철학\t1\t2\t세계와 인간 삶의 근본 원리를 따지는 학문\n");
     auto blocker = dir.File("file", "");
     int status =
         std::system((exe + " layout " + (dir.Path() / "lists").string() + " " + blocker + "/out >/dev/null 2>&1").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+TEST(Catalogue, EachGoalTheFiguresMissIsNamed) {
+    CatalogueFigures good;
+    good.maps = 160;
+    good.meanBoardUse = 0.46;
+    good.minBoardUse = 0.40;
+    good.crossedShare = 0.56;
+    good.twoSyllableShare = 0.3;
+    good.idiomShare = 0.1;
+    good.maxIdiomsInMap = 2;
+    good.spearman = 0.7;
+    good.firstLevelMaxDifficulty = 2;
+    CatalogueGoals goals;
+    goals.minMeanBoardUse = 0.45;
+    goals.minMapBoardUse = 0.38;
+    goals.minCrossedShare = 0.55;
+    EXPECT_TRUE(MissedGoals(good, goals).empty());
+    struct Case {
+        void (*spoil)(CatalogueFigures&);
+        const char* message;
+    } cases[] = {
+        {[](CatalogueFigures& f) { f.repeats = 3, f.firstRepeat = "국제기구 (0009.json)"; }, "3 answer(s) repeat"},
+        {[](CatalogueFigures& f) { f.meanBoardUse = 0.34; }, "board use 34.0 % on average"},
+        {[](CatalogueFigures& f) { f.minBoardUse = 0.2, f.minBoardUseMap = "0047.json"; }, "0047.json uses 20.0 %"},
+        {[](CatalogueFigures& f) { f.crossedShare = 0.48; }, "crossed letters 48.0 %"},
+        {[](CatalogueFigures& f) { f.twoSyllableShare = 0.001; }, "two-syllable answers 0.1 %"},
+        {[](CatalogueFigures& f) { f.idiomShare = 0.17; }, "four-syllable idioms 17.0 %"},
+        {[](CatalogueFigures& f) { f.maxIdiomsInMap = 6, f.maxIdiomsMap = "0003.json"; }, "0003.json holds 6"},
+        {[](CatalogueFigures& f) { f.spearman = -0.05; }, "Spearman -0.050"},
+        {[](CatalogueFigures& f) { f.firstLevelMaxDifficulty = 4; }, "difficulty 4, at most 2"},
+        {[](CatalogueFigures& f) { f.unknownDifficulty = 2; }, "not in the bank"},
+    };
+    for (const auto& c : cases) {
+        CatalogueFigures f = good;
+        c.spoil(f);
+        auto missed = MissedGoals(f, goals);
+        ASSERT_EQ(missed.size(), 1u) << c.message;
+        EXPECT_NE(missed[0].find(c.message), std::string::npos) << missed[0];
+    }
+}
+
+TEST(Catalogue, FiguresCountRepeatsIdiomsAndTheDifficultyCurve) {
+    EXPECT_DOUBLE_EQ(Spearman({1, 2, 3, 4}, {10, 20, 30, 40}), 1.0);
+    EXPECT_DOUBLE_EQ(Spearman({1, 2, 3, 4}, {4, 3, 2, 1}), -1.0);
+    EXPECT_DOUBLE_EQ(Spearman({1, 2, 3}, {5, 5, 5}), 0.0);
+    EXPECT_NEAR(Spearman({1, 2, 3, 4}, {1, 1, 2, 2}), 0.894, 0.001);  // ties take their mean rank
+
+    auto maps = Generate(9, 1);
+    std::unordered_map<std::string, int> difficulty;
+    for (const auto& w : RealBank().words) difficulty[w.word] = w.difficulty;
+    std::vector<std::string> names(maps.size(), "m");
+    auto f = MeasureCatalogue(maps, names, difficulty);
+    EXPECT_EQ(f.repeats, 0);
+    EXPECT_LE(f.maxIdiomsInMap, 2);
+    EXPECT_LE(f.firstLevelMaxDifficulty, 2);
+    EXPECT_EQ(f.unknownDifficulty, 0);
+    // The same map twice: every answer of the second copy is a repeat, its idioms count twice.
+    maps.push_back(maps[0]);
+    names.push_back("copy");
+    auto twice = MeasureCatalogue(maps, names, difficulty);
+    EXPECT_EQ(twice.repeats, static_cast<int>(maps[0].wordDatas.size()));
+    EXPECT_NE(twice.firstRepeat.find("(copy)"), std::string::npos);
+    difficulty.erase(maps[0].wordDatas[0]->word);
+    EXPECT_EQ(MeasureCatalogue(maps, names, difficulty).unknownDifficulty, 2);
 }

@@ -187,3 +187,14 @@ TEST(Levels, EveryLevelNeedsEachCategoryTwiceAndNoRepeatedWord) {
     names.pop_back();
     EXPECT_NE(Joined(CheckLevels(maps, names)).find("not whole levels"), std::string::npos);
 }
+
+TEST(Layout, AClueThatNamesAnotherAnswerOfTheMapIsFound) {
+    auto map = EightWordMap();
+    EXPECT_TRUE(CheckClueLeaks(map).empty());
+    map.wordDatas[0]->info = "바사아자차와 짝을 이루는 말";
+    map.wordDatas[2]->info = "가나다를 거꾸로 읽은 듯한 말";  // names the same answer again
+    auto faults = CheckClueLeaks(map);
+    ASSERT_EQ(faults.size(), 2u) << Joined(faults);
+    EXPECT_NE(faults[0].find("clue of \"가나다\" names \"바사아자차\""), std::string::npos) << faults[0];
+    EXPECT_NE(faults[1].find("clue of \"다마아\" names \"가나다\""), std::string::npos) << faults[1];
+}

@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,7 +50,142 @@ LoadedMap LoadMap(const std::string& path) {
     return m;
 }
 
-int CheckMaps(const std::vector<std::string>& paths, std::ostream& out) {
+double Spearman(const std::vector<double>& a, const std::vector<double>& b) {
+    auto ranks = [](const std::vector<double>& v) {
+        std::vector<std::size_t> order(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return v[x] < v[y]; });
+        std::vector<double> r(v.size());
+        for (std::size_t i = 0; i < order.size();) {
+            std::size_t j = i;
+            while (j + 1 < order.size() && v[order[j + 1]] == v[order[i]]) ++j;
+            for (std::size_t k = i; k <= j; ++k) r[order[k]] = (static_cast<double>(i + j) / 2.0) + 1.0;
+            i = j + 1;
+        }
+        return r;
+    };
+    if (a.size() != b.size() || a.size() < 2) return 0;
+    auto ra = ranks(a), rb = ranks(b);
+    double n = static_cast<double>(a.size()), ma = 0, mb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) ma += ra[i], mb += rb[i];
+    ma /= n;
+    mb /= n;
+    double sab = 0, saa = 0, sbb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        sab += (ra[i] - ma) * (rb[i] - mb);
+        saa += (ra[i] - ma) * (ra[i] - ma);
+        sbb += (rb[i] - mb) * (rb[i] - mb);
+    }
+    return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : 0;
+}
+
+CatalogueFigures MeasureCatalogue(const std::vector<Crossword::CrosswordMap>& maps, const std::vector<std::string>& names,
+                                  const std::unordered_map<std::string, int>& difficulty) {
+    CatalogueFigures f;
+    f.maps = static_cast<int>(maps.size());
+    if (maps.empty()) return f;
+    std::unordered_map<std::string, int> seen;
+    int filled = 0, crossings = 0, letters = 0, twoSyllable = 0, idioms = 0;
+    double firstSum = 0, lastSum = 0;
+    int firstCount = 0, lastCount = 0;
+    std::vector<double> stage, meanDifficulty;
+    f.minBoardUse = 2;
+    std::size_t lastLevelStart = (maps.size() - 1) / kMapsPerLevel * kMapsPerLevel;
+    for (std::size_t i = 0; i < maps.size(); ++i) {
+        const auto& m = maps[i];
+        auto st = MeasureLayout(m);
+        filled += st.filledCells;
+        crossings += st.crossings;
+        double use = st.filledCells / static_cast<double>(kBoardX * kBoardY);
+        if (use < f.minBoardUse) f.minBoardUse = use, f.minBoardUseMap = names[i];
+        int idiomsHere = 0, known = 0;
+        double sum = 0;
+        for (const auto& w : m.wordDatas) {
+            if (!w) continue;
+            ++f.answers;
+            int len = w->Length();
+            letters += len;
+            twoSyllable += len == 2;
+            if (w->wordType == Crossword::WordType::Idiom && len == 4) ++idiomsHere;
+            if (++seen[w->word] == 2 && f.firstRepeat.empty()) f.firstRepeat = w->word + " (" + names[i] + ")";
+            auto d = difficulty.find(w->word);
+            if (d == difficulty.end()) {
+                ++f.unknownDifficulty;
+                continue;
+            }
+            ++known;
+            sum += d->second;
+            if (i < static_cast<std::size_t>(kMapsPerLevel)) {
+                f.firstLevelMaxDifficulty = std::max(f.firstLevelMaxDifficulty, d->second);
+                firstSum += d->second, ++firstCount;
+            }
+            if (i >= lastLevelStart) lastSum += d->second, ++lastCount;
+        }
+        idioms += idiomsHere;
+        if (idiomsHere > f.maxIdiomsInMap) f.maxIdiomsInMap = idiomsHere, f.maxIdiomsMap = names[i];
+        stage.push_back(static_cast<double>(i));
+        meanDifficulty.push_back(known ? sum / known : 0);
+    }
+    for (const auto& [word, n] : seen) f.repeats += n - 1;
+    f.meanBoardUse = filled / static_cast<double>(kBoardX * kBoardY * f.maps);
+    f.crossedShare = filled ? static_cast<double>(crossings) / filled : 0;
+    f.crossedLetterShare = letters ? 2.0 * crossings / letters : 0;
+    f.twoSyllableShare = f.answers ? static_cast<double>(twoSyllable) / f.answers : 0;
+    f.idiomShare = f.answers ? static_cast<double>(idioms) / f.answers : 0;
+    f.spearman = Spearman(stage, meanDifficulty);
+    f.firstLevelMeanDifficulty = firstCount ? firstSum / firstCount : 0;
+    f.lastLevelMeanDifficulty = lastCount ? lastSum / lastCount : 0;
+    return f;
+}
+
+std::vector<std::string> MissedGoals(const CatalogueFigures& f, const CatalogueGoals& g) {
+    std::vector<std::string> out;
+    auto pct = [](double v) { return Fixed(100.0 * v, 1) + " %"; };
+    if (f.repeats > 0) out.push_back(std::to_string(f.repeats) + " answer(s) repeat in the catalogue, first " + f.firstRepeat);
+    if (f.meanBoardUse < g.minMeanBoardUse)
+        out.push_back("board use " + pct(f.meanBoardUse) + " on average, goal " + pct(g.minMeanBoardUse));
+    if (f.minBoardUse < g.minMapBoardUse)
+        out.push_back(f.minBoardUseMap + " uses " + pct(f.minBoardUse) + " of the board, goal " + pct(g.minMapBoardUse));
+    if (f.crossedShare < g.minCrossedShare)
+        out.push_back("crossed letters " + pct(f.crossedShare) + " of the filled cells, goal " + pct(g.minCrossedShare));
+    if (f.twoSyllableShare < g.minTwoSyllableShare)
+        out.push_back("two-syllable answers " + pct(f.twoSyllableShare) + ", goal " + pct(g.minTwoSyllableShare));
+    if (f.idiomShare > g.maxIdiomShare)
+        out.push_back("four-syllable idioms " + pct(f.idiomShare) + " of the answers, at most " + pct(g.maxIdiomShare));
+    if (f.maxIdiomsInMap > g.maxIdiomsPerMap)
+        out.push_back(f.maxIdiomsMap + " holds " + std::to_string(f.maxIdiomsInMap) + " four-syllable idioms, at most " +
+                      std::to_string(g.maxIdiomsPerMap));
+    if (f.unknownDifficulty > 0)
+        out.push_back(std::to_string(f.unknownDifficulty) + " answer(s) are not in the bank, so they have no difficulty");
+    if (f.spearman < g.minSpearman)
+        out.push_back("stage against difficulty: Spearman " + Fixed(f.spearman, 3) + ", goal " + Fixed(g.minSpearman, 2));
+    if (f.firstLevelMaxDifficulty > g.maxFirstLevelDifficulty)
+        out.push_back("the first level has a word of difficulty " + std::to_string(f.firstLevelMaxDifficulty) + ", at most " +
+                      std::to_string(g.maxFirstLevelDifficulty));
+    return out;
+}
+
+void PrintFigures(const CatalogueFigures& f, const CatalogueGoals& g, std::ostream& out) {
+    auto pct = [](double v) { return Fixed(100.0 * v, 1) + " %"; };
+    out << "goals (catalogue of " << f.maps << " maps, " << f.answers << " answers):\n"
+        << "  repeated answers         " << f.repeats << " (goal 0)\n"
+        << "  board use, mean          " << pct(f.meanBoardUse) << " (goal >= " << pct(g.minMeanBoardUse) << ")\n"
+        << "  board use, lowest map    " << pct(f.minBoardUse) << " " << f.minBoardUseMap << " (goal >= " << pct(g.minMapBoardUse)
+        << ")\n"
+        << "  crossed cells            " << pct(f.crossedShare) << " of filled cells (goal >= " << pct(g.minCrossedShare) << "); "
+        << pct(f.crossedLetterShare) << " of answer letters\n"
+        << "  two-syllable answers     " << pct(f.twoSyllableShare) << " (goal >= " << pct(g.minTwoSyllableShare) << ")\n"
+        << "  four-syllable idioms     " << pct(f.idiomShare) << " (goal <= " << pct(g.maxIdiomShare) << "), at most "
+        << f.maxIdiomsInMap << " in one map (goal <= " << g.maxIdiomsPerMap << ")\n"
+        << "  stage vs difficulty      Spearman " << Fixed(f.spearman, 3) << " (goal >= " << Fixed(g.minSpearman, 2)
+        << "); mean difficulty first level " << Fixed(f.firstLevelMeanDifficulty, 2) << ", last level "
+        << Fixed(f.lastLevelMeanDifficulty, 2) << "\n"
+        << "  first level, hardest     " << f.firstLevelMaxDifficulty << " (goal <= " << g.maxFirstLevelDifficulty << ")\n";
+    if (f.unknownDifficulty) out << "  answers not in the bank  " << f.unknownDifficulty << "\n";
+}
+
+int CheckMaps(const std::vector<std::string>& paths, std::ostream& out, const std::unordered_map<std::string, int>* difficulty,
+              const CatalogueGoals& goals) {
     int faults = 0;
     auto report = [&](const std::string& where, const std::string& message) {
         out << where << ": " << message << "\n";
@@ -69,6 +205,7 @@ int CheckMaps(const std::vector<std::string>& paths, std::ostream& out) {
             report(path, "mapSizeX/mapSizeY are " + std::to_string(map.mapSizeX) + "x" + std::to_string(map.mapSizeY) +
                              ", the board is 10x9");
         for (const auto& f : CheckLayout(map)) report(path, f);
+        for (const auto& f : CheckClueLeaks(map)) report(path, f);
         if (keep) *keep = std::move(map);
     };
 
@@ -96,6 +233,8 @@ int CheckMaps(const std::vector<std::string>& paths, std::ostream& out) {
                 checkOne(files[i], &maps[i]);
             }
             for (const auto& f : CheckLevels(maps, names)) report(p, f);
+            if (difficulty)
+                for (const auto& f : MissedGoals(MeasureCatalogue(maps, names, *difficulty), goals)) report(p, f);
         } else if (fs::is_regular_file(p, ec)) {
             checkOne(p, nullptr);
         } else {

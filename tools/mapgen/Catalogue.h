@@ -1,6 +1,7 @@
 #pragma once
 #include <iosfwd>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "crossword/CrosswordMap.h"
@@ -14,6 +15,48 @@ struct LoadedMap {
     Crossword::CrosswordMap map;
 };
 
+// What a good catalogue must reach; the generator and the checker refuse a catalogue below it.
+struct CatalogueGoals {
+    double minMeanBoardUse = 0.37;  // of the 90 cells, over all maps
+    double minMapBoardUse = 0.17;   // every map
+    double minCrossedShare = 0.52;  // filled cells that belong to an across and a down word
+    double minTwoSyllableShare = 0.25;
+    double maxIdiomShare = 0.12;  // four-syllable idioms among all answers
+    int maxIdiomsPerMap = 2;
+    double minSpearman = 0.6;  // stage number against the map's mean difficulty
+    int maxFirstLevelDifficulty = 2;
+};
+
+struct CatalogueFigures {
+    int maps = 0;
+    int answers = 0;
+    int repeats = 0;  // answers beyond the first of the same word
+    std::string firstRepeat;
+    double meanBoardUse = 0;
+    double minBoardUse = 0;
+    std::string minBoardUseMap;
+    double crossedShare = 0;        // of filled cells
+    double crossedLetterShare = 0;  // of the answers' letters
+    double twoSyllableShare = 0;
+    double idiomShare = 0;
+    int maxIdiomsInMap = 0;
+    std::string maxIdiomsMap;
+    double spearman = 0;
+    int firstLevelMaxDifficulty = 0;
+    int unknownDifficulty = 0;  // answers the bank does not know
+    double firstLevelMeanDifficulty = 0;
+    double lastLevelMeanDifficulty = 0;
+};
+
+// Figures of a catalogue in stage order; `difficulty` maps a word to its bank difficulty.
+CatalogueFigures MeasureCatalogue(const std::vector<Crossword::CrosswordMap>& maps, const std::vector<std::string>& names,
+                                  const std::unordered_map<std::string, int>& difficulty);
+// One message per goal the figures miss.
+std::vector<std::string> MissedGoals(const CatalogueFigures& figures, const CatalogueGoals& goals);
+void PrintFigures(const CatalogueFigures& figures, const CatalogueGoals& goals, std::ostream& out);
+// Rank correlation with average ranks for ties; 0 when either side is constant.
+double Spearman(const std::vector<double>& a, const std::vector<double>& b);
+
 // Map files of a folder in the game's stage order (file-name order).
 std::vector<std::string> MapFilesIn(const std::string& dir, std::string& error);
 LoadedMap LoadMap(const std::string& path);
@@ -21,7 +64,9 @@ LoadedMap LoadMap(const std::string& path);
 // Checks files and folders of maps with the game's own map checker and the layout rules; a folder
 // is a catalogue and also gets the level and naming rules. Prints one line per fault, naming the
 // file; returns the number of faults.
-int CheckMaps(const std::vector<std::string>& paths, std::ostream& out);
+// With `difficulty` (from the bank) a folder also has to reach the catalogue goals.
+int CheckMaps(const std::vector<std::string>& paths, std::ostream& out,
+              const std::unordered_map<std::string, int>* difficulty = nullptr, const CatalogueGoals& goals = {});
 // Per-map figures and the catalogue's totals.
 void ReportMaps(const std::vector<LoadedMap>& maps, std::ostream& out);
 // Writes 0001.json … into a folder and removes numbered maps left from a longer catalogue.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <initializer_list>
 #include <unordered_map>
 
 namespace Quillhaven::Tools {
@@ -35,6 +37,12 @@ constexpr double kOpennessWeight = 4.0;
 constexpr double kCommonOpenness = 60.0;  // words a letter of a common syllable meets
 constexpr int kLoopTries = 80;
 constexpr int kPruneFloor = 10;
+constexpr int kMaxIdiomsPerMap = 2;
+constexpr double kTwoSyllableBonus = 2.0;
+constexpr double kDifficultyWeight = 3.0;
+constexpr double kCrossedShareWeight = 120.0;
+constexpr double kCellWeight = 3.0;
+constexpr int kCellGoal = 44;  // a little above the 41 cells of a well-filled board
 
 // Words by (length, position, letter), so a slot with fixed letters finds its candidates at once.
 class WordIndex {
@@ -81,9 +89,12 @@ struct Placement {
 
 // What the current level already holds; the next map is grown to fill its gaps.
 struct LevelState {
-    std::vector<char> used;  // per bank word
+    std::vector<char> used;  // per bank word, over the whole catalogue: no answer comes back
     std::array<int, 11> perCategory{};
     int mapInLevel = 0;
+    double targetDifficulty = 3.0;
+    int maxDifficulty = 5;
+    int wordsGoal = kMaxWordsPerMap;
 };
 
 struct Layout {
@@ -102,8 +113,10 @@ public:
         Layout layout;
         Grid grid;
         std::fill(inMap_.begin(), inMap_.end(), 0);
+        placed_.clear();
+        idioms_ = 0;
         std::array<int, 11> mapCategories{};
-        int target = kMaxWordsPerMap;  // grow as far as the board allows; Prune trims the loose ends
+        int target = level_.wordsGoal;  // the unused words shared fairly among the stages still to come
 
         // The first word: a long one anywhere on the board (the finished puzzle is centred).
         {
@@ -118,7 +131,7 @@ public:
             const auto& pool = index_.OfLength(len);
             for (int tries = 0; tries < 40 && !pool.empty(); ++tries) {
                 int w = pool[static_cast<std::size_t>(rng.Below(static_cast<int>(pool.size())))];
-                if (level_.used[w]) continue;
+                if (!Usable(w)) continue;
                 double sc = WordScore(w, mapCategories) + rng.Unit() * 3;
                 if (sc > bestScore) bestScore = sc, best = w;
             }
@@ -152,7 +165,7 @@ public:
                                 }
                             if (fixed == 0 || fixed == len || pickSize == 0) continue;
                             for (int w : index_.With(len, pick, pattern[pick])) {
-                                if (inMap_[w] || level_.used[w]) continue;
+                                if (!Usable(w)) continue;
                                 const auto& letters = bank_[w].letters;
                                 bool match = true;
                                 for (int p = 0; p < len && match; ++p) match = !pattern[p] || pattern[p] == letters[p];
@@ -192,7 +205,7 @@ private:
     void Prune(Layout& layout, Grid& grid) {
         for (;;) {
             int n = static_cast<int>(layout.words.size());
-            if (n <= kPruneFloor || layout.crossings <= n) return;
+            if (n <= kPruneFloor || layout.crossings <= n || grid.Filled() <= kCellGoal) return;
             int owner[kBoardY][kBoardX];
             for (auto& row : owner) std::fill(std::begin(row), std::end(row), -1);
             std::vector<int> crossings(layout.words.size(), 0);
@@ -209,6 +222,8 @@ private:
                 if (crossings[k] == 1 && (drop < 0 || layout.words[k].slot.length < layout.words[drop].slot.length)) drop = k;
             if (drop < 0) return;
             inMap_[layout.words[drop].word] = 0;
+            placed_.erase(std::find(placed_.begin(), placed_.end(), layout.words[drop].word));
+            idioms_ -= IsIdiom(bank_[layout.words[drop].word]);
             layout.words.erase(layout.words.begin() + drop);
             --layout.crossings;
             grid = Grid();
@@ -216,9 +231,35 @@ private:
         }
     }
 
+    static bool IsIdiom(const BankWord& w) { return w.category == 5 && w.letters.size() == 4; }
+
+    // Not yet used, easy enough for the level, within the idiom allowance, and no clue of the map
+    // names it nor does its clue name a placed answer.
+    bool Usable(int w) const {
+        const auto& b = bank_[w];
+        if (inMap_[w] || level_.used[w] || b.difficulty > level_.maxDifficulty) return false;
+        if (IsIdiom(b) && idioms_ >= kMaxIdiomsPerMap) return false;
+        for (int p : placed_) {
+            const auto& o = bank_[p];
+            if (b.clue.find(o.word) != std::string::npos || o.clue.find(b.word) != std::string::npos) return false;
+        }
+        return true;
+    }
+
+    // Words placed in one step: no clue of one names another, and the idiom allowance holds.
+    bool Together(std::initializer_list<int> words) const {
+        int idioms = idioms_;
+        for (int a : words) {
+            idioms += IsIdiom(bank_[a]);
+            for (int b : words)
+                if (a != b && bank_[a].clue.find(bank_[b].word) != std::string::npos) return false;
+        }
+        return idioms <= kMaxIdiomsPerMap;
+    }
+
     bool Fits(int w, const std::u16string& pattern) const {
         const auto& letters = bank_[w].letters;
-        if (letters.size() != pattern.size() || inMap_[w] || level_.used[w]) return false;
+        if (letters.size() != pattern.size() || !Usable(w)) return false;
         for (std::size_t p = 0; p < pattern.size(); ++p)
             if (pattern[p] && pattern[p] != letters[p]) return false;
         return true;
@@ -305,7 +346,11 @@ private:
             Grid trial = grid;
             trial.Place(bestC->slot, bank_[bestC->word].letters);
             inMap_[bestC->word] = 1;
+            placed_.push_back(bestC->word);
+            idioms_ += IsIdiom(bank_[bestC->word]);
             bool fits = trial.Pattern(bestD->slot, pat) && Fits(bestD->word, pat);
+            idioms_ -= IsIdiom(bank_[bestC->word]);
+            placed_.pop_back();
             inMap_[bestC->word] = 0;
             if (!fits) continue;
             PutCounted(grid, layout, bestC->slot, bestC->word, mapCategories);
@@ -366,6 +411,7 @@ private:
                         for (int w : index_.With(len, p1, c1)) {
                             auto pd = byD.find(bank_[w].letters[p2]);
                             if (pd == byD.end() || w == pc.word || w == pd->second.word || pc.word == pd->second.word) continue;
+                            if (!Together({pc.word, pd->second.word, w})) continue;
                             patB[p1] = c1;
                             patB[p2] = bank_[w].letters[p2];
                             if (!Fits(w, patB)) continue;
@@ -385,7 +431,8 @@ private:
     double WordScore(int w, const std::array<int, 11>& mapCategories) const {
         const auto& word = bank_[w];
         int len = static_cast<int>(word.letters.size());
-        double sc = len == 2 ? -3.0 : len == 3 ? 1.0 : 2.0;
+        double sc = len == 2 ? kTwoSyllableBonus : len == 3 ? 1.0 : 2.0;
+        sc -= kDifficultyWeight * std::abs(word.difficulty - level_.targetDifficulty);
         int cat = word.category;
         int have = level_.perCategory[cat] + mapCategories[cat];
         if (have < kMinPerCategoryInLevel) sc += 3.0 + 2.0 * level_.mapInLevel;
@@ -406,7 +453,11 @@ private:
             reuse += useCount_[p.word];
             ++cats[bank_[p.word].category];
         }
-        double sc = 100.0 * perWord + 1.5 * n + 0.15 * grid.Filled() - 3.0 * twoLetter - 1.0 * reuse;
+        int cells = grid.Filled();
+        double crossedShare = cells ? static_cast<double>(layout.crossings) / cells : 0.0;
+        double sc = kCrossedShareWeight * crossedShare + kCellWeight * std::min(cells, kCellGoal) + 0.3 * cells +
+                    1.0 * twoLetter - 1.0 * reuse + 10.0 * perWord;
+        for (const auto& p : layout.words) sc -= kDifficultyWeight * std::abs(bank_[p.word].difficulty - level_.targetDifficulty);
         // Gaps of the level this map closes count most near the level's end.
         for (int c = 1; c <= 10; ++c) {
             int have = std::min(kMinPerCategoryInLevel, level_.perCategory[c] + cats[c]);
@@ -419,6 +470,8 @@ private:
         grid.Place(s, bank_[w].letters);
         layout.words.push_back({s, w});
         inMap_[w] = 1;
+        placed_.push_back(w);
+        idioms_ += IsIdiom(bank_[w]);
         ++mapCategories[bank_[w].category];
     }
 
@@ -427,6 +480,8 @@ private:
     const LevelState& level_;
     const std::vector<int>& useCount_;
     std::vector<char> inMap_;
+    std::vector<int> placed_;
+    int idioms_ = 0;
 };
 
 Crossword::CrosswordMap ToMap(const Layout& layout, const std::vector<BankWord>& bank) {
@@ -475,11 +530,27 @@ std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWor
     WordIndex index(bank);
     std::vector<int> useCount(bank.size(), 0);
     Rng rng(options.seed);
+    std::vector<char> used(bank.size(), 0);
+    // Each level aims at the bank's difficulty at its share of the way through, so the hard words
+    // last until the end instead of running out halfway.
+    std::vector<int> difficulties;
+    for (const auto& w : bank) difficulties.push_back(w.difficulty);
+    std::sort(difficulties.begin(), difficulties.end());
     for (int level = 0; level < options.levels; ++level) {
         LevelState state;
-        state.used.assign(bank.size(), 0);
+        state.used = used;
+        // Easy words first, the hardest at the end; the first level only the easiest.
+        double t = options.levels > 1 ? static_cast<double>(level) / (options.levels - 1) : 0.0;
+        state.targetDifficulty =
+            difficulties.empty()
+                ? 3.0
+                : difficulties[std::min(difficulties.size() - 1, static_cast<std::size_t>(t * difficulties.size()))];
+        state.maxDifficulty = level == 0 ? 2 : 5;
         for (int m = 0; m < kMapsPerLevel; ++m) {
             state.mapInLevel = m;
+            int left = static_cast<int>(std::count(used.begin(), used.end(), 0));
+            int mapsLeft = (options.levels - level) * kMapsPerLevel - m;
+            state.wordsGoal = std::clamp(left * 17 / (20 * std::max(1, mapsLeft)), kMinWordsPerMap + 2, kMaxWordsPerMap);
             MapGrower grower(bank, index, state, useCount);
             Layout best;
             for (int a = 0; a < options.attemptsPerMap; ++a) {
@@ -488,6 +559,7 @@ std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWor
             }
             for (const auto& p : best.words) {
                 state.used[p.word] = 1;
+                used[p.word] = 1;
                 ++state.perCategory[bank[p.word].category];
                 ++useCount[p.word];
             }

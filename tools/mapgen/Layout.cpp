@@ -180,6 +180,17 @@ std::vector<std::string> CheckLayout(const Crossword::CrosswordMap& map) {
     return faults;
 }
 
+std::vector<std::string> CheckClueLeaks(const Crossword::CrosswordMap& map) {
+    std::vector<std::string> faults;
+    for (const auto& clueWord : map.wordDatas)
+        for (const auto& other : map.wordDatas) {
+            if (!clueWord || !other || clueWord == other || other->word.empty() || clueWord->word == other->word) continue;
+            if (clueWord->info.find(other->word) != std::string::npos)
+                faults.push_back("the clue of " + Name(*clueWord) + " names " + Name(*other) + ", another answer of this map");
+        }
+    return faults;
+}
+
 std::vector<std::string> CheckLevels(const std::vector<Crossword::CrosswordMap>& maps, const std::vector<std::string>& names) {
     std::vector<std::string> faults;
     if (maps.size() % kMapsPerLevel != 0)

@@ -9,7 +9,7 @@ namespace Quillhaven::Tools {
 constexpr int kBoardX = 10;
 constexpr int kBoardY = 9;
 constexpr int kMinWordsPerMap = 8;
-constexpr int kMaxWordsPerMap = 16;
+constexpr int kMaxWordsPerMap = 24;
 constexpr int kMapsPerLevel = 8;
 constexpr int kMinPerCategoryInLevel = 2;
 
@@ -62,6 +62,9 @@ LayoutStats MeasureLayout(const Crossword::CrosswordMap& map);
 // and a map that falls apart into groups. Bounds, directions, categories, repeated words and crossing
 // letters are the game's own map checker's (ValidateCrosswordMap); words it would reject are skipped.
 std::vector<std::string> CheckLayout(const Crossword::CrosswordMap& map);
+
+// Clues that name another answer of the same map: the player would be handed that word.
+std::vector<std::string> CheckClueLeaks(const Crossword::CrosswordMap& map);
 
 // Level rules over a catalogue in stage order: levels of eight maps, each with at least two words of
 // every category and no word twice. `names` labels the maps in messages.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Bank.h"
@@ -20,10 +21,14 @@ namespace {
 int Usage() {
     std::cerr << "usage:\n"
                  "  mapgen checkwords DIR                 check the word bank (*.tsv)\n"
-                 "  mapgen generate [--bank DIR] [--out DIR] [--seed N] [--levels N] [--attempts N]\n"
-                 "                                        lay the bank onto maps 0001.json ...\n"
-                 "  mapgen report [DIR|FILE...]           figures per map and for the catalogue\n"
-                 "  mapgen check FILE|DIR...              check maps; a folder is checked as a catalogue\n"
+                 "  mapgen generate [--bank DIR] [--out DIR] [--seed N] [--levels N] [--attempts N] [--draft]\n"
+                 "                                        lay the bank onto maps 0001.json ...; refuses a catalogue\n"
+                 "                                        that breaks a rule or misses a goal (--draft writes it anyway)\n"
+                 "  mapgen report [--bank DIR] [DIR|FILE...]\n"
+                 "                                        figures per map and for the catalogue; fails when a\n"
+                 "                                        catalogue misses a goal\n"
+                 "  mapgen check [--bank DIR] FILE|DIR... check maps; a folder is checked as a catalogue, and with\n"
+                 "                                        a bank also against the catalogue goals\n"
                  "  mapgen layout LISTS_DIR OUT_DIR [--seed N] [--attempts N]\n"
                  "                                        one map per word list (*.tsv, bank rows), only those words\n";
     return 2;
@@ -41,14 +46,39 @@ int CheckWords(const std::string& dir) {
     std::cout << bank.words.size() << " good words";
     for (int c = 1; c <= 10; ++c) std::cout << (c == 1 ? " (" : ", ") << c << ": " << bank.perCategory[c];
     std::cout << "), " << bank.faults.size() << " fault(s)\n";
+    std::cout << "difficulty";
+    for (int d = 1; d <= 5; ++d) std::cout << " " << d << ": " << bank.perDifficulty[d];
+    std::cout << "\nclue styles: definition " << bank.perStyle[0] << ", blank " << bank.perStyle[1] << ", work "
+              << bank.perStyle[2] << ", native word " << bank.perStyle[3] << "\n";
     return bank.faults.empty() ? 0 : 1;
+}
+
+std::unordered_map<std::string, int> DifficultyOf(const Bank& bank) {
+    std::unordered_map<std::string, int> out;
+    for (const auto& w : bank.words) out[w.word] = w.difficulty;
+    return out;
+}
+
+// Takes "--bank DIR" off the front of the arguments.
+bool TakeBank(std::vector<std::string>& args, std::string& bankDir) {
+    if (args.size() >= 2 && args[0] == "--bank") {
+        bankDir = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+        return true;
+    }
+    return false;
 }
 
 int Generate(const std::vector<std::string>& args) {
     std::string bankDir = "content/words", outDir = "content/maps";
     GeneratorOptions options;
+    bool draft = false;  // write even a refused catalogue, to look at it
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--draft") {
+            draft = true;
+            continue;
+        }
         if (i + 1 >= args.size()) return Usage();
         const std::string& v = args[++i];
         unsigned long long n = 0;
@@ -84,8 +114,13 @@ int Generate(const std::vector<std::string>& args) {
             std::cerr << names[i] << ": " << f.message << "\n", ++faults;
         for (const auto& f : CheckLayout(maps[i])) std::cerr << names[i] << ": " << f << "\n", ++faults;
     }
+    for (std::size_t i = 0; i < maps.size(); ++i)
+        for (const auto& f : CheckClueLeaks(maps[i])) std::cerr << names[i] << ": " << f << "\n", ++faults;
     for (const auto& f : CheckLevels(maps, names)) std::cerr << f << "\n", ++faults;
-    if (faults > 0) {
+    auto figures = MeasureCatalogue(maps, names, DifficultyOf(bank));
+    PrintFigures(figures, CatalogueGoals{}, std::cout);
+    for (const auto& f : MissedGoals(figures, CatalogueGoals{})) std::cerr << "goal missed: " << f << "\n", ++faults;
+    if (faults > 0 && !draft) {
         std::cerr << "mapgen: the generated catalogue breaks " << faults << " rule(s); nothing written\n";
         return 1;
     }
@@ -94,13 +129,16 @@ int Generate(const std::vector<std::string>& args) {
         std::cerr << "mapgen: " << error << "\n";
         return 1;
     }
-    std::cout << "wrote " << maps.size() << " maps to " << outDir << "\n";
-    return 0;
+    std::cout << "wrote " << maps.size() << " maps to " << outDir << (faults ? " as a draft that breaks the rules\n" : "\n");
+    return faults ? 1 : 0;
 }
 
 int Report(std::vector<std::string> paths) {
+    std::string bankDir = "content/words";
+    TakeBank(paths, bankDir);
     if (paths.empty()) paths.push_back("content/maps");
     std::vector<LoadedMap> maps;
+    bool catalogue = paths.size() == 1 && std::filesystem::is_directory(paths[0]);
     for (const auto& p : paths) {
         std::error_code ec;  // a path that cannot even be looked at is reported as unreadable
         if (std::filesystem::is_directory(p, ec)) {
@@ -112,7 +150,18 @@ int Report(std::vector<std::string> paths) {
         }
     }
     ReportMaps(maps, std::cout);
-    return 0;
+    if (!catalogue) return 0;
+    Bank bank = LoadBank(bankDir);
+    std::vector<Quillhaven::Crossword::CrosswordMap> parsed;
+    std::vector<std::string> names;
+    for (const auto& m : maps)
+        if (m.parsed) parsed.push_back(m.map), names.push_back(m.name);
+    auto figures = MeasureCatalogue(parsed, names, DifficultyOf(bank));
+    std::cout << "\n";
+    PrintFigures(figures, CatalogueGoals{}, std::cout);
+    auto missed = MissedGoals(figures, CatalogueGoals{});
+    for (const auto& f : missed) std::cout << "goal missed: " << f << "\n";
+    return missed.empty() && parsed.size() == maps.size() ? 0 : 1;
 }
 
 // Lays out given word lists one map each, for comparisons with other layout programs.
@@ -175,8 +224,20 @@ int main(int argc, char** argv) {
     if (cmd == "generate") return Generate(args);
     if (cmd == "report") return Report(args);
     if (cmd == "layout") return LayOut(args);
-    if (cmd == "check" && !args.empty()) {
-        int faults = CheckMaps(args, std::cout);
+    if (cmd == "check") {
+        std::string bankDir;
+        bool withBank = TakeBank(args, bankDir);
+        if (args.empty()) return Usage();
+        std::unordered_map<std::string, int> difficulty;
+        if (withBank) {
+            Bank bank = LoadBank(bankDir);
+            if (bank.words.empty()) {
+                std::cerr << "mapgen: no usable words in " << bankDir << "\n";
+                return 1;
+            }
+            difficulty = DifficultyOf(bank);
+        }
+        int faults = CheckMaps(args, std::cout, withBank ? &difficulty : nullptr);
         std::cout << (faults == 0 ? "all maps pass\n" : std::to_string(faults) + " fault(s)\n");
         return faults == 0 ? 0 : 1;
     }
