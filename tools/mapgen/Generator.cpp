@@ -514,6 +514,7 @@ Crossword::CrosswordMap ToMap(const Layout& layout, const std::vector<BankWord>&
         const auto& b = bank[static_cast<std::size_t>(p.word)];
         w.word = b.word;
         w.info = b.clue;
+        w.hanja = b.hanja;
         w.wordType = static_cast<Crossword::WordType>(b.category);
         w.x = p.slot.x;
         w.y = p.slot.y;
