@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 #include "engine/Log.h"
 
@@ -22,13 +22,16 @@ std::vector<TextAsset> LoadTextAssetsFromFolder(const std::string& folder) {
         if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
     std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
     for (const auto& p : files) {
+        // An empty or unreadable file keeps its place with no text: stage indices are what the
+        // saves refer to, so it becomes an unplayable stage rather than moving every later one up.
         std::ifstream in(p, std::ios::binary);
-        std::ostringstream text;
-        if (!in || !(text << in.rdbuf())) {
+        std::string text;
+        if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in || in.bad()) {
             Engine::Log::Warning("Cannot read map file " + p.string());
-            continue;
+            text.clear();
         }
-        out.push_back({p.filename().string(), std::move(text).str()});
+        out.push_back({p.filename().string(), std::move(text)});
     }
     return out;
 }

@@ -11,7 +11,7 @@ struct TextAsset {
 };
 
 // Every ".json" file of a folder, in file-name order ("0001.json", "0002.json", ...). A missing
-// folder or an unreadable file is logged and left out.
+// folder is logged and gives no assets; an unreadable file is logged and kept with an empty text.
 std::vector<TextAsset> LoadTextAssetsFromFolder(const std::string& folder);
 
 }  // namespace Quillhaven::Crossword

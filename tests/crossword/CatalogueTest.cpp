@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "CrosswordTestSupport.h"
 #include "crossword/CrosswordMapManager.h"
 #include "engine/AssetBundle.h"
+#include "engine/FileSystem.h"
 #include "foundation/Random.h"
 
 using namespace Quillhaven;
@@ -62,6 +66,30 @@ TEST_F(CrosswordCatalogue, ShippedMapsLoadInFileNameOrderAndABrokenStageKeepsIts
     lines = 0;
     for (const auto& l : h.LogLines()) lines += l.find("0002.json") != std::string::npos;
     EXPECT_EQ(lines, 1);
+}
+
+// Saves refer to stages by index: a file that cannot give a map must not move later stages up.
+TEST_F(CrosswordCatalogue, AnEmptyOrBlankMapFileKeepsItsStageIndex) {
+    const std::string folder = h.DataDir() + "/maps";
+    std::filesystem::create_directories(folder);
+    auto copy = [&](const std::string& from, const std::string& to) {
+        std::ofstream(folder + "/" + to) << *Engine::FileSystem::ReadAllText(kData + "/maps/" + from);
+    };
+    copy("0001.json", "0001.json");
+    std::ofstream(folder + "/0002.json").flush();  // 0 bytes
+    std::ofstream(folder + "/0003.json") << "   \n";
+    copy("0003.json", "0004.json");
+    auto assets = LoadTextAssetsFromFolder(folder);
+    ASSERT_EQ(assets.size(), 4u);
+    auto* m = Make(assets);
+    EXPECT_EQ(m->MaxStage(), 4);
+    EXPECT_TRUE(m->IsPlayable(0));
+    EXPECT_FALSE(m->IsPlayable(1));
+    EXPECT_FALSE(m->IsPlayable(2));
+    ASSERT_NE(m->GetCrosswordMap(3), nullptr);
+    EXPECT_EQ(m->GetCrosswordMap(3)->wordDatas[0]->word, "과자");
+    EXPECT_TRUE(h.Logged("warning: Map 0002.json (stage 2) is not playable"));
+    EXPECT_TRUE(h.Logged("warning: Map 0003.json (stage 3) is not playable"));
 }
 
 TEST_F(CrosswordCatalogue, MissingMapFolderGivesAnEmptyCatalogueWithAWarning) {
