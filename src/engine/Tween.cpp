@@ -129,6 +129,9 @@ void TweenCore::Play() {
     if (killed || isPlaying) return;
     if ((!isBackwards && !isComplete) || (isBackwards && ElapsedTotal() > 0)) {
         isPlaying = true;
+        // Heading back from its end it is no longer complete: turned forward again before it
+        // moved, it plays to its end and completes once more instead of being refused.
+        if (isBackwards) isComplete = false;
         Fire(onPlay);
     }
 }

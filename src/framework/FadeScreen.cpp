@@ -30,6 +30,11 @@ void FadeScreen::Enter(const ArgList& args) {
         SetInput(true);
         OnEnterFadeComplete(args);
     });
+    // Entered again in the frame it was left (ChangeState to itself, A -> B -> A): the fade still
+    // stands at its end. Drop the exit's finish and start over from 0, or the fade never runs
+    // and the screen stays blank with input off.
+    canvasGroupTween.OnRewind(nullptr);
+    if (canvasGroupTween.Elapsed() > 0) canvasGroupTween.Rewind();
     canvasGroupTween.PlayForward();
 }
 

@@ -46,6 +46,22 @@ TEST(Tweens, ForwardBackwardRewindCallbackAndCompleteJump) {
     EXPECT_EQ(calls.back(), "complete");
 }
 
+TEST(Tweens, TurnedBackAndForwardInOneFrameCompletesAgain) {
+    Harness h;
+    Box b;
+    int completes = 0;
+    Tween t = b.Make(1, 0.5f).SetAutoKill(false).OnComplete([&] { ++completes; });
+    h.StepSeconds(0.6f);
+    ASSERT_EQ(completes, 1);
+    t.PlayBackwards();
+    t.PlayForward();
+    EXPECT_TRUE(t.IsPlaying());
+    h.Step();
+    EXPECT_EQ(b.v, 1);
+    EXPECT_EQ(completes, 2);
+    EXPECT_FALSE(t.IsPlaying());
+}
+
 TEST(Tweens, DelayKillAndAutoRelease) {
     Harness h;
     Box b;

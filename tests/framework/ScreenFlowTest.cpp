@@ -155,6 +155,37 @@ TEST(Screens, ReturningDuringTheFadeOutKeepsTheScreenShown) {
     EXPECT_EQ(f.mgr->GetCurrentScreen(), f.title);
 }
 
+// Left and entered again in one frame (a change to the current screen, or a tap and a back
+// press together): the screen fades in again and takes taps, and its exit never finishes.
+TEST(Screens, AScreenLeftAndEnteredInOneFrameFadesInAgain) {
+    struct Case {
+        const char* name;
+        void (*leaveAndReturn)(ScreenMgr*);
+    } cases[] = {
+        {"change to itself", [](ScreenMgr* m) { m->ChangeState(ScreenID::Title, MakeArgs(2)); }},
+        {"there and back",
+         [](ScreenMgr* m) {
+             m->ChangeState(ScreenID::StageSelect, {});
+             m->ChangeState(ScreenID::Title, MakeArgs(2));
+         }},
+    };
+    for (const auto& c : cases) {
+        Screens f;
+        f.mgr->Enter(ScreenID::Title, MakeArgs(1));
+        f.h.StepSeconds(0.3f);
+        c.leaveAndReturn(f.mgr);
+        f.h.StepSeconds(0.5f);
+        EXPECT_TRUE(f.title->GetNode()->ActiveSelf()) << c.name;
+        EXPECT_EQ(f.Alpha(f.title), 1) << c.name;
+        EXPECT_TRUE(f.title->canvasGroup->interactable) << c.name;
+        EXPECT_EQ(f.mgr->GetCurrentScreen(), f.title) << c.name;
+        EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "Title entered 2"), 1) << c.name;
+        EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "Title exited"), 0) << c.name;
+        f.h.Tap(f.title->GetNode()->Find("Button"));
+        EXPECT_EQ(f.title->clicks, 1) << c.name;
+    }
+}
+
 TEST(Screens, TemplateScreenIsRegisteredAgainAfterItsFadeWithoutADuplicateName) {
     Screens f;
     Resources::RegisterTemplate("Prefabs/Play Screen", [](Node* parent) {
