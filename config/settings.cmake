@@ -19,3 +19,7 @@ set(GV_AD_BANNER_ID "desktop-banner" CACHE STRING "Banner ad unit")
 set(GV_AD_INTERSTITIAL_ID "desktop-interstitial" CACHE STRING "Interstitial ad unit")
 set(GV_AD_REWARDED_ID "desktop-rewarded" CACHE STRING "Rewarded ad unit")
 set(GV_GAME_SERVICES_ID "desktop-games" CACHE STRING "Game services application id")
+
+# Largest save, progress or player-preference file read (bytes). A bigger one is treated as
+# unreadable (kept aside, a new record used): a real one is a few kilobytes.
+set(GV_MAX_DATA_FILE_BYTES "4194304" CACHE STRING "Largest data file read, in bytes")

@@ -4,14 +4,20 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
+#include <vector>
 
+#include "BuildSettings.h"
 #include "engine/Log.h"
 
 namespace Engine {
@@ -46,6 +52,98 @@ std::optional<std::string> FileSystem::ReadAllText(const std::string& path) {
     return ss.str();
 }
 
+std::optional<std::string> FileSystem::ReadAllText(const std::string& path, std::uintmax_t maxBytes, std::string* whyNot) {
+    auto fail = [whyNot](std::string why) -> std::optional<std::string> {
+        if (whyNot) *whyNot = std::move(why);
+        return std::nullopt;
+    };
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail(std::string("cannot open it: ") + std::strerror(errno));
+    // Measured on the open file, and the read stops at the cap too: a file that grows meanwhile
+    // cannot get past it.
+    in.seekg(0, std::ios::end);
+    auto size = static_cast<std::streamoff>(in.tellg());
+    if (size < 0) return fail("cannot measure it");
+    if (static_cast<std::uintmax_t>(size) > maxBytes)
+        return fail("it is " + std::to_string(size) + " bytes, larger than the " + std::to_string(maxBytes) + " read");
+    in.seekg(0, std::ios::beg);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), size);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return fail(std::string("cannot read it: ") + std::strerror(errno));
+    return text;
+}
+
+std::uintmax_t FileSystem::MaxDataFileBytes() { return Quillhaven::BuildSettings::MAX_DATA_FILE_BYTES; }
+
+std::string FileSystem::KeepDatedCopy(const std::string& path, int keep) {
+    fs::path source(path);
+    fs::path dir = source.parent_path().empty() ? fs::path(".") : source.parent_path();
+    const std::string prefix = source.filename().string() + ".unreadable-";
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::error_code ec;
+    // Two in one second get a number past the highest there, so the name still sorts by age after
+    // older copies are removed.
+    const std::string stamped = prefix + stamp;
+    int last = 0;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name == stamped) last = std::max(last, 1);
+        if (name.size() > stamped.size() + 1 && name.compare(0, stamped.size() + 1, stamped + "-") == 0)
+            last = std::max(last, std::atoi(name.c_str() + stamped.size() + 1));
+    }
+    fs::path copy = dir / (last == 0 ? stamped : stamped + "-" + std::to_string(last + 1));
+    auto bytes = ReadAllText(path);
+    if (!bytes || !WriteAllText(copy.string(), *bytes)) {
+        Log::Warning("Cannot keep a copy of the unreadable " + path);
+        return "";
+    }
+    std::vector<std::string> copies;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0) copies.push_back(name);
+    }
+    // yyyyMMdd-HHmmss sorts by time; a numbered copy of the same second sorts after its first.
+    auto order = [&prefix](const std::string& name) {
+        std::string stampOf = name.substr(prefix.size(), 15);
+        int n = name.size() > prefix.size() + 16 ? std::atoi(name.c_str() + prefix.size() + 16) : 1;
+        return std::make_pair(stampOf, n);
+    };
+    std::sort(copies.begin(), copies.end(), [&order](const std::string& a, const std::string& b) { return order(a) < order(b); });
+    for (std::size_t i = 0; i + static_cast<std::size_t>(std::max(keep, 1)) < copies.size(); ++i) fs::remove(dir / copies[i], ec);
+    return copy.string();
+}
+
+namespace {
+// Temporary files this process is writing right now: the sweep below must spare them, as two
+// threads may write the same file at once.
+std::mutex& InFlightMutex() {
+    static std::mutex m;
+    return m;
+}
+std::set<std::string>& InFlight() {
+    static std::set<std::string> names;
+    return names;
+}
+struct InFlightEntry {
+    std::string name;
+    explicit InFlightEntry(std::string n) : name(std::move(n)) {
+        std::lock_guard<std::mutex> lock(InFlightMutex());
+        InFlight().insert(name);
+    }
+    ~InFlightEntry() {
+        std::lock_guard<std::mutex> lock(InFlightMutex());
+        InFlight().erase(name);
+    }
+    InFlightEntry(const InFlightEntry&) = delete;
+    InFlightEntry& operator=(const InFlightEntry&) = delete;
+};
+}  // namespace
+
 bool FileSystem::WriteAllText(const std::string& path, const std::string& text) {
     static std::atomic<unsigned> counter{0};
     fs::path target(path);
@@ -59,6 +157,7 @@ bool FileSystem::WriteAllText(const std::string& path, const std::string& text) 
     tmpName.append(std::to_string(getpid()));
     tmpName.append("_").append(std::to_string(counter++));
     fs::path tmp = dir / tmpName;
+    InFlightEntry inFlight(tmpName);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         Log::Warning("Cannot write " + path + ": " + std::strerror(errno));
@@ -98,6 +197,13 @@ bool FileSystem::WriteAllText(const std::string& path, const std::string& text) 
         if (name.size() <= stalePrefix.size() || name.compare(0, stalePrefix.size(), stalePrefix) != 0) continue;
         long owner = std::strtol(name.c_str() + stalePrefix.size(), nullptr, 10);
         if (owner > 0 && owner != getpid() && (::kill(static_cast<pid_t>(owner), 0) == 0 || errno == EPERM)) continue;
+        if (owner == getpid()) {
+            // Held while removing, so a writer of this process cannot start on a name being swept.
+            std::lock_guard<std::mutex> lock(InFlightMutex());
+            if (InFlight().count(name)) continue;
+            fs::remove(it->path(), ec);
+            continue;
+        }
         fs::remove(it->path(), ec);
     }
     return true;

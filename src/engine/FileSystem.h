@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,9 +14,20 @@ public:
 
     static bool Exists(const std::string& path);
     static std::optional<std::string> ReadAllText(const std::string& path);
+    // The same with a size cap: a file larger than maxBytes is not read. On failure `whyNot`
+    // (when given) says why ("larger than ...", the system's error).
+    static std::optional<std::string> ReadAllText(const std::string& path, std::uintmax_t maxBytes, std::string* whyNot);
+    // The cap for the player's data files (saves, progress, preferences): a build setting.
+    static std::uintmax_t MaxDataFileBytes();
+    // Copies a file that could not be read beside itself as NAME.unreadable-yyyyMMdd-HHmmss (the
+    // local time), before something replaces it: a person or a later build may still read it.
+    // Only the newest `keep` copies of that file stay. Returns the copy's path ("" on failure,
+    // which is logged).
+    static std::string KeepDatedCopy(const std::string& path, int keep = 3);
     // Replaces the file atomically: a temporary file in the same folder is written and flushed to
     // disk, renamed over the old one, and the folder is flushed. Returns false (and logs) on failure;
-    // the old file then stays as it was.
+    // the old file then stays as it was. Safe from several threads, also for the same file (the
+    // last rename wins).
     static bool WriteAllText(const std::string& path, const std::string& text);
     static bool Delete(const std::string& path);
 };

@@ -1,6 +1,7 @@
 #include "persistence/SaveData.h"
 
 #include <charconv>
+#include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -74,8 +75,27 @@ void RequireObject(const json& v, const std::string& where) {
     if (!v.is_object()) WrongType(where, v, "an object");
 }
 
+// Names the members an object lacks or has beyond the expected ones: a garbled name (a flipped
+// byte) reads as one missing and one unknown member, which would otherwise go by without a word.
+void CheckMembers(const json& v, const std::string& where, std::initializer_list<const char*> expected,
+                  std::vector<std::string>* warnings) {
+    if (!warnings) return;
+    std::string missing, unknown;
+    for (const char* name : expected)
+        if (!v.contains(name)) missing.append(missing.empty() ? "" : ", ").append(name);
+    for (const auto& [key, value] : v.items()) {
+        bool known = false;
+        for (const char* name : expected) known = known || key == name;
+        if (!known)
+            unknown.append(unknown.empty() ? "" : ", ").append(json(key).dump(-1, ' ', false, json::error_handler_t::replace));
+    }
+    if (!missing.empty()) warnings->push_back(where + " lacks " + missing);
+    if (!unknown.empty()) warnings->push_back(where + " holds unknown members " + unknown + ", which are ignored");
+}
+
 LevelData ReadLevel(const json& v, const std::string& where, std::vector<std::string>* warnings) {
     RequireObject(v, where);
+    CheckMembers(v, where, {"completed", "rightAnswerCountDatas"}, warnings);
     LevelData level;
     if (auto it = v.find("completed"); it != v.end()) level.completed = ReadBool(*it, where + ".completed");
     if (auto it = v.find("rightAnswerCountDatas"); it != v.end()) {
@@ -85,6 +105,7 @@ LevelData ReadLevel(const json& v, const std::string& where, std::vector<std::st
                 const json& e = (*list)[i];
                 const std::string w = listWhere + "[" + std::to_string(i) + "]";
                 RequireObject(e, w);
+                CheckMembers(e, w, {"rightAnswerCount", "answerCount"}, warnings);
                 RightAnswerCountData c;
                 if (auto f = e.find("rightAnswerCount"); f != e.end()) c.rightAnswerCount = ReadInt(*f, w + ".rightAnswerCount");
                 if (auto f = e.find("answerCount"); f != e.end()) c.answerCount = ReadInt(*f, w + ".answerCount");
@@ -187,6 +208,7 @@ std::shared_ptr<SaveData> SaveDataFromJson(std::string_view text, std::vector<st
     json j;
     if (HoldsNoRecord(text, j)) return nullptr;
     RequireObject(j, "the save record");
+    CheckMembers(j, "the save record", {"completeDatas", "levelDatas", "coin", "playedCommonSenseTest", "loginType"}, warnings);
     auto data = std::make_shared<SaveData>();
     if (auto it = j.find("completeDatas"); it != j.end()) {
         if (const json* list = ReadList(*it, "completeDatas"))
@@ -200,6 +222,11 @@ std::shared_ptr<SaveData> SaveDataFromJson(std::string_view text, std::vector<st
                     std::make_shared<LevelData>(ReadLevel((*list)[i], "levelDatas[" + std::to_string(i) + "]", warnings)));
     }
     if (auto it = j.find("coin"); it != j.end()) data->coin = ReadInt(*it, "coin");
+    if (data->coin < 0) {
+        // The balance is never below 0; a damaged or hand-edited file must not bring in a debt.
+        if (warnings) warnings->push_back("coin " + std::to_string(data->coin) + " is below 0 and is read as 0");
+        data->coin = 0;
+    }
     if (auto it = j.find("playedCommonSenseTest"); it != j.end())
         data->playedCommonSenseTest = ReadBool(*it, "playedCommonSenseTest");
     if (auto it = j.find("loginType"); it != j.end())

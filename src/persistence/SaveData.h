@@ -66,8 +66,9 @@ std::string ToJson(const ProgressStore& store);
 // Reading follows the files' rules: members matched by name, missing ones keep the new-record
 // value, unknown ones are ignored, a null list is empty. An empty text or the literal null yields
 // nullptr (no record). Broken JSON or a member of the wrong type raises (SaveFormatError or the
-// parser's error). A level's count list that is neither empty nor 11 long is read as empty and
-// described in `warnings`.
+// parser's error). Described in `warnings` (the record is then not quite what the file held):
+// missing and unknown members, a level's count list that is neither empty nor 11 long (read as
+// empty) and a negative coin balance (read as 0).
 std::shared_ptr<SaveData> SaveDataFromJson(std::string_view text, std::vector<std::string>* warnings = nullptr);
 std::shared_ptr<ProgressStore> ProgressStoreFromJson(std::string_view text);
 

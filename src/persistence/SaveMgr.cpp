@@ -19,21 +19,45 @@ void LogWarnings(const std::string& source, const std::vector<std::string>& warn
 }
 
 // One of the two files: a missing file is a new record without a word; anything unreadable is a
-// new record with a warning. The broken file stays until the next save replaces it.
+// new record with a warning. The broken file stays until the next save replaces it, and that save
+// first keeps it beside itself (`keep`): a person or a later build may still read it. So is a
+// file that read only in part (a member missing, unknown or dropped).
 template <class T, class Parse>
-std::shared_ptr<T> ReadRecordFile(const std::string& path, const char* name, Parse parse) {
+std::shared_ptr<T> ReadRecordFile(const std::string& path, const char* name, bool& keep, Parse parse) {
+    keep = false;
     if (!FileSystem::Exists(path)) return nullptr;
+    const std::string kept = " (the file is kept beside it as a dated copy when the next save replaces it)";
     try {
-        auto text = FileSystem::ReadAllText(path);
-        if (!text) throw std::runtime_error("the file cannot be read");
+        std::string whyNot;
+        auto text = FileSystem::ReadAllText(path, FileSystem::MaxDataFileBytes(), &whyNot);
+        if (!text) throw std::runtime_error(whyNot);
+        std::string plain = EncryptUtils::Decrypt(*text);
+        if (plain.empty() && text->find_first_not_of(" \t\r\n") != std::string::npos && !Base64::Decode(*text).bytes) {
+            keep = true;
+            Log::Warning(std::string(name) + " is unreadable, a new record is used: it is not an encrypted save" + kept);
+            return nullptr;
+        }
         std::vector<std::string> warnings;
-        auto record = parse(EncryptUtils::Decrypt(*text), warnings);
+        auto record = parse(plain, warnings);
         LogWarnings(name, warnings);
+        if (!warnings.empty()) {
+            keep = true;
+            Log::Warning(std::string(name) + " was not read whole" + kept);
+        }
         return record;
     } catch (const std::exception& e) {
-        Log::Warning(std::string(name) + " is unreadable, a new record is used: " + e.what());
+        keep = true;
+        Log::Warning(std::string(name) + " is unreadable, a new record is used: " + e.what() + kept);
         return nullptr;
     }
+}
+
+// Before the first write over a file that did not load: the copy, then the write.
+void KeepBeforeReplacing(bool& keep, const std::string& path) {
+    if (!keep) return;
+    keep = false;
+    std::string copy = FileSystem::KeepDatedCopy(path);
+    if (!copy.empty()) Log::Info(path + " did not load and is kept as " + copy);
 }
 
 void Grow(std::vector<bool>& list, int index) {
@@ -65,13 +89,13 @@ void SaveMgr::Load(bool loadGoogle, std::function<void(bool)> saveCallBack) {
     if (loaded) return;
     loaded = true;
 
-    saveData = ReadRecordFile<SaveData>(FilePath(), SAVE_FILE_NAME, [](std::string_view text, std::vector<std::string>& w) {
-        return SaveDataFromJson(text, &w);
-    });
+    saveData =
+        ReadRecordFile<SaveData>(FilePath(), SAVE_FILE_NAME, keepSaveFile,
+                                 [](std::string_view text, std::vector<std::string>& w) { return SaveDataFromJson(text, &w); });
     if (!saveData) saveData = std::make_shared<SaveData>();
 
     progressDatas = ReadRecordFile<ProgressStore>(
-        ProgressFilePath(), PROGRESS_FILE_NAME,
+        ProgressFilePath(), PROGRESS_FILE_NAME, keepProgressFile,
         [](std::string_view text, std::vector<std::string>&) { return ProgressStoreFromJson(text); });
     if (!progressDatas) progressDatas = std::make_shared<ProgressStore>();
 
@@ -82,6 +106,7 @@ void SaveMgr::Unload() {
     saveData.reset();
     progressDatas.reset();
     loaded = false;
+    keepSaveFile = keepProgressFile = false;
     CoinChangeAction.Clear();
     CoinAddAction.Clear();
 }
@@ -90,11 +115,13 @@ void SaveMgr::Unload() {
 // renames it over the old one), so a crash mid-save keeps the previous record readable.
 void SaveMgr::Save() {
     if (!saveData) return;
+    KeepBeforeReplacing(keepSaveFile, FilePath());
     FileSystem::WriteAllText(FilePath(), EncryptUtils::Encrypt(ToJson(*saveData)));
 }
 
 void SaveMgr::SaveProgressData() {
     if (!progressDatas) return;
+    KeepBeforeReplacing(keepProgressFile, ProgressFilePath());
     FileSystem::WriteAllText(ProgressFilePath(), EncryptUtils::Encrypt(ToJson(*progressDatas)));
 }
 

@@ -75,6 +75,9 @@ private:
 
     std::shared_ptr<SaveData> saveData;
     bool loaded = false;
+    // The file did not load (or only in part): keep a copy before the first write replaces it.
+    bool keepSaveFile = false;
+    bool keepProgressFile = false;
 };
 
 // Cloud blob <-> record, the same envelope as "save.dat" but as raw bytes.

@@ -1,6 +1,7 @@
 // The save record's JSON: member order, reading rules, and the records a damaged file may hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -97,7 +98,10 @@ TEST(SaveDataJson, ACountListOfAnotherLengthIsReadAsEmptyWithAWarning) {
         ASSERT_TRUE(d);
         EXPECT_EQ(d->levelDatas[0]->rightAnswerCountDatas.size(), c.kept) << c.length;
         EXPECT_TRUE(d->levelDatas[0]->completed);
-        EXPECT_EQ(warnings.size(), c.length == c.kept ? 0u : 1u) << c.length;
+        auto dropped = std::count_if(warnings.begin(), warnings.end(), [](const std::string& w) {
+            return w.find("rightAnswerCountDatas has") != std::string::npos;
+        });
+        EXPECT_EQ(dropped, c.length == c.kept ? 0 : 1) << c.length;
     }
 }
 

@@ -195,10 +195,113 @@ TEST_F(SaveManager, DamagedFilesGiveANewRecordWithOneLine) {
             EXPECT_TRUE(h.LogLines().empty()) << c.name;
             continue;
         }
-        ASSERT_EQ(h.LogLines().size(), 1u) << c.name;
+        ASSERT_GE(h.LogLines().size(), 1u) << c.name;
         EXPECT_EQ(h.LogLines()[0].rfind(c.line, 0), 0u) << c.name << ": " << h.LogLines()[0];
+        EXPECT_EQ(LinesWith("warning: save.dat is unreadable, a new record is used: ").size(), 1u) << c.name;
         EXPECT_EQ(*FileSystem::ReadAllText(SaveFile()), c.content) << c.name;  // kept until the next Save
     }
+}
+
+// A file that did not load, or only in part, may still be read by a person or a later build: the
+// first save that replaces it keeps it beside it first, at most a few such copies.
+TEST_F(SaveManager, AFileThatDidNotLoadWhollyIsKeptBeforeTheSaveReplacesIt) {
+    const std::string full =
+        R"({"completeDatas":[true,true],"levelDatas":[],"coin":4321,"playedCommonSenseTest":true,"loginType":1})";
+    std::string flipped = EncryptUtils::Encrypt(full);  // one byte of the first block (the IV) flipped
+    {
+        auto bytes = *Quillhaven::Base64::Decode(flipped).bytes;
+        bytes[2] ^= 0x01;  // '{"c' -> '{"b'
+        flipped = Quillhaven::Base64::Encode(bytes);
+    }
+    std::string cut = EncryptUtils::Encrypt(full);
+    cut.resize(cut.size() / 2);
+    struct Case {
+        const char* name;
+        std::string content;
+        std::int32_t coin;    // what the game reads
+        const char* warning;  // a fragment of the warning that names the reason
+    } cases[] = {
+        {"hand-edited plain JSON", full, 200, "save.dat is unreadable, a new record is used: it is not an encrypted save"},
+        {"coin as text", EncryptUtils::Encrypt(R"({"coin":"4321"})"), 200, "coin is string, expected a 32-bit integer"},
+        {"coin as a float", EncryptUtils::Encrypt(R"({"coin":4321.0})"), 200, "coin is number, expected a 32-bit integer"},
+        {"cut in half", cut, 200, "save.dat is unreadable, a new record is used: "},
+        {"first member's name garbled", flipped, 4321, "the save record holds unknown members \"bompleteDatas\""},
+        {"a member missing", EncryptUtils::Encrypt(R"({"levelDatas":[],"coin":7,"playedCommonSenseTest":false,"loginType":1})"),
+         7, "the save record lacks completeDatas"},
+        {"negative coin",
+         EncryptUtils::Encrypt(R"({"completeDatas":[],"levelDatas":[],"coin":-50,"playedCommonSenseTest":false,"loginType":1})"),
+         0, "coin -50 is below 0 and is read as 0"},
+        {"too large", EncryptUtils::Encrypt(full) + std::string(FileSystem::MaxDataFileBytes(), ' '), 200,
+         "larger than the 4194304 read"},
+    };
+    namespace fs = std::filesystem;
+    auto copies = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(h.DataDir()))
+            if (e.path().filename().string().rfind("save.dat.unreadable-", 0) == 0) names.push_back(e.path().string());
+        // Oldest first: the date, then the number of a second copy in the same second.
+        auto age = [](const std::string& path) {
+            std::string stamp = path.substr(path.rfind("unreadable-") + 11);  // yyyyMMdd-HHmmss[-n]
+            return std::make_pair(stamp.substr(0, 15), stamp.size() > 16 ? std::stoi(stamp.substr(16)) : 1);
+        };
+        std::sort(names.begin(), names.end(), [&age](const std::string& a, const std::string& b) { return age(a) < age(b); });
+        return names;
+    };
+    for (const auto& c : cases) {
+        for (const auto& old : copies()) fs::remove(old);
+        Restart();
+        h.ClearLog();
+        FileSystem::WriteAllText(SaveFile(), c.content);
+        S().Load(false, nullptr);
+        EXPECT_EQ(S().GetCoin(), c.coin) << c.name;
+        EXPECT_EQ(LinesWith(c.warning).size(), 1u) << c.name;
+        for (const auto& l : LinesWith(c.warning)) EXPECT_EQ(l.rfind("warning: ", 0), 0u) << c.name << ": " << l;
+        EXPECT_TRUE(copies().empty()) << c.name;  // nothing is copied until a save would replace the file
+        S().Save();
+        auto kept = copies();
+        ASSERT_EQ(kept.size(), 1u) << c.name;
+        EXPECT_EQ(*FileSystem::ReadAllText(kept[0]), c.content) << c.name;
+        EXPECT_EQ(LinesWith("is kept as " + kept[0]).size(), 1u) << c.name;
+        S().Save();  // only the first save keeps a copy
+        EXPECT_EQ(copies().size(), 1u) << c.name;
+        Restart();
+        h.ClearLog();
+        S().Load(false, nullptr);
+        EXPECT_EQ(S().GetCoin(), c.coin) << c.name;
+        EXPECT_TRUE(h.LogLines().empty()) << c.name;
+    }
+
+    // At most three copies stay, the newest.
+    for (int i = 0; i < 5; ++i) {
+        Restart();
+        FileSystem::WriteAllText(SaveFile(), "damaged " + std::to_string(i));
+        S().Load(false, nullptr);
+        S().Save();
+    }
+    auto kept = copies();
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(*FileSystem::ReadAllText(kept.back()), "damaged 4");
+
+    // A whole, plain file is never copied.
+    for (const auto& old : copies()) fs::remove(old);
+    Restart();
+    S().Load(false, nullptr);
+    S().Save();
+    EXPECT_TRUE(copies().empty());
+}
+
+TEST_F(SaveManager, AnUnreadableProgressFileIsKeptToo) {
+    FileSystem::WriteAllText(ProgressFile(), R"({"3":{"matchedWords":["가로"]}})");
+    S().Load(false, nullptr);
+    EXPECT_EQ(LinesWith("warning: progress.dat is unreadable").size(), 1u);
+    S().SaveProgressData();
+    int kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(h.DataDir()))
+        if (e.path().filename().string().rfind("progress.dat.unreadable-", 0) == 0) {
+            ++kept;
+            EXPECT_EQ(*FileSystem::ReadAllText(e.path().string()), R"({"3":{"matchedWords":["가로"]}})");
+        }
+    EXPECT_EQ(kept, 1);
 }
 
 TEST_F(SaveManager, ADamagedProgressFileGivesAnEmptyStore) {
