@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
 
 #include "Harness.h"
 #include "engine/FileSystem.h"
@@ -54,6 +58,73 @@ TEST(PlayerPrefs, BrokenFileStartsEmptyWithAWarning) {
     EXPECT_EQ(PlayerPrefs::GetInt("use_bgm1", 3), 1);
 }
 
+// A damaged file costs only the entries the damage touches, and is kept beside the new one.
+TEST(PlayerPrefs, ADamagedFileKeepsEveryReadableEntryAndACopy) {
+    const std::string lines =
+        "{\n\"a\":{\"t\":\"i\",\"v\":1},\n\"b\":{\"t\":\"s\",\"v\":\"20261223\"},\n\"c\":{\"t\":\"f\",\"v\":0.5}\n}\n";
+    const std::string indented =
+        "{\n \"a\": {\n  \"t\": \"i\",\n  \"v\": 1\n },\n \"b\": {\n  \"t\": \"s\",\n  \"v\": \"20261223\"\n },\n"
+        " \"c\": {\n  \"t\": \"f\",\n  \"v\": 0.5\n }\n}";
+    auto without = [](const std::string& text, const std::string& cut) { return text.substr(0, text.rfind(cut)); };
+    std::string badByte = lines;
+    badByte[badByte.find("2026")] = '\xC3';
+    std::string badKeyByte = lines;
+    badKeyByte[badKeyByte.find("\"a\"") + 1] = '\xFF';
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> kept;  // keys read back
+        std::string b;                  // the string entry as read
+    } cases[] = {
+        {"no final brace", without(lines, "}"), {"a", "b", "c"}, "20261223"},
+        {"an older file without its final brace", without(indented, "}"), {"a", "b", "c"}, "20261223"},
+        {"an invalid byte in a value",
+         badByte,
+         {"a", "b", "c"},
+         "\xEF\xBF\xBD"
+         "0261223"},
+        {"an invalid byte in a key", badKeyByte, {"\xEF\xBF\xBD", "b", "c"}, "20261223"},
+        {"cut inside the last entry", without(lines, ".5}"), {"a", "b"}, "20261223"},
+        {"a stray line",
+         "{\n\"a\":{\"t\":\"i\",\"v\":1},\nxx\n\"b\":{\"t\":\"s\",\"v\":\"20261223\"}\n}",
+         {"a", "b"},
+         "20261223"},
+        {"too large", lines + std::string(FileSystem::MaxDataFileBytes(), ' '), {}, ""},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        namespace fs = std::filesystem;
+        std::ofstream(PlayerPrefs::FilePath(), std::ios::binary) << c.text;
+        PlayerPrefs::Unload();
+        for (const char* key : {"a", "b", "c", "\xEF\xBF\xBD"}) {
+            bool expected = std::find(c.kept.begin(), c.kept.end(), key) != c.kept.end();
+            EXPECT_EQ(PlayerPrefs::HasKey(key), expected) << c.name << ": " << key;
+        }
+        EXPECT_EQ(PlayerPrefs::GetString("b"), c.b) << c.name;
+        EXPECT_TRUE(h.Logged("warning: Player preferences are unreadable")) << c.name;
+        PlayerPrefs::Save();
+        std::vector<std::string> copies;
+        for (const auto& e : fs::directory_iterator(h.DataDir()))
+            if (e.path().filename().string().rfind("playerprefs.json.unreadable-", 0) == 0) copies.push_back(e.path().string());
+        ASSERT_EQ(copies.size(), 1u) << c.name;
+        EXPECT_EQ(FileSystem::ReadAllText(copies[0]).value_or(""), c.text) << c.name;
+        // The new file is one JSON object, one entry per line, as older builds read it.
+        std::string saved = FileSystem::ReadAllText(PlayerPrefs::FilePath()).value_or("");
+        EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), static_cast<long>(c.kept.size()) + 2) << c.name;
+        EXPECT_TRUE(nlohmann::json::parse(saved, nullptr, false).is_object()) << c.name;
+        PlayerPrefs::Unload();
+        h.ClearLog();
+        EXPECT_EQ(PlayerPrefs::GetString("b"), c.b) << c.name;
+        EXPECT_TRUE(h.LogLines().empty()) << c.name;
+        PlayerPrefs::Save();
+        copies.clear();
+        for (const auto& e : fs::directory_iterator(h.DataDir()))
+            if (e.path().filename().string().rfind("playerprefs.json.unreadable-", 0) == 0) copies.push_back(e.path().string());
+        EXPECT_EQ(copies.size(), 1u) << c.name;
+        PlayerPrefs::Unload();
+    }
+}
+
 TEST(FileSystem, WriteReplacesWholeAndLeavesNoTemporaryFiles) {
     Harness h;
     std::string p = FileSystem::PathInData("save.dat");
@@ -75,4 +146,25 @@ TEST(FileSystem, WriteReplacesWholeAndLeavesNoTemporaryFiles) {
     std::ofstream(running) << "in flight";
     ASSERT_TRUE(FileSystem::WriteAllText(p, "third"));
     EXPECT_TRUE(std::filesystem::exists(running));
+}
+
+// Loading threads may write the same file at once: the sweep of stale temporary files must not
+// take another thread's file in flight.
+TEST(FileSystem, TwoThreadsWritingOneFileBothSucceed) {
+    Harness h;
+    std::string p = FileSystem::PathInData("progress.dat");
+    std::atomic<int> failed{0};
+    auto writer = [&](char c) {
+        for (int i = 0; i < 400; ++i)
+            if (!FileSystem::WriteAllText(p, std::string(64, c))) ++failed;
+    };
+    std::thread a(writer, 'a'), b(writer, 'b');
+    a.join();
+    b.join();
+    EXPECT_EQ(failed.load(), 0);
+    std::string last = FileSystem::ReadAllText(p).value_or("");
+    EXPECT_TRUE(last == std::string(64, 'a') || last == std::string(64, 'b'));
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(h.DataDir())) files += e.path().filename().string()[0] == '.';
+    EXPECT_EQ(files, 0);
 }
