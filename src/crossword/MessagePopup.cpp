@@ -10,7 +10,7 @@ namespace Quillhaven::Crossword::UI {
 void MessagePopup::Enter(const Popups::ArgList& args) {
     CallbackPopup::Enter(args);
     if (args.size() > 1 && mentText)
-        if (const auto* text = StateMachine::ArgAt<std::string>(args, 1)) mentText->SetText(*text);
+        if (const auto* text = Arg<std::string>(args, 1)) mentText->SetText(*text);
 }
 
 void MessagePopup::OnContinueButtonClick() {

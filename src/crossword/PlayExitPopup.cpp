@@ -10,7 +10,7 @@ namespace Quillhaven::Crossword::UI {
 void PlayExitPopup::Enter(const Popups::ArgList& args) {
     CallbackPopup::Enter(args);
     if (args.size() > 1 && mentText) {
-        const auto* text = StateMachine::ArgAt<std::string>(args, 1);
+        const auto* text = Arg<std::string>(args, 1);
         mentText->SetText(text ? *text : std::string());
     }
 }

@@ -9,11 +9,14 @@
 namespace Quillhaven {
 
 // The full name of a type, namespaces included ("Quillhaven::Crossword::GameMgr").
+inline std::string FullTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
+}
 template <class T>
 std::string FullTypeName() {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(typeid(T).name());
+    return FullTypeName(typeid(T));
 }
 
 // The name without its namespaces ("GameMgr").

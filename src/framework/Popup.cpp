@@ -69,13 +69,13 @@ Popup::~Popup() {
 
 void CallbackPopup::Enter(const ArgList& args) {
     Popup::Enter(args);
-    const auto* d = StateMachine::ArgAt<PopupClosedDelegate>(args, 0);
+    const auto* d = Arg<PopupClosedDelegate>(args, 0);
     popupClosedDelegate = d ? *d : PopupClosedDelegate{};
 }
 
 void CallbackPopup::Exit(const ArgList& args) {
     Popup::Exit(args);
-    const auto* m = StateMachine::ArgAt<std::string>(args, 0);
+    const auto* m = Arg<std::string>(args, 0);
     std::string message = m ? *m : std::string();
     // Kept after the call (the next Enter replaces it); a copy runs, since the callback may open
     // this popup again and so replace the stored one while it runs.

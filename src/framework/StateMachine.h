@@ -4,7 +4,9 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -58,10 +60,19 @@ ArgList MakeArgs(V&&... values) {
     return list;
 }
 
-// The element at index if it is there and holds a V; nullptr otherwise.
+// Logs that the argument at index holds `held` where its reader (a screen or popup, by name)
+// wants `wanted`.
+void ReportArgMismatch(std::string_view reader, std::size_t index, const std::type_info& held, const std::type_info& wanted);
+
+// The element at index if it holds a V; nullptr otherwise. A missing element (an optional
+// argument left out) is quiet; one of another type is a caller's fault and is logged with the
+// reader's name. States read their arguments with IState::Arg, which names them.
 template <class V>
-const V* ArgAt(const ArgList& args, std::size_t index) {
-    return index < args.size() ? std::any_cast<V>(&args[index]) : nullptr;
+const V* ArgAt(const ArgList& args, std::size_t index, std::string_view reader = {}) {
+    if (index >= args.size() || !args[index].has_value()) return nullptr;
+    const V* value = std::any_cast<V>(&args[index]);
+    if (!value) ReportArgMismatch(reader, index, args[index].type(), typeid(V));
+    return value;
 }
 
 // Every machine, whatever its state type; states receive it at registration and check its kind.
@@ -79,6 +90,13 @@ public:
     virtual std::string Name() const = 0;
     virtual void Enter(const ArgList& args) = 0;
     virtual void Exit(const ArgList& args) = 0;
+
+protected:
+    // The argument at index as a V, or nullptr (a mismatch is logged with this state's name).
+    template <class V>
+    const V* Arg(const ArgList& args, std::size_t index) const {
+        return ArgAt<V>(args, index, Name());
+    }
 };
 
 template <class T>

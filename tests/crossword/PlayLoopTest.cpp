@@ -32,7 +32,7 @@ public:
     std::vector<bool> entered;
     void Enter(const GameScreens::ArgList& args) override {
         GameScreen::Enter(args);
-        const bool* b = StateMachine::ArgAt<bool>(args, 0);
+        const bool* b = Arg<bool>(args, 0);
         entered.push_back(b && *b);
     }
 };

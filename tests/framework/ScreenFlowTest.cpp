@@ -27,7 +27,7 @@ public:
     void OnEnterFadeComplete(const ArgList& args) override { Note("entered", args); }
     void OnExitFadeComplete(const ArgList& args) override { Note("exited", args); }
     void Note(const std::string& what, const ArgList& args) {
-        const int* n = Quillhaven::StateMachine::ArgAt<int>(args, 0);
+        const int* n = Arg<int>(args, 0);
         if (log) log->push_back(Name() + " " + what + (n ? " " + std::to_string(*n) : ""));
     }
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
 #include "framework/MultiStateMachine.h"
 
 using namespace Quillhaven::StateMachine;
@@ -248,6 +249,37 @@ TEST(StateArgs, ReadBackByPositionAndType) {
     EXPECT_EQ(calls, 11);
     ASSERT_NE((ArgAt<std::function<int(int)>>(direct, 1)), nullptr);
     EXPECT_EQ((*ArgAt<std::function<int(int)>>(direct, 1))(4), 8);
+}
+
+// A state reading an argument of the wrong type hears nothing back, and the log says which state,
+// which position and both types; a left-out optional argument is quiet.
+TEST(StateArgs, AMismatchIsLoggedWithTheReadersName) {
+    struct Reader : TestState {
+        using TestState::TestState;
+        std::string text;
+        void Enter(const ArgList& args) override {
+            const auto* t = Arg<std::string>(args, 1);
+            text = t ? *t : "(none)";
+        }
+    };
+    Journal journal;
+    Reader reader("Message Popup", journal);
+    std::vector<std::string> lines;
+    auto previous = Engine::Log::SetSink([&lines](Engine::LogLevel, const std::string& line) { lines.push_back(line); });
+
+    reader.Enter(MakeArgs("callback", 42));
+    EXPECT_EQ(reader.text, "(none)");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Message Popup: argument 1 is int, not the std::string it expects; it is ignored");
+
+    reader.Enter(MakeArgs("callback"));
+    EXPECT_EQ(reader.text, "(none)");
+    reader.Enter(MakeArgs("callback", std::any{}));
+    EXPECT_EQ(reader.text, "(none)");
+    reader.Enter(MakeArgs(1, "shown"));
+    EXPECT_EQ(reader.text, "shown");
+    EXPECT_EQ(lines.size(), 1u);
+    Engine::Log::SetSink(previous);
 }
 
 }  // namespace
