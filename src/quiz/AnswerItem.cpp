@@ -1,5 +1,7 @@
 #include "quiz/AnswerItem.h"
 
+#include <string>
+
 #include "engine/Node.h"
 #include "framework/ButtonSound.h"
 #include "framework/MoveTweenPopupAnimation.h"
@@ -10,6 +12,7 @@ namespace Quillhaven::Crossword::UI {
 void AnswerItem::SetUp(int rowIndex, const AnswerItemData& data) {
     index = rowIndex;
     answerItemData = data;
+    GetNode()->SetName("Answer Item " + std::to_string(rowIndex + 1));  // a stable path per row for scripts
     if (wordText) wordText->SetText(data.wordData.word);
     if (oxImageSwap) oxImageSwap->SetSprite(data.correctAnswer, false);
 }

@@ -1,14 +1,33 @@
 #include "quiz/QuizTopBar.h"
 
 #include "persistence/SaveMgr.h"
+#include "shell/topbar/TopUIController.h"
 
 namespace Quillhaven::Crossword::QuizTopBar {
 
-void SetActiveAll(bool /*active*/) {}
+using UI::TopUIController;
 
-void SetActiveBackAndOption(bool /*active*/) {}
+void SetActiveAll(bool active) {
+    TopUIController* bar = TopUIController::Instance();
+    if (!bar) return;
+    bar->SetActiveBackButton(active);
+    bar->SetActiveCoinButton(active);
+    bar->SetActiveOptionButton(active);
+}
 
-void PlayCoinFlyAnimation(Engine::Vector3 /*startPos*/, std::int32_t coin, std::int32_t /*division*/, bool save) {
+void SetActiveBackAndOption(bool active) {
+    TopUIController* bar = TopUIController::Instance();
+    if (!bar) return;
+    bar->SetActiveBackButton(active);
+    bar->SetActiveOptionButton(active);
+}
+
+void PlayCoinFlyAnimation(Engine::Vector3 startPos, std::int32_t coin, std::int32_t division, bool save) {
+    if (TopUIController* bar = TopUIController::Instance()) {
+        bar->PlayCoinFlyAnimation(startPos, coin, division, save);
+        return;
+    }
+    // No bar to fly to: the reward is still paid.
     if (!save) return;
     Save::SaveMgr::Instance().AddCoin(coin);
     Save::SaveMgr::Instance().Save();

@@ -10,11 +10,6 @@
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
 
-// Every part of the main scene is declared by the list.
-#define GV_SCENE_PART(builder) void builder(Quillhaven::MainScene&);
-#include "scene/MainSceneParts.inc"
-#undef GV_SCENE_PART
-
 namespace Quillhaven {
 
 using namespace Engine;
@@ -82,7 +77,7 @@ void BuildCommonSenseResult(Quillhaven::MainScene& scene) {
                  Style(Kit::TypeScale::TITLE, Kit::Role::Ink, true));
 
     // The summary card: gauges or badge, and the reward.
-    Image* card = Kit::Panel(root, "Summary", {CONTENT_WIDTH, 360}, {0, top - 260});
+    Image* card = Kit::Panel(root, "Summary", {CONTENT_WIDTH, 320}, {0, top - 230});
     Node* cardNode = card->GetNode();
     cardNode->anchorMin = cardNode->anchorMax = {0.5f, 1};
 
@@ -113,7 +108,7 @@ void BuildCommonSenseResult(Quillhaven::MainScene& scene) {
     screen->badgeObject = badge;
 
     // The reward: the coin the flight starts from, and the amount.
-    Node* reward = Kit::Anchored(root, "Reward", {0.5f, 1}, {0, top - 480}, {CONTENT_WIDTH, 64});
+    Node* reward = Kit::Anchored(root, "Reward", {0.5f, 1}, {0, top - 418}, {CONTENT_WIDTH, 56});
     Kit::LabelAt(reward, "Caption", "획득 코인", {0.5f, 0.5f}, {-90, 0}, {150, 48},
                  Style(Kit::TypeScale::BODY, Kit::Role::InkMuted));
     Node* coin = Kit::Anchored(reward, "Coin", {0.5f, 0.5f}, {20, 0}, {48, 48});
@@ -123,7 +118,7 @@ void BuildCommonSenseResult(Quillhaven::MainScene& scene) {
                                     Style(Kit::TypeScale::TITLE, Kit::Role::Coin, true, TextAnchor::MiddleLeft));
 
     // The list of every question.
-    Node* list = Kit::Rect(root, "Answer Items", {0, 0}, {1, 0}, {0, 120 + 360 / 2.f}, {-2 * Kit::Spacing::MARGIN, 360});
+    Node* list = Kit::Rect(root, "Answer Items", {0, 0}, {1, 0}, {0, 130 + 340 / 2.f}, {-2 * Kit::Spacing::MARGIN, 340});
     auto* group = list->AddComponent<CanvasGroup>();
     screen->answerItemCanvasGroup = group;
     auto* items = list->AddComponent<AnswerItemController>();
@@ -149,7 +144,7 @@ void BuildCommonSenseResult(Quillhaven::MainScene& scene) {
     items->answerItemTemplate = NodeTemplate([](Node* p) { return BuildRow(p); });
     screen->answerItemController = items;
 
-    Button* close = Kit::TextButton(root, "Close Button", "확인", Kit::ControlSize::WIDE_BUTTON, {0, 64},
+    Button* close = Kit::TextButton(root, "Close Button", "확인", Kit::ControlSize::WIDE_BUTTON, {0, 88},
                                     Kit::ButtonStyle::Primary, {0.5f, 0});
     close->onClick.Add([screen] { screen->Escape(); });
 

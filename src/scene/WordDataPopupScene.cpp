@@ -9,11 +9,6 @@
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
 
-// Every part of the main scene is declared by the list.
-#define GV_SCENE_PART(builder) void builder(Quillhaven::MainScene&);
-#include "scene/MainSceneParts.inc"
-#undef GV_SCENE_PART
-
 namespace Quillhaven {
 
 using namespace Engine;

@@ -16,11 +16,6 @@
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
 
-// Every part of the main scene is declared by the list.
-#define GV_SCENE_PART(builder) void builder(Quillhaven::MainScene&);
-#include "scene/MainSceneParts.inc"
-#undef GV_SCENE_PART
-
 namespace Quillhaven {
 
 using namespace Engine;
@@ -95,13 +90,13 @@ Node* Build(Node* parent) {
     Node* header = Kit::Anchored(root, "Header", {0.5f, 1}, {0, top - 36}, {CONTENT_WIDTH, 56});
     Node* progress = Kit::Anchored(header, "Progress", {0, 0.5f}, {70, 0}, {140, 52});
     Kit::Fill(progress, Kit::Role::Surface, 26);
-    game->progressText = Kit::Label(progress, "Text", "1/20", Style(Kit::TypeScale::BODY, Kit::Role::Ink, true));
+    game->progressText = Kit::Label(progress, "Text", "", Style(Kit::TypeScale::BODY, Kit::Role::Ink, true));
     Node* time = Kit::Anchored(header, "Time", {1, 0.5f}, {-80, 0}, {160, 52});
     Kit::Fill(time, Kit::Role::Surface, 26);
     Kit::LabelAt(time, "Caption", "남은 시간", {0, 0.5f}, {40, 0}, {64, 40},
                  Style(Kit::TypeScale::CAPTION - 4, Kit::Role::InkMuted));
     game->timeText =
-        Kit::LabelAt(time, "Clock", "05:00", {1, 0.5f}, {-52, 0}, {92, 44}, Style(Kit::TypeScale::BODY, Kit::Role::Danger, true));
+        Kit::LabelAt(time, "Clock", "--:--", {1, 0.5f}, {-52, 0}, {92, 44}, Style(Kit::TypeScale::BODY, Kit::Role::Danger, true));
     game->timeObject = time;
 
     // Answer rate: a track of ANSWER_RATE_GAUGE_WIDTH with the gauge growing from its left.
@@ -134,7 +129,12 @@ Node* Build(Node* parent) {
     row->spacing = 4;
     row->childForceExpandWidth = row->childForceExpandHeight = false;
     game->boardController = boardNode->AddComponent<Crossword::BoardController>();
-    game->boardController->cellTemplate = [](Node* p) { return Crossword::BuildBoardCell(p); };
+    // Cells named by position, so scripts can tell them apart.
+    game->boardController->cellTemplate = [](Node* p) {
+        int live = 0;
+        for (const auto& c : p->Children()) live += c->IsDestroyed() ? 0 : 1;
+        return Crossword::BuildBoardCell(p, "Cell " + std::to_string(live));
+    };
     Node* highlightNode = Kit::Stretch(boardArea, "Board Highlight");
     game->boardHighlightController = highlightNode->AddComponent<Crossword::BoardHighlightController>();
     game->boardHighlightController->cellHighlightSprite =
@@ -163,16 +163,16 @@ Node* Build(Node* parent) {
     letters->anchoredPosition = {0, top - 620};
 
     // The mode's explanation and the correction report.
-    Image* infoCard = Kit::Panel(root, "Info", {CONTENT_WIDTH, 150}, {0, 150}, Kit::Role::SurfaceRaised, Kit::Radius::M);
+    Image* infoCard = Kit::Panel(root, "Info", {CONTENT_WIDTH, 140}, {0, 200}, Kit::Role::SurfaceRaised, Kit::Radius::M);
     infoCard->GetNode()->anchorMin = infoCard->GetNode()->anchorMax = {0.5f, 0};
     Node* infoBox = Kit::Stretch(infoCard->GetNode(), "Box", Kit::Spacing::M);
     screen->infoText = Kit::Label(infoBox, "Text", "", Style(Kit::TypeScale::CAPTION, Kit::Role::InkMuted));
-    Button* review = Kit::TextButton(root, "Review Button", "오타 신고", {160, 48}, {-Kit::Spacing::MARGIN - 80, 44},
+    Button* review = Kit::TextButton(root, "Review Button", "오타 신고", {160, 48}, {-Kit::Spacing::MARGIN - 80, 96},
                                      Kit::ButtonStyle::Ghost, {1, 0});
     review->onClick.Add([screen] { screen->OnModifyReviewButtonClick(); });
     if constexpr (BuildSettings::DEVELOPER_CONTROLS) {
 #if GV_DEVELOPER_CONTROLS
-        Button* debug = Kit::TextButton(root, "Debug Button", "끝내기", {120, 48}, {Kit::Spacing::MARGIN + 60, 44},
+        Button* debug = Kit::TextButton(root, "Debug Button", "끝내기", {120, 48}, {Kit::Spacing::MARGIN + 60, 96},
                                         Kit::ButtonStyle::Ghost, {0, 0});
         debug->onClick.Add([game] { game->OnDebugButtonClick(); });
 #endif
@@ -198,13 +198,13 @@ Node* Build(Node* parent) {
     game->answerOXResult = oxResult;
 
     // The correct word after a wrong answer.
-    Node* wrong = Kit::Anchored(root, "Wrong Word", {0.5f, 1}, {0, top - 440}, {CONTENT_WIDTH, 150});
+    Node* wrong = Kit::Anchored(root, "Wrong Word", {0.5f, 1}, {0, top - 440}, {CONTENT_WIDTH, 120});
     Kit::Fill(wrong, Kit::Role::Danger, Kit::Radius::L);
     wrong->AddComponent<CanvasGroup>();
-    Kit::LabelAt(wrong, "Caption", "정답", {0.5f, 1}, {0, -30}, {200, 36},
+    Kit::LabelAt(wrong, "Caption", "정답", {0.5f, 1}, {0, -22}, {200, 30},
                  Style(Kit::TypeScale::LABEL, Kit::Role::InkInverse, true));
     auto* wrongAnimator = wrong->AddComponent<Crossword::WrongWordAnimator>();
-    wrongAnimator->wordText = Kit::LabelAt(wrong, "Word", "", {0.5f, 0.5f}, {0, -14}, {CONTENT_WIDTH - 40, 70},
+    wrongAnimator->wordText = Kit::LabelAt(wrong, "Word", "", {0.5f, 0.5f}, {0, -12}, {CONTENT_WIDTH - 40, 64},
                                            Style(Kit::TypeScale::TITLE + 4, Kit::Role::InkInverse, true));
     auto* wrongAnim = wrong->AddComponent<Crossword::MarkAnimation>();
     wrongAnim->build = [wrong](Node*) {
