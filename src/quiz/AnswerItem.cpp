@@ -18,7 +18,7 @@ void AnswerItem::SetUp(int rowIndex, const AnswerItemData& data) {
 }
 
 void AnswerItem::OnPlusButtonClik() {
-    if (PlusButtonClickAction) PlusButtonClickAction(index);
+    if (plusButtonClickAction) plusButtonClickAction(index);
 }
 
 void AnswerItemController::Init() {
@@ -35,7 +35,7 @@ void AnswerItemController::SetUp(const std::vector<AnswerItemData>& datas) {
         row->GetNode()->SetParent(content, false);
         row->GetNode()->SetAsLastSibling();
         row->SetUp(i, answerItemDatas[static_cast<std::size_t>(i)]);
-        row->PlusButtonClickAction = [this](int rowIndex) { OnAnswerPlusButtonClick(rowIndex); };
+        row->SetPlusButtonClickAction([this](int rowIndex) { OnAnswerPlusButtonClick(rowIndex); });
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "crossword/WordData.h"
@@ -25,11 +26,16 @@ public:
 
     int index = 0;
     AnswerItemData answerItemData;
-    std::function<void(int)> PlusButtonClickAction;
+    // Called with the row index by the plus control.
+    const std::function<void(int)>& PlusButtonClickAction() const { return plusButtonClickAction; }
+    void SetPlusButtonClickAction(std::function<void(int)> action) { plusButtonClickAction = std::move(action); }
 
     void SetUp(int rowIndex, const AnswerItemData& data);
     // Bound to the row's plus control (the name is spelled so).
     void OnPlusButtonClik();
+
+private:
+    std::function<void(int)> plusButtonClickAction;
 };
 
 using AnswerItemData = AnswerItem::AnswerItemData;

@@ -172,7 +172,7 @@ void WordMatchingGameController::SetHighlightUnMatchedWord() {
 void WordMatchingGameController::OnCorrectAnswer(const WordDataForGamePtr& wordDataForGame) {
     // Answers after the end (time over, or while the last mark plays) count for nothing.
     if (state == GameState::Clear || state == GameState::Fail || curAnswerIndex >= maxAnswerCount) return;
-    WordDataForGamePtr word = wordDataForGame;  // the event's reference may be replaced below
+    const WordDataForGamePtr& word = wordDataForGame;
     rightAnswerCountDatas[TypeIndex(word->wordType)].rightAnswerCount += 1;
     answerItemDatas[static_cast<std::size_t>(curAnswerIndex)].correctAnswer = true;
     curAnswerIndex += 1;
@@ -192,7 +192,7 @@ void WordMatchingGameController::OnCorrectAnswer(const WordDataForGamePtr& wordD
 
 void WordMatchingGameController::OnWrongAnswer(const WordDataForGamePtr& wordDataForGame) {
     if (state == GameState::Clear || state == GameState::Fail || curAnswerIndex >= maxAnswerCount) return;
-    WordDataForGamePtr word = wordDataForGame;
+    const WordDataForGamePtr& word = wordDataForGame;
     SaveMgr::Instance().AddCoin(-1);
     if (Save::SettingMgr::UseVibration()) Engine::Platform::Device().Vibrate(VIBRATION_MS);
     answerItemDatas[static_cast<std::size_t>(curAnswerIndex)].correctAnswer = false;
