@@ -279,7 +279,7 @@ TEST_F(StagesFlow, PagesLocksAndTheSavedPage) {
     EXPECT_EQ(controller->GetCurrentPage(), 11);
 }
 
-TEST_F(StagesFlow, EightSolvedStagesShowTheBadgeWhoseButtonWaitsForTheQuiz) {
+TEST_F(StagesFlow, EightSolvedStagesShowTheBadgeWhoseButtonOpensTheLevelTest) {
     PlayerPrefs::SetInt("stage_page", 0);
     for (int i = 0; i < 7; ++i) SaveMgr::Instance().SetCompleteData(i, true);  // before Load: ignored
     Start(8);
@@ -301,5 +301,5 @@ TEST_F(StagesFlow, EightSolvedStagesShowTheBadgeWhoseButtonWaitsForTheQuiz) {
     EXPECT_EQ(h.TextOf(SELECT + "Level Card/Badge Area/badgeLevelText"), "1");
     h.Tap(SELECT + "Level Card/Badge Area/badgeButton");
     h.StepSeconds(0.5f);
-    EXPECT_EQ(Current(), ScreenID::StageSelect);  // no quiz screen in this build of the scene
+    EXPECT_EQ(Current(), ScreenID::WordMatchingPlay);  // the level test of the level shown
 }
