@@ -34,9 +34,13 @@ bool InsideControl(const Node* node) {
     return false;
 }
 
-// A tap at the control's centre would reach it (nothing above covers it).
+// Shown (not shrunk or faded away, as a used letter button is) and a tap at its centre would
+// reach it (nothing above covers it).
 bool Tappable(Node* node, const Selectable* control) {
     if (!node->ActiveInHierarchy() || !control->IsInteractable()) return false;
+    Rect r = node->WorldRect();
+    if (r.width < 2 || r.height < 2) return false;
+    if (control->targetGraphic && !Visible(control->targetGraphic->GetNode(), control->targetGraphic)) return false;
     Node* top = Scene::Current().Events().RaycastTop(node->WorldRect().Center());
     return top && top->IsChildOf(node);
 }
@@ -97,6 +101,27 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
+std::vector<Node*> TappableControls(Node* under) {
+    std::vector<Node*> nodes, controls;
+    if (under)
+        Walk(under, nodes);
+    else
+        nodes = ActiveNodes();
+    for (Node* n : nodes) {
+        auto* control = n->GetComponent<Selectable>();
+        if (control && Tappable(n, control)) controls.push_back(n);
+    }
+    return controls;
+}
+
+Node* FindControl(const std::string& path, const std::string& label) {
+    Node* under = Scene::Current().Find(path);
+    if (!under) return nullptr;
+    for (Node* n : TappableControls(under))
+        if (Escaped(TextOf(n).value_or("")) == label) return n;
+    return nullptr;
+}
+
 std::vector<std::string> DumpLines() {
     std::vector<std::string> lines;
     lines.push_back("screen: " + CurrentScreen());
@@ -105,13 +130,8 @@ std::vector<std::string> DumpLines() {
     lines.push_back("popups: " + (popups.empty() ? std::string("none") : popups));
     auto coins = Coins();
     lines.push_back("coins: " + (coins ? std::to_string(*coins) : std::string("none")));
+    for (Node* n : TappableControls(nullptr)) lines.push_back("control: " + n->Path() + " | " + Escaped(TextOf(n).value_or("")));
     std::vector<Node*> nodes = ActiveNodes();
-    for (Node* n : nodes) {
-        auto* control = n->GetComponent<Selectable>();
-        if (!control || !Tappable(n, control)) continue;
-        auto label = TextOf(n);
-        lines.push_back("control: " + n->Path() + " | " + Escaped(label.value_or("")));
-    }
     for (Node* n : nodes) {
         auto* text = n->GetComponent<Text>();
         if (!text || text->GetText().empty() || !Visible(n, text) || InsideControl(n)) continue;

@@ -21,6 +21,11 @@ std::optional<int> Coins();
 std::optional<std::string> TextOf(const Engine::Node* node);
 // Line breaks written as \n, as dump prints them and expect compares them.
 std::string Escaped(const std::string& text);
+// The controls a player could tap now, under a node (nullptr: the whole scene), in scene order.
+std::vector<Engine::Node*> TappableControls(Engine::Node* under);
+// The first control under the node at path (itself included) that a tap would reach now and
+// whose label is label; nullptr when there is none.
+Engine::Node* FindControl(const std::string& path, const std::string& label);
 // The lines of the dump command (see docs/automation.md).
 std::vector<std::string> DumpLines();
 

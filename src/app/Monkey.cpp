@@ -21,20 +21,6 @@ namespace Gridverse {
 
 using namespace Engine;
 
-namespace {
-
-void Collect(Node* node, std::vector<Node*>& out) {
-    if (!node->ActiveInHierarchy() || node->IsDestroyed()) return;
-    auto* control = node->GetComponent<Selectable>();
-    if (control && control->IsInteractable()) {
-        Node* top = Scene::Current().Events().RaycastTop(node->WorldRect().Center());
-        if (top && top->IsChildOf(node)) out.push_back(node);
-    }
-    for (auto& child : node->Children()) Collect(child.get(), out);
-}
-
-}  // namespace
-
 Monkey::Monkey(std::uint32_t s) : seed(s), random(s) {}
 
 void Monkey::BeforeFrame() {
@@ -58,8 +44,7 @@ void Monkey::BeforeFrame() {
     }
     Vector2 at;
     if (roll < 78) {
-        std::vector<Node*> controls;
-        for (auto& root : Scene::Current().Roots()) Collect(root.get(), controls);
+        std::vector<Node*> controls = Inspector::TappableControls(nullptr);
         if (controls.empty()) return;
         at = controls[static_cast<std::size_t>(Below(static_cast<int>(controls.size())))]->WorldRect().Center();
         ++controlTaps;

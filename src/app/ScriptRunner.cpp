@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <sstream>
 
 #include "app/Inspector.h"
@@ -49,68 +50,80 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& fileName, s
     std::istringstream lines(text);
     std::string raw;
     int number = 0;
-    while (std::getline(lines, raw)) {
-        ++number;
-        std::istringstream in(raw);
-        std::string word;
-        if (!(in >> word) || word[0] == '#') continue;
-        Command c{};
-        c.line = number;
-        auto fail = [&](const std::string& why) {
-            error = fileName + ":" + std::to_string(number) + ": " + why;
-            return false;
-        };
-        if (word == "wait") {
-            c.kind = Command::Kind::Wait;
-            // A day at most: longer would overflow the frame count and end the wait at once.
-            if (!ParseFloat(Rest(in), c.seconds) || c.seconds < 0 || c.seconds > 86400)
-                return fail("wait needs a number of seconds from 0 to 86400");
-        } else if (word == "tap") {
-            c.kind = Command::Kind::Tap;
-            c.text = Rest(in);
-            if (c.text.empty()) return fail("tap needs a node path");
-        } else if (word == "tapxy") {
-            c.kind = Command::Kind::TapXY;
-            std::string xs, ys;
-            in >> xs >> ys;
-            if (!ParseFloat(xs, c.point.x) || !ParseFloat(ys, c.point.y) || !Rest(in).empty())
-                return fail("tapxy needs two numbers: X Y");
-        } else if (word == "key") {
-            c.kind = Command::Kind::Key;
-            c.text = Rest(in);
-            c.key = Engine::Sdl::KeyByName(c.text);
-            if (c.key == Engine::KeyCode::None) return fail("unknown key \"" + c.text + "\"");
-        } else if (word == "shot") {
-            c.kind = Command::Kind::Shot;
-            c.text = Rest(in);
-            if (c.text.empty()) return fail("shot needs a file name");
-        } else if (word == "quit") {
-            c.kind = Command::Kind::Quit;
-        } else if (word == "dump") {
-            c.kind = Command::Kind::Dump;
-        } else if (word == "expect") {
-            c.kind = Command::Kind::Expect;
-            in >> c.what;
-            c.text = Rest(in);
-            if (c.what == "nopopup") {
-                if (!c.text.empty()) return fail("expect nopopup takes nothing more");
-            } else if (c.what == "screen" || c.what == "popup") {
-                if (c.text.empty() || c.text.find(' ') != std::string::npos) return fail("expect " + c.what + " needs one name");
-            } else if (c.what == "coins") {
-                int n = 0;
-                auto [p, ec] = std::from_chars(c.text.data(), c.text.data() + c.text.size(), n);
-                if (c.text.empty() || ec != std::errc() || p != c.text.data() + c.text.size())
-                    return fail("expect coins needs a whole number");
-            } else if (c.what == "text") {
-                if (c.text.empty()) return fail("expect text needs a node path and a text");
-            } else {
-                return fail("expect needs screen, popup, nopopup, coins or text");
-            }
+    while (std::getline(lines, raw))
+        if (!ParseLine(raw, ++number, error)) return false;
+    return true;
+}
+
+void ScriptRunner::ReadFromStandardInput() {
+    interactive = true;
+    file = "stdin";
+    commands.clear();
+}
+
+bool ScriptRunner::ParseLine(const std::string& raw, int number, std::string& error) {
+    std::istringstream in(raw);
+    std::string word;
+    if (!(in >> word) || word[0] == '#') return true;
+    Command c{};
+    c.line = number;
+    auto fail = [&](const std::string& why) {
+        error = file + ":" + std::to_string(number) + ": " + why;
+        return false;
+    };
+    if (word == "wait") {
+        c.kind = Command::Kind::Wait;
+        // A day at most: longer would overflow the frame count and end the wait at once.
+        if (!ParseFloat(Rest(in), c.seconds) || c.seconds < 0 || c.seconds > 86400)
+            return fail("wait needs a number of seconds from 0 to 86400");
+    } else if (word == "tap") {
+        c.kind = Command::Kind::Tap;
+        c.text = Rest(in);
+        if (c.text.empty()) return fail("tap needs a node path");
+    } else if (word == "tapxy") {
+        c.kind = Command::Kind::TapXY;
+        std::string xs, ys;
+        in >> xs >> ys;
+        if (!ParseFloat(xs, c.point.x) || !ParseFloat(ys, c.point.y) || !Rest(in).empty())
+            return fail("tapxy needs two numbers: X Y");
+    } else if (word == "key") {
+        c.kind = Command::Kind::Key;
+        c.text = Rest(in);
+        c.key = Engine::Sdl::KeyByName(c.text);
+        if (c.key == Engine::KeyCode::None) return fail("unknown key \"" + c.text + "\"");
+    } else if (word == "shot") {
+        c.kind = Command::Kind::Shot;
+        c.text = Rest(in);
+        if (c.text.empty()) return fail("shot needs a file name");
+    } else if (word == "quit") {
+        c.kind = Command::Kind::Quit;
+    } else if (word == "dump") {
+        c.kind = Command::Kind::Dump;
+    } else if (word == "echo") {
+        c.kind = Command::Kind::Echo;
+        c.text = Rest(in);
+    } else if (word == "expect") {
+        c.kind = Command::Kind::Expect;
+        in >> c.what;
+        c.text = Rest(in);
+        if (c.what == "nopopup") {
+            if (!c.text.empty()) return fail("expect nopopup takes nothing more");
+        } else if (c.what == "screen" || c.what == "popup") {
+            if (c.text.empty() || c.text.find(' ') != std::string::npos) return fail("expect " + c.what + " needs one name");
+        } else if (c.what == "coins") {
+            int n = 0;
+            auto [p, ec] = std::from_chars(c.text.data(), c.text.data() + c.text.size(), n);
+            if (c.text.empty() || ec != std::errc() || p != c.text.data() + c.text.size())
+                return fail("expect coins needs a whole number");
+        } else if (c.what == "text") {
+            if (c.text.empty()) return fail("expect text needs a node path and a text");
         } else {
-            return fail("unknown command \"" + word + "\"");
+            return fail("expect needs screen, popup, nopopup, coins or text");
         }
-        commands.push_back(std::move(c));
+    } else {
+        return fail("unknown command \"" + word + "\"");
     }
+    commands.push_back(std::move(c));
     return true;
 }
 
@@ -129,7 +142,23 @@ void ScriptRunner::BeforeFrame() {
         --waitFrames;
         return;
     }
-    while (next < commands.size() && !done) {
+    while (!done) {
+        if (next >= commands.size()) {
+            if (!interactive) break;
+            // The next line from the driving program; it waits on this frame until one comes.
+            std::string raw, error;
+            if (!std::getline(std::cin, raw)) {
+                done = true;
+                return;
+            }
+            if (!ParseLine(raw, ++stdinLines, error)) {
+                failure = error;
+                failureStatus = 2;
+                done = true;
+                return;
+            }
+            continue;
+        }
         const Command& c = commands[next++];
         switch (c.kind) {
             case Command::Kind::Wait:
@@ -143,7 +172,19 @@ void ScriptRunner::BeforeFrame() {
             case Command::Kind::TapXY: {
                 Engine::Vector2 p = c.point;
                 if (c.kind == Command::Kind::Tap) {
-                    Engine::Node* n = Engine::Scene::Current().Find(c.text);
+                    Engine::Node* n = nullptr;
+                    if (auto bar = c.text.find(" | "); bar != std::string::npos) {
+                        // The first control under PATH that a tap reaches and whose label is LABEL.
+                        n = Inspector::FindControl(c.text.substr(0, bar), c.text.substr(bar + 3));
+                        if (!n) {
+                            Fail(c,
+                                 "no control labelled \"" + c.text.substr(bar + 3) + "\" to tap under \"" +
+                                     c.text.substr(0, bar) + "\"",
+                                 1);
+                            return;
+                        }
+                    }
+                    if (!n) n = Engine::Scene::Current().Find(c.text);
                     if (!n) n = Engine::Scene::Current().FindDeep(c.text);
                     if (!n || !n->ActiveInHierarchy()) {
                         Fail(c, "no active node \"" + c.text + "\" to tap", 1);
@@ -168,6 +209,10 @@ void ScriptRunner::BeforeFrame() {
                 quit = true;
                 done = true;
                 return;
+            case Command::Kind::Echo:
+                std::printf("%s\n", c.text.c_str());
+                std::fflush(stdout);
+                break;
             case Command::Kind::Dump:
                 for (const auto& line : Inspector::DumpLines()) std::printf("%s\n", line.c_str());
                 std::fflush(stdout);
@@ -188,7 +233,7 @@ void ScriptRunner::BeforeFrame() {
             }
         }
     }
-    if (next >= commands.size() && !releasePending && waitFrames == 0 && pendingShot.empty()) done = true;
+    if (!interactive && next >= commands.size() && !releasePending && waitFrames == 0 && pendingShot.empty()) done = true;
 }
 
 void ScriptRunner::Fail(const Command& c, const std::string& why, int status) {

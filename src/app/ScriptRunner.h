@@ -12,7 +12,7 @@ namespace Gridverse {
 class ScriptRunner {
 public:
     struct Command {
-        enum class Kind { Wait, Tap, TapXY, Key, Shot, Quit, Dump, Expect } kind;
+        enum class Kind { Wait, Tap, TapXY, Key, Shot, Quit, Dump, Expect, Echo } kind;
         float seconds = 0;
         std::string text;  // node path or file; for expect: what is expected
         std::string what;  // for expect: screen, popup, nopopup, coins or text
@@ -23,6 +23,9 @@ public:
     // Reads the script; false with "FILE:LINE: ..." in error for the first bad line.
     bool Load(const std::string& path, std::string& error);
     bool Parse(const std::string& text, const std::string& fileName, std::string& error);
+    // Takes the lines one at a time from standard input as they are needed (--script -), so that
+    // a test can read a dump before it decides what to tap next.
+    void ReadFromStandardInput();
 
     // Called before each frame: feeds that frame's input. Screenshots are taken through
     // takeShot after the frame is drawn (the runner asks for them here).
@@ -52,6 +55,9 @@ private:
     int failureStatus = 0;
     std::string file;
     int expectFrames = 0;  // frames the current expectation has waited
+    bool interactive = false;
+    int stdinLines = 0;
+    bool ParseLine(const std::string& raw, int number, std::string& error);
     void Fail(const Command& c, const std::string& why, int status);
     // True when the expectation holds now; what the game shows instead in actual.
     static bool Holds(const Command& c, std::string& actual);

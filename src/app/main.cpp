@@ -118,7 +118,9 @@ std::optional<int> Program::ReadOptions(int argc, char** argv) {
         return 0;
     }
     scripted = !options.script.empty();
-    if (scripted && !script.Load(options.script, error)) {
+    if (options.script == "-")
+        script.ReadFromStandardInput();
+    else if (scripted && !script.Load(options.script, error)) {
         std::fprintf(stderr, "gridverse: %s\n", error.c_str());
         return 2;
     }

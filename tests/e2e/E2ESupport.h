@@ -127,4 +127,89 @@ private:
     std::string url;
 };
 
+// The game driven line by line (--script -): a test sends script lines and reads dumps, so it can
+// decide what to tap from what the screen shows, as a player does.
+class InteractiveGame {
+public:
+    InteractiveGame(const std::filesystem::path& dataDir, const std::vector<std::string>& args) {
+        UseHeadlessDrivers();
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        std::vector<std::string> all = {GameBinary(), "--data-dir", dataDir.string(), "--script", "-"};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        errPath = dataDir.string() + ".err";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        toGame = fdopen(in[1], "w");
+        fromGame = fdopen(out[0], "r");
+    }
+    ~InteractiveGame() { Finish(); }
+    InteractiveGame(const InteractiveGame&) = delete;
+    InteractiveGame& operator=(const InteractiveGame&) = delete;
+
+    bool Running() const { return pid > 0; }
+    // Sends script lines (several may be separated by \n).
+    void Send(const std::string& lines) {
+        if (!toGame) return;
+        std::fputs((lines + "\n").c_str(), toGame);
+        std::fflush(toGame);
+    }
+    // Output lines up to the marker echoed after the given lines ran; empty once the game is gone.
+    std::vector<std::string> Run(const std::string& lines) {
+        std::string marker = "--done " + std::to_string(++markers) + "--";
+        Send(lines + "\necho " + marker);
+        std::vector<std::string> got;
+        char buf[8192];
+        while (fromGame && std::fgets(buf, sizeof buf, fromGame)) {
+            std::string line = buf;
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+            if (line == marker) return got;
+            got.push_back(line);
+        }
+        return {};
+    }
+    std::vector<std::string> Dump() { return Run("dump"); }
+    // The value after "KEY: " in a dump ("screen", "popups", "coins").
+    static std::string Field(const std::vector<std::string>& dump, const std::string& key) {
+        for (const auto& l : dump)
+            if (l.rfind(key + ": ", 0) == 0) return l.substr(key.size() + 2);
+        return "";
+    }
+    // Ends the game (quit, as closing the window) and returns its exit status.
+    int Finish() {
+        if (pid <= 0) return exitCode;
+        Send("quit");
+        if (toGame) std::fclose(toGame);
+        toGame = nullptr;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        if (fromGame) std::fclose(fromGame);
+        fromGame = nullptr;
+        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return exitCode;
+    }
+    std::string ErrorOutput() const { return Slurp(errPath); }
+
+private:
+    pid_t pid = -1;
+    FILE* toGame = nullptr;
+    FILE* fromGame = nullptr;
+    std::string errPath;
+    int markers = 0;
+    int exitCode = -1;
+};
+
 }  // namespace Gridverse::E2E

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "BuildSettings.h"
+#include "E2ESupport.h"
 #include "platform/sdl/PngFile.h"
 
 namespace fs = std::filesystem;
@@ -340,4 +341,24 @@ TEST_F(Gridverse, DumpAndExpectShowAndCheckWhatIsOnScreen) {
     EXPECT_NE(r.out.find("screen: none\npopups: none\ncoins: none\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("control: Canvas/Crossword Board/Letter Buttons/Slot 0/Letter Button 0 | "), std::string::npos);
     EXPECT_NE(r.out.find("text: Canvas/Top Bar/Title | 가로세로\n"), std::string::npos) << r.out;
+}
+
+TEST_F(Gridverse, AnInteractiveScriptTapsByLabelAfterReadingTheDump) {
+    ::Gridverse::E2E::InteractiveGame game(dir / "data", {"--dev-scene"});
+    ASSERT_TRUE(game.Running());
+    auto dump = game.Run("wait 0.5\ndump");
+    ASSERT_EQ(::Gridverse::E2E::InteractiveGame::Field(dump, "screen"), "none");
+    std::string label;
+    for (const auto& line : dump)
+        if (line.rfind("control: Canvas/Crossword Board/Letter Buttons/Slot 0/", 0) == 0)
+            label = line.substr(line.rfind(" | ") + 3);
+    ASSERT_FALSE(label.empty());
+    auto after = game.Run("tap Canvas/Crossword Board | " + label + "\nwait 0.7\ndump");
+    bool slotGone = true;
+    for (const auto& line : after)
+        if (line.rfind("control: Canvas/Crossword Board/Letter Buttons/Slot 0/", 0) == 0) slotGone = false;
+    EXPECT_TRUE(slotGone) << "the tapped letter button stays";
+    EXPECT_TRUE(game.Run("tap Canvas | no such label").empty()) << "a missing label ends the script";
+    EXPECT_EQ(game.Finish(), 1);
+    EXPECT_NE(game.ErrorOutput().find("no control labelled \"no such label\""), std::string::npos) << game.ErrorOutput();
 }
