@@ -85,8 +85,10 @@ bool GlyphCache::Place(int w, int h, int& page, int& x, int& y) {
     return pages[oldest].packer.Insert(w, h, x, y);
 }
 
-const GlyphCache::Glyph* GlyphCache::Get(int pixelSize, bool bold, char32_t ch) {
-    std::uint64_t key = Key(pixelSize, bold, ch);
+const GlyphCache::Glyph* GlyphCache::Get(int pixelSize, bool bold, char32_t ch, std::uint32_t rgb) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    rgb &= 0xFFFFFF;
+    std::uint64_t key = Key(pixelSize, bold, ch, rgb);
     if (auto it = glyphs.find(key); it != glyphs.end()) {
         if (it->second.page >= 0) pages[static_cast<std::size_t>(it->second.page)].lastUsed = frame;
         return &it->second;
@@ -96,9 +98,11 @@ const GlyphCache::Glyph* GlyphCache::Get(int pixelSize, bool bold, char32_t ch) 
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     if (TTF_GlyphMetrics32(font, ch, &minX, &maxX, &minY, &maxY, &advance) != 0) return nullptr;
     Glyph g;
+    g.rgb = rgb;
     g.advance64 = fonts.Advance64(pixelSize, bold, ch);
     if (g.advance64 < 0) g.advance64 = advance * 64;
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(font, ch, SDL_Color{255, 255, 255, 255});
+    SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(font, ch, colour);
     ++rendered;
     if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -123,7 +127,8 @@ const GlyphCache::Glyph* GlyphCache::Get(int pixelSize, bool bold, char32_t ch) 
         int w = x1 - x0 + 1, h = y1 - y0 + 1;
         int page = 0, px = 0, py = 0;
         if (Place(w + 2 * PAD, h + 2 * PAD, page, px, py)) {
-            std::vector<Uint32> pixels(static_cast<std::size_t>((w + 2 * PAD) * (h + 2 * PAD)), 0x00FFFFFFu);
+            // The border keeps the glyph's colour, so filtering does not darken the edges.
+            std::vector<Uint32> pixels(static_cast<std::size_t>((w + 2 * PAD) * (h + 2 * PAD)), rgb);
             for (int y = 0; y < h; ++y) {
                 auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (y + y0) * s->pitch);
                 for (int x = 0; x < w; ++x) pixels[static_cast<std::size_t>((y + PAD) * (w + 2 * PAD) + x + PAD)] = row[x + x0];

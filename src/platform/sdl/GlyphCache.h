@@ -28,8 +28,10 @@ private:
     std::vector<Shelf> shelves;
 };
 
-// Glyphs rasterised once per font, size and style into white atlas pages, drawn as coloured
-// quads. When every page is full the page used longest ago is emptied and refilled.
+// Glyphs rasterised once per font, size, style and colour into atlas pages, drawn as quads. The
+// colour is in the pixels because the software renderer blends an unmodulated copy many times
+// faster than one it must tint. When every page is full the page used longest ago is emptied
+// and refilled.
 class GlyphCache {
 public:
     struct Glyph {
@@ -38,15 +40,16 @@ public:
         int left = 0, top = 0;           // bitmap offset from the pen and the line's top
         int advance64 = 0;               // pen movement in 1/64 pixels, as the shaper moves it
         std::uint32_t generation = 0;    // the page's generation when placed
+        std::uint32_t rgb = 0xFFFFFF;    // the colour in its pixels
     };
     GlyphCache(SDL_Renderer* renderer, FontLibrary& fonts, int pageSize = 1024, int maxPages = 4);
     ~GlyphCache();
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;
 
-    // The glyph of a character at a pixel size, rendered on first use; nullptr when the font
-    // cannot render it. The pointer is valid until the next Get.
-    const Glyph* Get(int pixelSize, bool bold, char32_t ch);
+    // The glyph of a character at a pixel size in a colour (0xRRGGBB), rendered on first use;
+    // nullptr when the font cannot render it. The pointer is valid until the next Get.
+    const Glyph* Get(int pixelSize, bool bold, char32_t ch, std::uint32_t rgb = 0xFFFFFF);
     // Kerning between two characters at a pixel size in 1/64 pixels (0 when the font has none).
     int Kerning(int pixelSize, bool bold, char32_t previous, char32_t ch);
     // True while a glyph taken earlier still shows what it was placed for.
@@ -72,8 +75,9 @@ private:
         std::uint32_t generation = 1;
         std::uint64_t lastUsed = 0;
     };
-    static std::uint64_t Key(int pixelSize, bool bold, char32_t ch) {
-        return (static_cast<std::uint64_t>(pixelSize) << 33) | (static_cast<std::uint64_t>(bold) << 32) | ch;
+    static std::uint64_t Key(int pixelSize, bool bold, char32_t ch, std::uint32_t rgb) {
+        return (static_cast<std::uint64_t>(rgb & 0xFFFFFF) << 32) | (static_cast<std::uint64_t>(pixelSize & 1023) << 22) |
+               (static_cast<std::uint64_t>(bold) << 21) | (ch & 0x1FFFFF);
     }
     bool Place(int w, int h, int& page, int& x, int& y);
     void Evict(int page);

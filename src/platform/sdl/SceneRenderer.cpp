@@ -545,7 +545,7 @@ TextTexture SceneRenderer::MakeText(const std::vector<TextLine>& lines, int font
 }
 
 SceneRenderer::TextLayout SceneRenderer::LayOut(const std::vector<TextLine>& lines, int fontSize, float lineSpacing, bool bold,
-                                                float renderScale, float alignX, int maxLines) {
+                                                float renderScale, float alignX, int maxLines, Color base) {
     TextLayout out;
     out.renderScale = renderScale;
     int pxSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * renderScale)));
@@ -566,6 +566,8 @@ SceneRenderer::TextLayout SceneRenderer::LayOut(const std::vector<TextLine>& lin
         int lineW = 0;
         for (auto& run : lines[li].runs) {
             bool runBold = bold || run.bold;
+            SDL_Color c = ToSdl(run.hasColor ? run.color : base);
+            std::uint32_t rgb = (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
             std::size_t first = out.glyphs.size();
             int pen = 0, minX = 0, maxX = 0;
             char32_t previous = 0;
@@ -573,7 +575,7 @@ SceneRenderer::TextLayout SceneRenderer::LayOut(const std::vector<TextLine>& lin
                 char32_t ch = DecodeUtf8At(run.text, i);
                 if (previous) pen += glyphs.Kerning(pxSize, runBold, previous, ch);
                 previous = ch;
-                const GlyphCache::Glyph* g = glyphs.Get(pxSize, runBold, ch);
+                const GlyphCache::Glyph* g = glyphs.Get(pxSize, runBold, ch, rgb);
                 if (!g) continue;
                 int x = pen >> 6;
                 if (g->page >= 0) {
@@ -607,14 +609,17 @@ SceneRenderer::TextLayout SceneRenderer::LayOut(const std::vector<TextLine>& lin
 }
 
 void SceneRenderer::DrawGlyphs(TextLayout& layout, float x, float y, float k, Color base) {
-    for (auto& v : pageVertices) v.clear();
-    Uint8 baseAlpha = Byte(base.a);
-    SDL_Color baseRgb = ToSdl(base);
-    const float inv = 1.f / static_cast<float>(GLYPH_PAGE);
+    SDL_Color baseColor = ToSdl(base);
     for (auto& lg : layout.glyphs) {
-        if (!glyphs.Valid(lg.glyph)) {
-            // Its page was emptied for other glyphs: placed again.
-            const GlyphCache::Glyph* g = glyphs.Get(layout.pixelSize, lg.bold, lg.ch);
+        SDL_Color c = baseColor;
+        if (lg.hasColor) {
+            c = ToSdl(lg.color);
+            c.a = Byte(lg.color.a * base.a);
+        }
+        std::uint32_t rgb = (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+        if (lg.glyph.rgb != rgb || !glyphs.Valid(lg.glyph)) {
+            // Another colour, or its page was emptied for other glyphs.
+            const GlyphCache::Glyph* g = glyphs.Get(layout.pixelSize, lg.bold, lg.ch, rgb);
             if (!g) continue;
             lg.glyph = *g;
         } else if (lg.glyph.page >= 0) {
@@ -622,36 +627,15 @@ void SceneRenderer::DrawGlyphs(TextLayout& layout, float x, float y, float k, Co
         }
         const auto& g = lg.glyph;
         if (g.page < 0) continue;
-        if (pageVertices.size() <= static_cast<std::size_t>(g.page)) pageVertices.resize(static_cast<std::size_t>(g.page) + 1);
-        SDL_Color c = baseRgb;
-        c.a = baseAlpha;
-        if (lg.hasColor) {
-            c = ToSdl(lg.color);
-            c.a = Byte(lg.color.a * base.a);
-        }
-        float x0 = x + (lg.x + static_cast<float>(g.left)) * k, y0 = y + (lg.y + static_cast<float>(g.top)) * k;
-        float x1 = x0 + static_cast<float>(g.w) * k, y1 = y0 + static_cast<float>(g.h) * k;
-        float u0 = static_cast<float>(g.x) * inv, v0 = static_cast<float>(g.y) * inv;
-        float u1 = static_cast<float>(g.x + g.w) * inv, v1 = static_cast<float>(g.y + g.h) * inv;
-        auto& out = pageVertices[static_cast<std::size_t>(g.page)];
-        out.push_back({x0, y0, c.r, c.g, c.b, c.a, u0, v0});
-        out.push_back({x1, y0, c.r, c.g, c.b, c.a, u1, v0});
-        out.push_back({x1, y1, c.r, c.g, c.b, c.a, u1, v1});
-        out.push_back({x0, y1, c.r, c.g, c.b, c.a, u0, v1});
+        // One copy per glyph: the software renderer blits a copy straight, where it would
+        // rasterise a quad of triangles.
+        SDL_Texture* page = glyphs.Page(g.page);
+        SDL_SetTextureAlphaMod(page, c.a);
+        SDL_Rect src{g.x, g.y, g.w, g.h};
+        SDL_FRect dst{x + (lg.x + static_cast<float>(g.left)) * k, y + (lg.y + static_cast<float>(g.top)) * k,
+                      static_cast<float>(g.w) * k, static_cast<float>(g.h) * k};
+        SDL_RenderCopyF(renderer, page, &src, &dst);
         ++stats.glyphs;
-    }
-    for (std::size_t p = 0; p < pageVertices.size(); ++p) {
-        auto& v = pageVertices[p];
-        if (v.empty()) continue;
-        std::size_t quads = v.size() / 4;
-        while (quadIndices.size() < quads * 6) {
-            int q = static_cast<int>(quadIndices.size() / 6) * 4;
-            for (int i : {0, 1, 2, 0, 2, 3}) quadIndices.push_back(q + i);
-        }
-        const int stride = static_cast<int>(sizeof(Vertex));
-        SDL_RenderGeometryRaw(renderer, glyphs.Page(static_cast<int>(p)), &v[0].x, stride,
-                              reinterpret_cast<const SDL_Color*>(&v[0].r), stride, &v[0].u, stride, static_cast<int>(v.size()),
-                              quadIndices.data(), static_cast<int>(quads * 6), sizeof(int));
     }
 }
 
@@ -703,7 +687,7 @@ void SceneRenderer::DrawText(const Text& txt, const Rect& world, Color color, co
             float lineUnits = TextMetrics::Get().LineHeight(eff) * txt.lineSpacing;
             int maxLines = truncate && lineUnits > 0 ? static_cast<int>(std::floor((size.y + 0.5f) / lineUnits))
                                                      : static_cast<int>(lines.size());
-            it = layouts.emplace(key, LayOut(lines, eff, txt.lineSpacing, txt.bold, renderScale, alignX, maxLines)).first;
+            it = layouts.emplace(key, LayOut(lines, eff, txt.lineSpacing, txt.bold, renderScale, alignX, maxLines, color)).first;
         }
         TextLayout& layout = it->second;
         layout.lastUsed = frame;

@@ -87,7 +87,7 @@ private:
         std::uint64_t lastUsed = 0;
     };
     TextLayout LayOut(const std::vector<TextLine>& lines, int fontSize, float lineSpacing, bool bold, float renderScale,
-                      float alignX, int maxLines);
+                      float alignX, int maxLines, Color base);
     void DrawGlyphs(TextLayout& layout, float x, float y, float k, Color base);
     void DrawToast(const std::string& text, float alpha);
     SDL_Texture* SpriteTexture(const SpritePtr& sprite);
@@ -109,13 +109,6 @@ private:
     TextCache texts;
     GlyphCache glyphs;
     std::unordered_map<std::string, TextLayout> layouts;
-    struct Vertex {
-        float x, y;
-        std::uint8_t r, g, b, a;
-        float u, v;
-    };
-    std::vector<std::vector<Vertex>> pageVertices;  // per glyph page, four corners per glyph
-    std::vector<int> quadIndices;
     struct SpriteEntry {
         SDL_Texture* texture;
         std::weak_ptr<const Sprite> owner;

@@ -222,21 +222,26 @@ TEST_F(Drawing, TextsThatChangeMakeNoTexturesAndGlyphsRenderOncePerSize) {
     }
     EXPECT_EQ(drawer->Texts().Renders(), textures);
     EXPECT_EQ(drawer->Glyphs().Rendered(), 10u);
-    // Another size and bold are glyphs of their own; a colour or alpha change is not.
-    counter->color = Color(0.2f, 0.4f, 0.9f, 0.5f);
+    // Alpha is applied when drawing; another colour, size or bold are glyphs of their own, made
+    // once.
+    counter->SetText("12");
+    counter->color.a = 0.5f;
     Frame();
     EXPECT_EQ(drawer->Glyphs().Rendered(), 10u);
-    counter->SetText("12");
+    counter->color = Color(0.2f, 0.4f, 0.9f, 0.5f);
+    Frame();
+    Frame();
+    EXPECT_EQ(drawer->Glyphs().Rendered(), 12u);
     counter->fontSize = 40;
     Frame();
     counter->bold = true;
     Frame();
-    EXPECT_EQ(drawer->Glyphs().Rendered(), 14u);
+    EXPECT_EQ(drawer->Glyphs().Rendered(), 16u);
     // A scale animation reuses quarter steps of the pixel size.
     counter->GetNode()->localScale = {1.1f, 1.1f, 1};
     Frame();
     std::uint64_t scaled = drawer->Glyphs().Rendered();
-    EXPECT_EQ(scaled, 16u);
+    EXPECT_EQ(scaled, 18u);
     counter->GetNode()->localScale = {1.2f, 1.2f, 1};
     Frame();
     EXPECT_EQ(drawer->Glyphs().Rendered(), scaled);
