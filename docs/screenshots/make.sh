@@ -23,3 +23,56 @@ quit
 SCRIPT
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software build/gridverse --dev-scene --data-dir "$data" --script "$script"
 rm -rf "$data" "$script"
+
+# The daily word, the no-network popup and the statistics, light and dark, on a fixed server day
+# (1 January 2027 in Korea) with a save of seven passed level tests for the statistics.
+build/tools/contentserver/contentserver --root content/daily --port 8788 \
+  --fixed-date "Thu, 31 Dec 2026 15:30:00 GMT" >/dev/null & fixed_server=$!
+trap 'kill $server $fixed_server 2>/dev/null || true' EXIT
+for _ in $(seq 50); do curl -s -o /dev/null http://127.0.0.1:8788/ && break; sleep 0.1; done
+levels=""
+for rights in 2121012121 1221022112 2211112201 1122121221 2112212112 2221121211 1211212221; do
+  counts='{"rightAnswerCount":0,"answerCount":0}'
+  for ((i = 0; i < 10; i++)); do counts+=",{\"rightAnswerCount\":${rights:i:1},\"answerCount\":2}"; done
+  levels+="${levels:+,}{\"completed\":true,\"rightAnswerCountDatas\":[$counts]}"
+done
+save_json="{\"completeDatas\":[],\"levelDatas\":[$levels],\"coin\":480,\"playedCommonSenseTest\":true,\"loginType\":1}"
+for mode in light dark; do
+  data=$(mktemp -d)
+  echo "$save_json" | build/tools/savetool/savetool encode - "$data/save.dat"
+  if [ $mode = dark ]; then printf '{"use_dark_mode":{"t":"i","v":1}}' > "$data/playerprefs.json"; fi
+  cat > "$script" <<SCRIPT
+expect screen Title
+expect popup DailyCommonSense
+wait 0.8
+shot $out/daily-hidden-$mode.png
+tap Main/Popups/DailyCommonSense/Window/WordCard/questionMarkObject
+wait 1.5
+shot $out/daily-revealed-$mode.png
+tap Main/Popups/DailyCommonSense/Window/closeButton
+expect nopopup
+wait 0.3
+tap Main/Screens/Title Screen/statisticsButton
+expect screen Statistics
+wait 0.4
+tap Main/Screens/Statistics/howto/Card/closeButton
+wait 1.2
+shot $out/statistics-$mode.png
+quit
+SCRIPT
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+    build/gridverse --data-dir "$data" --content-url http://127.0.0.1:8788 --script "$script"
+  cat > "$script" <<SCRIPT
+expect screen Title
+wait 0.5
+tap Main/Screens/Title Screen/dailyCommonsenseButton
+expect popup InternetConnectionWarning
+wait 0.8
+shot $out/no-network-$mode.png
+quit
+SCRIPT
+  GV_NO_INTERNET=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+    build/gridverse --data-dir "$data" --content-url http://127.0.0.1:8788 --script "$script"
+  rm -rf "$data"
+done
+rm -f "$script"

@@ -1,4 +1,6 @@
 // The daily word popup and the no-network popup.
+#include <memory>
+
 #include "engine/Resources.h"
 #include "engine/Widgets.h"
 #include "foundation/ImageSwap.h"
@@ -20,10 +22,21 @@ namespace {
 constexpr Vector2 WINDOW{528, 820};
 constexpr float CONTENT_WIDTH = WINDOW.x - 2 * Kit::Spacing::XL;
 
+// A picture in white with its own alpha, so that a role's colour can tint it in either mode.
+SpritePtr WhiteCopy(const SpritePtr& picture) {
+    if (!picture) return nullptr;
+    auto white = std::make_shared<Sprite>(*picture);
+    white->name = picture->name + "_white";
+    white->id = Sprite::NextId();
+    for (std::size_t i = 0; i + 3 < white->rgba.size(); i += 4) white->rgba[i] = white->rgba[i + 1] = white->rgba[i + 2] = 255;
+    return white;
+}
+
 // An arrow button that fades with its image, not with a tint on top.
 Button* ArrowButton(Node* parent, const std::string& name, const char* sprite, Vector2 pos) {
     Button* b = Kit::IconButton(parent, name, sprite, Kit::ControlSize::ICON_BUTTON, pos, Kit::ButtonStyle::Ghost, {0.5f, 1});
     Image* icon = b->GetNode()->Find("Icon")->GetComponent<Image>();
+    icon->sprite = WhiteCopy(icon->sprite);
     Kit::SetRole(icon->GetNode(), Kit::Role::Primary);
     b->targetGraphic = icon;
     b->transition = Selectable::Transition::None;
@@ -134,7 +147,7 @@ void BuildDailyCommonsensePopup(MainScene& scene) {
 }
 
 void BuildInternetConnectionWarningPopup(MainScene& scene) {
-    Kit::PopupParts parts = Kit::PopupRoot(scene.popupHolder, "InternetConnectionWarning", {480, 380}, "인터넷 연결 확인");
+    Kit::PopupParts parts = Kit::PopupRoot(scene.popupHolder, "InternetConnectionWarning", {480, 330}, "인터넷 연결 확인");
     auto* popup = parts.root->AddComponent<Popup>();
     popup->popupID = PopupID::InternetConnectionWarning;
     popup->window = parts.window;
@@ -142,7 +155,7 @@ void BuildInternetConnectionWarningPopup(MainScene& scene) {
     body.size = Kit::TypeScale::BODY;
     body.role = Kit::Role::InkMuted;
     Kit::LabelAt(parts.window, "Message", "인터넷에 연결되어 있지 않습니다.\n연결을 확인한 뒤 다시 시도해 주세요.", {0.5f, 0.5f},
-                 {0, 10}, {400, 120}, body);
+                 {0, 18}, {400, 100}, body);
     Button* ok = Kit::TextButton(parts.window, "okButton", "확인", {200, 64}, {0, 56}, Kit::ButtonStyle::Primary, {0.5f, 0});
     ok->onClick.Add(popup, &Popup::Escape);
     Kit::CheckSetInScene("InternetConnectionWarning", {GV_SCENE_FIELD(popup, window)});

@@ -195,7 +195,7 @@ StatisticsBadgeButtonController* BuildBadgeRow(Node* parent, StatisticsControlle
 Node* BuildHowTo(Node* parent, StatisticsScreen* screen) {
     Node* howto = Kit::Stretch(parent, "howto");
     Fill(howto, Kit::Role::Scrim)->raycastTarget = true;
-    Kit::Panel(howto, "Card", {500, 640});
+    Kit::Panel(howto, "Card", {500, 480});
     Node* card = howto->Find("Card");
     Kit::LabelStyle heading;
     heading.size = Kit::TypeScale::HEADING;
@@ -212,7 +212,7 @@ Node* BuildHowTo(Node* parent, StatisticsScreen* screen) {
                               "아래의 배지를 누르면 다섯 레벨씩, '전체'를 누르면 지금까지 통과한 모든 레벨을 모아 "
                               "봅니다.\n\n"
                               "배지에서 아직 통과하지 않은 레벨은 분야마다 두 문제를 모두 틀린 것으로 셉니다.",
-                              {0.5f, 1}, {0, -290}, {436, 400}, body);
+                              {0.5f, 1}, {0, -240}, {436, 300}, body);
     text->lineSpacing = 1.15f;
     Button* close = Kit::TextButton(card, "closeButton", "확인", {200, 64}, {0, 56}, Kit::ButtonStyle::Primary, {0.5f, 0});
     close->onClick.Add(screen, &StatisticsScreen::HideHowTo);
@@ -235,9 +235,10 @@ void BuildStatisticsScreen(MainScene& scene) {
         Kit::LabelAt(root, "titleText", "통계", {0.5f, 1}, {0, -Kit::ControlSize::TOP_BAR_HEIGHT - 44}, {300, 56}, title);
     screen->titleText = titleText->GetNode()->Parent();
     screen->titleText->SetActive(false);
-    Button* help = Kit::IconButton(root, "howToButton", ArtNames::QUESTION, Kit::ControlSize::ICON_BUTTON,
-                                   {-Kit::Spacing::MARGIN - 32, -Kit::ControlSize::TOP_BAR_HEIGHT - 44},
-                                   Kit::ButtonStyle::Secondary, {1, 1});
+    Button* help =
+        Kit::IconButton(root, "howToButton", ArtNames::QUESTION, Kit::ControlSize::ICON_BUTTON,
+                        {-Kit::Spacing::MARGIN - 32, -Kit::ControlSize::TOP_BAR_HEIGHT - 44}, Kit::ButtonStyle::Ghost, {1, 1});
+    Kit::SetRole(help->GetNode()->Find("Icon"), Kit::Role::Primary);
     help->onClick.Add(screen, &StatisticsScreen::OnHowToButtonClick);
 
     StatisticsController* tree = BuildTree(root);
