@@ -107,7 +107,9 @@ Task DailyCommonsensePopup::LoadCommonSenseAsync() {
     std::string folder = URL_PATH();
     for (int i = DAY_COUNT - 1; i >= 0; --i) {
         std::string day = DailyFile::FormatDay(TodayKoreaDateTime - std::chrono::days{i});
-        auto request = WebRequest::Get(folder + "/" + day + ".txt");
+        std::string url = folder;
+        url.append("/").append(day).append(".txt");
+        auto request = WebRequest::Get(std::move(url));
         request->timeoutSeconds = RequestTimeoutSeconds();
         co_await request->SendWebRequest();
         if (!*stillHere) co_return;
@@ -116,7 +118,9 @@ Task DailyCommonsensePopup::LoadCommonSenseAsync() {
         entry.date = day;
         std::string reason;
         if (!DailyFile::Parse(request->Text(), entry.word, entry.meaning, &reason)) {
-            Log::Warning("Daily word " + day + ": " + reason + "; the day is left out");
+            std::string line = "Daily word ";
+            line.append(day).append(": ").append(reason).append("; the day is left out");
+            Log::Warning(line);
             continue;
         }
         loaded.push_back(std::move(entry));

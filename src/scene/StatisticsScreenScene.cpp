@@ -42,7 +42,8 @@ SpritePtr GrayscaleOf(const SpritePtr& picture) {
     grey->name = picture->name + "_gray";
     grey->id = Sprite::NextId();
     for (std::size_t i = 0; i + 3 < grey->rgba.size(); i += 4) {
-        float l = 0.299f * grey->rgba[i] + 0.587f * grey->rgba[i + 1] + 0.114f * grey->rgba[i + 2];
+        auto channel = [&](std::size_t k) { return static_cast<float>(grey->rgba[i + k]); };
+        float l = 0.299f * channel(0) + 0.587f * channel(1) + 0.114f * channel(2);
         auto v = static_cast<std::uint8_t>(std::min(255.f, 70.f + l * 0.6f));
         grey->rgba[i] = grey->rgba[i + 1] = grey->rgba[i + 2] = v;
     }
