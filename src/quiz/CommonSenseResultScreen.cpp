@@ -69,11 +69,15 @@ void CommonSenseResultScreen::KillBadgeTweens() {
 
 void CommonSenseResultScreen::Enter(const ArgList& args) {
     FadeAndScaleTweenScreen::Enter(args);
-    if (args.size() < 4) throw std::invalid_argument("CommonSenseResultScreen needs [mode, completedBefore, answers, counts]");
-    gameMode = std::any_cast<GameMode>(args[0]);
-    bool completedBefore = std::any_cast<bool>(args[1]);
-    answerItemDatas = std::any_cast<std::vector<AnswerItemData>>(args[2]);
-    rightAnswerCountDatas = std::any_cast<std::vector<Save::RightAnswerCountData>>(args[3]);
+    // Arguments the quiz did not pass (a caller fault, told by Arg) read as an empty ability test.
+    const auto* mode = Arg<GameMode>(args, 0);
+    const auto* before = Arg<bool>(args, 1);
+    const auto* answers = Arg<std::vector<AnswerItemData>>(args, 2);
+    const auto* counts = Arg<std::vector<Save::RightAnswerCountData>>(args, 3);
+    gameMode = mode ? *mode : GameMode::AbilityTest;
+    bool completedBefore = before && *before;
+    answerItemDatas = answers ? *answers : std::vector<AnswerItemData>{};
+    rightAnswerCountDatas = counts ? *counts : std::vector<Save::RightAnswerCountData>{};
 
     // The delayed steps of an earlier visit do not reach this one.
     StopAllTasks();

@@ -11,9 +11,11 @@ namespace Quillhaven::Crossword::UI {
 
 void WordDataPopup::Enter(const ArgList& args) {
     Popup::Enter(args);
-    if (args.size() < 2) return;
-    answerItemDatas = std::any_cast<std::vector<AnswerItemData>>(args[1]);
-    int page = std::any_cast<int>(args[0]);
+    const auto* pages = Arg<std::vector<AnswerItemData>>(args, 1);
+    const int* first = Arg<int>(args, 0);
+    if (!pages || !first) return;
+    answerItemDatas = *pages;
+    int page = *first;
     if (answerItemDatas.empty()) return;
     // Only a caller fault could pass a page past the list; show its nearest end.
     if (page < 0) page = 0;

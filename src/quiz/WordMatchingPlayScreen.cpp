@@ -132,9 +132,9 @@ std::vector<WordDataForGamePtr> WordMatchingPlayScreen::CreateBadgePlayAnswers()
 
 void WordMatchingPlayScreen::Enter(const ArgList& args) {
     FadeAndScaleTweenScreen::Enter(args);
-    if (args.empty() || args[0].type() != typeid(GameMode))
-        throw std::invalid_argument("WordMatchingPlayScreen needs a GameMode first in its arguments");
-    gameMode = std::any_cast<GameMode>(args[0]);
+    // The game always passes the mode; a caller that did not is told, and gets the ability test.
+    const GameMode* mode = Arg<GameMode>(args, 0);
+    gameMode = mode ? *mode : GameMode::AbilityTest;
 
     std::string text;
     const char* key = nullptr;
