@@ -1,18 +1,13 @@
 // The title screen: the logo, the player's badge, the start button and the three tiles (ability
 // test, daily word, statistics), with room at the bottom for the banner.
 #include "framework/ScaleTweenAnimation.h"
+#include "quiz/DailyCommonsenseLoader.h"
 #include "scene/Art.h"
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
 #include "scene/ShellArt.h"
 #include "scene/ShellScene.h"
 #include "shell/TitleScreen.h"
-#if __has_include("quiz/DailyCommonsenseLoader.h")
-#include "quiz/DailyCommonsenseLoader.h"
-#define GV_HAS_DAILY_LOADER 1
-#else
-#define GV_HAS_DAILY_LOADER 0
-#endif
 
 using namespace Engine;
 using namespace Quillhaven;
@@ -81,9 +76,7 @@ void BuildTitleScreen(MainScene& scene) {
     stats->onClick.Add(screen, &TitleScreen::OnStatisticsButtonClick);
     PopsIn(stats->GetNode());
 
-#if GV_HAS_DAILY_LOADER
     screen->dailyCommonsenseLoader = root->AddComponent<Crossword::UI::DailyCommonsenseLoader>();
-#endif
 
     scene.AddScreen(screen);
     Kit::CheckSetInScene("Title Screen", {GV_SCENE_FIELD(screen, badgeImage), GV_SCENE_FIELD(screen, badgeLevelText),

@@ -12,16 +12,11 @@
 #include "framework/PopupMgr.h"
 #include "framework/ScreenMgr.h"
 #include "persistence/SaveMgr.h"
+#include "quiz/DailyCommonsenseLoader.h"
+#include "quiz/DailyCommonsensePopup.h"
 #include "quiz/GameMode.h"
 #include "services/GoogleMobileAdsMgr.h"
 #include "services/SoundMgr.h"
-#if __has_include("quiz/DailyCommonsensePopup.h") && __has_include("quiz/DailyCommonsenseLoader.h")
-#include "quiz/DailyCommonsenseLoader.h"
-#include "quiz/DailyCommonsensePopup.h"
-#define GV_HAS_DAILY 1
-#else
-#define GV_HAS_DAILY 0
-#endif
 
 namespace Quillhaven::Crossword::UI {
 
@@ -53,14 +48,12 @@ void TitleScreen::Enter(const GameScreens::ArgList& args) {
 
 void TitleScreen::OnEnterContent() {
     if (!showedDailyCommonsense) {
-#if GV_HAS_DAILY
         if (DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD) {
             std::weak_ptr<bool> self = AliveToken();
             TaskRunner::RunAfterDelay(SHOW_DAILY_DELAY, [this, self] {
                 if (!self.expired()) ShowDailyCommonsense();
             });
         }
-#endif
         showedDailyCommonsense = true;
     }
     int level = SaveMgr::Instance().GetUnlockLevel();
@@ -69,9 +62,7 @@ void TitleScreen::OnEnterContent() {
 }
 
 void TitleScreen::ShowDailyCommonsense() {
-#if GV_HAS_DAILY
     if (dailyCommonsenseLoader) dailyCommonsenseLoader->Show();
-#endif
 }
 
 void TitleScreen::Escape() {

@@ -9,13 +9,8 @@
 #include "framework/ScreenMgr.h"
 #include "persistence/GPGSMgr.h"
 #include "persistence/SaveMgr.h"
-#include "shell/topbar/TopUIController.h"
-#if __has_include("quiz/DailyCommonsensePopup.h")
 #include "quiz/DailyCommonsensePopup.h"
-#define GV_HAS_DAILY_POPUP 1
-#else
-#define GV_HAS_DAILY_POPUP 0
-#endif
+#include "shell/topbar/TopUIController.h"
 
 namespace Quillhaven::Crossword::UI {
 
@@ -141,13 +136,11 @@ void LoadingScreen::OpenSaveGame() {
 }
 
 Task LoadingScreen::LoadServerContents() {
-#if GV_HAS_DAILY_POPUP
     auto* popup = dynamic_cast<DailyCommonsensePopup*>(PopupMgr::Instance()->GetPopupById(PopupID::DailyCommonSense));
     if (popup)
         co_await popup->LoadCommonSenseAsync();
     else
         Log::Warning("No daily common-sense popup in the scene: the day's quiz is not loaded");
-#endif
     CrosswordMapManager::Instance()->SetUpDatabase();
     co_return;
 }

@@ -68,7 +68,7 @@ void TopUIController::OnDestroy() {
 
 void TopUIController::OnEnable() {
     SaveMgr::Instance().CoinAddAction.Add(this, &TopUIController::OnCoinAdded);
-    UpdateCoinText(SaveMgr::Instance().GetCoin());
+    UpdateCoinText(ShownBalance());
 }
 
 void TopUIController::OnDisable() { SaveMgr::Instance().CoinAddAction.Remove(this, &TopUIController::OnCoinAdded); }
@@ -80,7 +80,7 @@ void TopUIController::UpdateCoinText(std::int32_t coin) {
 
 void TopUIController::SetActiveCoinButton(bool active) {
     if (coinObject) coinObject->SetActive(active);
-    if (active) UpdateCoinText(SaveMgr::Instance().GetCoin());
+    if (active) UpdateCoinText(ShownBalance());
 }
 
 void TopUIController::SetActiveBackButton(bool active) {
@@ -89,6 +89,11 @@ void TopUIController::SetActiveBackButton(bool active) {
 
 void TopUIController::SetActiveOptionButton(bool active) {
     if (optionButton) optionButton->SetActive(active);
+}
+
+std::int32_t TopUIController::ShownBalance() const {
+    std::int32_t coin = SaveMgr::Instance().GetCoin() - flyingCoin;
+    return coin < 0 ? 0 : coin;
 }
 
 bool TopUIController::BackButtonShown() const { return backButton && backButton->ActiveSelf(); }
@@ -111,7 +116,7 @@ void TopUIController::OnOptionButtonClick() {
 void TopUIController::OnCoinAdded(std::int32_t amount) {
     // Earnings are shown by the flight, coin by coin.
     if (amount >= 0) return;
-    UpdateCoinText(SaveMgr::Instance().GetCoin());
+    UpdateCoinText(ShownBalance());
     PlayCoinAddAnimation(amount);
 }
 
@@ -149,13 +154,15 @@ void TopUIController::PlayCoinFlyAnimation(Vector3 startPos, std::int32_t coin, 
         SaveMgr::Instance().AddCoin(coin);
         SaveMgr::Instance().Save();
     }
-    if (!coinFlyAnimation) return;
+    if (!coinFlyAnimation || coin <= 0) return;
+    flyingCoin += coin;
     coinFlyAnimation->PlayAnimation(
         startPos, coinRT, [this](std::int32_t amount) { OnCoinEndFly(amount); },
         CoinFlyAnimation::DivisionCoinAmounts(coin, division));
 }
 
 void TopUIController::OnCoinEndFly(std::int32_t coinAmount) {
+    flyingCoin = flyingCoin > coinAmount ? flyingCoin - coinAmount : 0;
     UpdateCoinText(coinAmount + coinTextCoin);
     PlayCoinAddAnimation(coinAmount);
 }

@@ -33,6 +33,9 @@ public:
     Engine::Sequence coinAmountTween;
     std::int32_t prevAddAmount = 0;
     std::int32_t coinTextCoin = 0;
+    // Coins booked in the balance whose icons are still flying; the counter shows the balance
+    // less these, so a spend during a flight does not count the flying coins twice.
+    std::int32_t flyingCoin = 0;
 
     // The main scene's top bar (the root object's), for the screens below the root object.
     static TopUIController* Instance();
@@ -47,6 +50,8 @@ public:
     void SetActiveBackButton(bool active);
     void SetActiveOptionButton(bool active);
     bool BackButtonShown() const;
+    // The balance as the counter should show it now.
+    std::int32_t ShownBalance() const;
 
     void OnBackButtonClick();
     void OnCoinButtonClick();
