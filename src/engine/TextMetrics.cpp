@@ -57,30 +57,6 @@ std::string ToValidUtf8(std::string_view s) {
     return out;
 }
 
-std::string CleanPlainText(std::string_view s, bool* changed) {
-    std::string out;
-    out.reserve(s.size());
-    bool mended = false;
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t from = i;
-        char32_t c = DecodeUtf8At(s, i);
-        if (c == 0xFFFD && i - from == 1) {
-            out += "\xEF\xBF\xBD";
-            mended = true;
-        } else if (c == '\r') {
-            out += '\n';
-            if (i < s.size() && s[i] == '\n') ++i;
-            mended = true;
-        } else if ((c < 0x20 && c != '\n' && c != '\t') || (c >= 0x7F && c < 0xA0)) {
-            mended = true;
-        } else {
-            out.append(s.substr(from, i - from));
-        }
-    }
-    if (changed) *changed = mended;
-    return out;
-}
-
 std::string EncodeUtf8(char32_t c) {
     std::string o;
     if (c < 0x80)

@@ -58,9 +58,5 @@ std::u16string Utf8ToUtf16(std::string_view s);
 std::string Utf16ToUtf8(std::u16string_view s);
 // The text as valid UTF-8: each malformed byte becomes U+FFFD.
 std::string ToValidUtf8(std::string_view s);
-// Outside text made fit to show as plain text: valid UTF-8 (U+FFFD for malformed bytes), line
-// breaks as '\n' (CR LF and a lone CR too), tabs kept, every other control character (NUL, C0,
-// DEL, C1) dropped. `changed` (when given) tells whether anything had to be mended.
-std::string CleanPlainText(std::string_view s, bool* changed = nullptr);
 
 }  // namespace Engine

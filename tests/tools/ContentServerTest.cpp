@@ -1,13 +1,18 @@
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <memory>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "ContentServer.h"
 #include "Text.h"
@@ -313,4 +318,69 @@ TEST(ContentServerProgram, PrintsItsPortServesAndStopsOnTerm) {
     pid = run({"--root", "/nonexistent/gv-content", "--port", "0"}, &fd);
     close(fd);
     EXPECT_EQ(exitCode(pid), 1);
+}
+
+namespace {
+// A raw connection that sends the start of a request and then stalls, as a dribbling client does.
+struct StalledClient {
+    int fd = -1;
+    explicit StalledClient(int port) {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        timeval guard{30, 0};  // only so a broken server cannot hang the test for ever
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) ::send(fd, "GET /crossword/2026", 19, MSG_NOSIGNAL);
+    }
+    ~StalledClient() { ::close(fd); }
+    // Reads until the server closes; what it sent.
+    std::string ReadToClose() const {
+        std::string out;
+        char buf[512];
+        ssize_t n;
+        while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) out.append(buf, static_cast<std::size_t>(n));
+        return n == 0 ? out : "(not closed)";
+    }
+};
+}  // namespace
+
+// Clients that stall or dribble their request hold a connection for a bounded time only, and no
+// more than the bound of connections at once: the next client is told at once that it is busy.
+TEST(ContentServer, StalledClientsAreCutAndBoundedInNumber) {
+    Site site;
+    ContentServerOptions o;
+    o.root = site.root;
+    o.maxConnections = 3;
+    o.requestSeconds = 1;
+    o.ioTimeoutMs = 60000;  // the deadline of the whole request is what cuts them
+    Running server(o);
+    {
+        std::vector<std::unique_ptr<StalledClient>> stalled;
+        for (int i = 0; i < 3; ++i) stalled.push_back(std::make_unique<StalledClient>(server.Port()));
+        // Once the three are being served (stalled), the next connection is turned away at once; a
+        // probe that came before one of them was taken stalls itself and is cut, so try again.
+        std::string busy;
+        for (int i = 0; i < 10 && busy.find(" 503 ") == std::string::npos; ++i) busy = StalledClient(server.Port()).ReadToClose();
+        EXPECT_EQ(busy.rfind("HTTP/1.1 503", 0), 0u) << busy;
+        for (auto& c : stalled) EXPECT_NE(c->ReadToClose(), "(not closed)");
+    }
+    auto res = server.Client().Get("/crossword/20261231.txt");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+}
+
+TEST(ContentServer, RawRequestsAreAnsweredWithoutASocket) {
+    Site site;
+    ContentServerOptions o;
+    o.root = site.root;
+    o.port = 0;
+    ContentServer server(o);
+    std::string error;
+    ASSERT_TRUE(server.Bind(error)) << error;
+    EXPECT_EQ(server.AnswerRaw("GET /crossword/20261231.txt HTTP/1.1\r\nHost: x\r\n\r\n").rfind("HTTP/1.1 200", 0), 0u);
+    EXPECT_EQ(server.AnswerRaw("GET /../secret.txt HTTP/1.1\r\n\r\n").rfind("HTTP/1.1 404", 0), 0u);
+    EXPECT_EQ(server.AnswerRaw("BREW / HTCPCP/1.0\r\n\r\n").rfind("HTTP/1.1 4", 0), 0u);
+    EXPECT_EQ(server.AnswerRaw("garbage").rfind("HTTP/1.1 400", 0), 0u);
 }

@@ -1,8 +1,16 @@
 #include "ContentServer.h"
 
 #include <httplib.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +19,129 @@
 namespace Quillhaven::Tools {
 
 namespace fs = std::filesystem;
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// A connection's socket with a deadline for the whole request besides the time-out of each read
+// and write: a client that dribbles its headers a byte at a time cannot hold a worker for long.
+class DeadlineStream : public httplib::Stream {
+public:
+    DeadlineStream(int fd, int ioTimeoutMs, Clock::time_point deadline)
+        : fd_(fd), ioTimeoutMs_(ioTimeoutMs), deadline_(deadline) {}
+    bool is_readable() const override { return Wait(POLLIN); }
+    bool is_writable() const override { return Wait(POLLOUT); }
+    ssize_t read(char* ptr, size_t size) override {
+        if (!Wait(POLLIN)) return -1;
+        return ::recv(fd_, ptr, size, 0);
+    }
+    ssize_t write(const char* ptr, size_t size) override {
+        if (!Wait(POLLOUT)) return -1;
+        return ::send(fd_, ptr, size, MSG_NOSIGNAL);
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(true, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { Address(false, ip, port); }
+    socket_t socket() const override { return fd_; }
+
+private:
+    bool Wait(short events) const {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+        if (left <= 0) return false;
+        int wait = static_cast<int>(std::min<long long>(ioTimeoutMs_, left));
+        pollfd p{fd_, events, 0};
+        int n;
+        do n = ::poll(&p, 1, wait);
+        while (n < 0 && errno == EINTR);
+        return n > 0;
+    }
+    void Address(bool remote, std::string& ip, int& port) const {
+        sockaddr_storage addr{};
+        socklen_t len = sizeof addr;
+        int r = remote ? ::getpeername(fd_, reinterpret_cast<sockaddr*>(&addr), &len)
+                       : ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        char host[NI_MAXHOST] = "", serv[NI_MAXSERV] = "";
+        if (r == 0 && ::getnameinfo(reinterpret_cast<sockaddr*>(&addr), len, host, sizeof host, serv, sizeof serv,
+                                    NI_NUMERICHOST | NI_NUMERICSERV) == 0) {
+            ip = host;
+            port = std::atoi(serv);
+        }
+    }
+    int fd_;
+    int ioTimeoutMs_;
+    Clock::time_point deadline_;
+};
+
+// Request bytes in, answer bytes out: a connection without a socket.
+class MemoryStream : public httplib::Stream {
+public:
+    explicit MemoryStream(const std::string& in) : in_(in) {}
+    bool is_readable() const override { return true; }
+    bool is_writable() const override { return true; }
+    ssize_t read(char* ptr, size_t size) override {
+        size_t n = std::min(size, in_.size() - pos_);
+        std::memcpy(ptr, in_.data() + pos_, n);
+        pos_ += n;
+        return static_cast<ssize_t>(n);
+    }
+    ssize_t write(const char* ptr, size_t size) override {
+        out.append(ptr, size);
+        return static_cast<ssize_t>(size);
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        ip = "127.0.0.1";
+        port = 0;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        ip = "127.0.0.1";
+        port = 0;
+    }
+    socket_t socket() const override { return INVALID_SOCKET; }
+    std::string out;
+
+private:
+    const std::string& in_;
+    size_t pos_ = 0;
+};
+}  // namespace
+
+// httplib's server with our connection handling: the deadline stream, one request per
+// connection, and a bound on the connections served at once.
+class GuardedServer : public httplib::Server {
+public:
+    explicit GuardedServer(const ContentServerOptions& o) : options_(o) {
+        // Enough workers for every connection allowed, plus a few that turn the rest away.
+        int workers = std::max(1, o.maxConnections) + 4;
+        new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<size_t>(workers)); };
+        set_payload_max_length(64 * 1024);  // GET only: no request needs a body
+    }
+    std::string AnswerRaw(const std::string& request) {
+        MemoryStream stream(request);
+        bool closed = false;
+        process_request(stream, true, closed, nullptr);
+        return stream.out;
+    }
+
+private:
+    bool process_and_close_socket(socket_t sock) override {
+        bool ok = true;
+        if (active_.fetch_add(1) >= options_.maxConnections) {
+            static const char kBusy[] =
+                "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 5\r\nConnection: close\r\nRetry-After: 1\r\n\r\nbusy\n";
+            DeadlineStream stream(sock, options_.ioTimeoutMs, Clock::now() + std::chrono::seconds(1));
+            stream.write(kBusy, sizeof kBusy - 1);
+        } else {
+            DeadlineStream stream(sock, options_.ioTimeoutMs, Clock::now() + std::chrono::seconds(options_.requestSeconds));
+            bool closed = false;
+            ok = process_request(stream, true, closed, nullptr);
+        }
+        active_.fetch_sub(1);
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+        return ok;
+    }
+    ContentServerOptions options_;
+    std::atomic<int> active_{0};
+};
 
 std::string HttpDate(std::time_t t) {
     // Names spelled out: strftime would follow the process locale.
@@ -58,7 +189,7 @@ std::string ContentTypeFor(const std::string& path) {
 }
 
 ContentServer::ContentServer(ContentServerOptions options)
-    : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {}
+    : options_(std::move(options)), server_(std::make_unique<GuardedServer>(options_)) {}
 
 ContentServer::~ContentServer() = default;
 
@@ -144,6 +275,10 @@ bool ContentServer::Run() {
     bool ok = stopRequested_ || server_->listen_after_bind();
     runEnded_ = true;
     return ok;
+}
+
+std::string ContentServer::AnswerRaw(const std::string& request) {
+    return static_cast<GuardedServer&>(*server_).AnswerRaw(request);
 }
 
 void ContentServer::Stop() {

@@ -20,6 +20,12 @@ struct ContentServerOptions {
     int slowMs = 0;         // wait this long before every answer
     bool garbage = false;   // every file's body is replaced by bytes that are no text
     std::string fixedDate;  // a Date header text to send instead of the clock's
+    // Slow or stalled clients must not take the server: every read and write has a time-out, a
+    // whole exchange must be over within requestSeconds, one request per connection, and at most
+    // maxConnections are served at once (more are refused with 503).
+    int ioTimeoutMs = 2000;
+    int requestSeconds = 10;
+    int maxConnections = 64;
 };
 
 // The HTTP Date form (RFC 1123, GMT) of a time.
@@ -41,6 +47,9 @@ public:
     bool Run();
     // Ends Run from any thread, also before Run listens (not from a signal handler: it may wait).
     void Stop();
+    // Answers raw request bytes as a connection would get them, without a socket (after Bind):
+    // the fuzz target and tests of the request parsing.
+    std::string AnswerRaw(const std::string& request);
 
 private:
     ContentServerOptions options_;
