@@ -400,6 +400,7 @@ TEST(ShellFlow, TheFirstAbilityTestIsFreeAndEveryLaterOneNeedsARewardedAd) {
 
     GameScreens::ScreenMgr::Instance()->ChangeState(ScreenID::Title, {});
     p.h.StepSeconds(0.6f);
+    for (int i = 0; i < 3 && p.Top() != PopupID::None; ++i) p.Back();  // what the quiz opened on its first visit
     EXPECT_TRUE(p.h.Require(TITLE + "wordMatchingGameButton/commonSenseTestADImage")->ActiveSelf());
     p.h.Tap(TITLE + "wordMatchingGameButton");
     p.h.StepSeconds(0.5f);
