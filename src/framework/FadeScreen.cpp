@@ -1,6 +1,7 @@
 #include "framework/FadeScreen.h"
 
 #include "engine/Node.h"
+#include "engine/Widgets.h"
 #include "framework/NextFrame.h"
 
 namespace Quillhaven::GameScreens {
@@ -19,6 +20,9 @@ void FadeScreen::Init(StateMachine::IAnyStateMachine* machine) {
 void FadeScreen::SetInput(bool on) {
     canvasGroup->interactable = on;
     canvasGroup->blocksRaycasts = on;
+    // Controls take their look when they are enabled or pressed; a change of the group alone
+    // would leave a screen entered again showing its buttons disabled.
+    for (auto* control : GetNode()->GetComponentsInChildren<Engine::Selectable>(true)) control->DoStateTransition();
 }
 
 void FadeScreen::Enter(const ArgList& args) {

@@ -313,3 +313,17 @@ TEST(Screens, SlideToAScreenActiveBeneathMovesThatScreenAndExitsTheCurrentOne) {
     EXPECT_FALSE(f.mgr->StateMachine()->ContainsStateInActiveStates("Title"));
     EXPECT_EQ(f.mgr->GetCurrentScreen(), f.stage);
 }
+
+// A screen entered a second time enables its buttons under a group that the last fade-out left
+// closed: once the fade-in ends they look usable again, not disabled.
+TEST(Screens, AScreenEnteredAgainShowsItsButtonsUsableAfterTheFade) {
+    Screens f;
+    auto* button = f.title->GetNode()->Find("Button")->GetComponent<Button>();
+    f.mgr->Enter(ScreenID::Title, {});
+    f.h.StepSeconds(0.5f);
+    f.mgr->ChangeState(ScreenID::StageSelect, {});
+    f.h.StepSeconds(0.5f);
+    f.mgr->ChangeState(ScreenID::Title, {});
+    f.h.StepSeconds(0.5f);
+    EXPECT_EQ(button->TintColor(), button->colors.normalColor);
+}
