@@ -76,3 +76,63 @@ SCRIPT
   rm -rf "$data"
 done
 rm -f "$script"
+
+# The game as it starts: the login popup, the loading screen, the title, the options and the shop,
+# light then dark. No content server (so the daily word does not open by itself); sign-in answers
+# after 1.5 s so the loading screen can be seen.
+data=$(mktemp -d)
+script=$(mktemp)
+cat > "$script" <<SCRIPT
+expect popup Login
+wait 0.8
+shot $out/login-light.png
+tap Main/Popups/Login Popup/Window/guestLoginButton
+expect screen Title
+wait 1
+shot $out/title-light.png
+tap Main/Top/Top Bar/optionButton
+wait 0.8
+shot $out/option-light.png
+tap Main/Popups/Option Popup/Window/googleLoginButton
+expect screen Loading
+wait 0.8
+shot $out/loading-light.png
+expect screen Title
+wait 0.6
+tap Main/Top/Top Bar/coinObject
+wait 0.8
+shot $out/shop-light.png
+tap Main/Popups/Shop Popup/Window/closeButton
+wait 0.6
+tap Main/Top/Top Bar/optionButton
+wait 0.6
+tap Main/Popups/Option Popup/Window/Dark Mode Row/Control/darkModeToggleController
+wait 0.8
+shot $out/option-dark.png
+tap Main/Popups/Option Popup/Window/closeButton
+wait 0.6
+shot $out/title-dark.png
+tap Main/Top/Top Bar/coinObject
+wait 0.8
+shot $out/shop-dark.png
+quit
+SCRIPT
+export GV_CLOUD_ANSWER_FRAMES=90
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+  build/gridverse --data-dir "$data" --content-url http://127.0.0.1:9 --script "$script"
+# A new player on the same phone (the dark setting stays with the phone).
+rm -f "$data/save.dat"
+cat > "$script" <<SCRIPT
+expect popup Login
+wait 0.8
+shot $out/login-dark.png
+tap Main/Popups/Login Popup/Window/googleLoginButton
+wait 0.8
+expect screen Loading
+shot $out/loading-dark.png
+quit
+SCRIPT
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+  build/gridverse --data-dir "$data" --content-url http://127.0.0.1:9 --script "$script"
+unset GV_CLOUD_ANSWER_FRAMES
+rm -rf "$data" "$script"

@@ -52,7 +52,7 @@ void BuildShopPopup(MainScene& scene) {
     own->coinAddText->GetNode()->SetActive(false);
 
     // The offer.
-    Node* offer = Kit::Anchored(parts.window, "rewardAdTransform", {0.5f, 0.5f}, {0, -30}, {416, 150});
+    Node* offer = Kit::Anchored(parts.window, "rewardAdTransform", {0.5f, 0.5f}, {0, 4}, {416, 150});
     Kit::Fill(offer, Role::SurfaceRaised, Kit::Radius::M);
     Node* badge = Kit::Anchored(offer, "Icon", {0, 0.5f}, {64, 0}, {88, 88});
     Kit::Fill(badge, Role::Primary, 44);
