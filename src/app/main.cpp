@@ -16,6 +16,7 @@
 
 #include "BuildSettings.h"
 #include "app/DevScene.h"
+#include "app/Inspector.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
@@ -70,6 +71,7 @@ AssetPaths FindAssets() {
 class StartTrace {
 public:
     StartTrace() : on(std::getenv("GV_STARTUP_TRACE") != nullptr), started(std::chrono::steady_clock::now()) {}
+    bool On() const { return on; }
     void Mark(const char* what) const {
         if (!on) return;
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -93,6 +95,9 @@ public:
 
 private:
     StartTrace trace;
+    bool titleTraced = false;
+    // Marks the first frame on which the title screen takes taps (for the start benchmark).
+    bool TraceTitle() const;
     Gridverse::Options options;
     Gridverse::ScriptRunner script;
     std::unique_ptr<Gridverse::Monkey> monkey;
@@ -192,6 +197,14 @@ void Program::BuildScene() {
     trace.Mark("scene");
 }
 
+bool Program::TraceTitle() const {
+    if (Gridverse::Inspector::CurrentScreen() != "Title") return false;
+    Node* title = Scene::Current().Find("Main/Screens/Title Screen");
+    if (!title || Gridverse::Inspector::TappableControls(title).empty()) return false;
+    trace.Mark("title interactive");
+    return true;
+}
+
 int Program::RunLoop() {
     const float STEP = 1.f / 60.f;
     const bool vsync = platform.PresentWaitsForVsync();
@@ -221,6 +234,7 @@ int Program::RunLoop() {
             curl->StartLoading();
             audio->StartLoading();
         }
+        if (trace.On() && !titleTraced) titleTraced = TraceTitle();
         if (scripted) {
             script.AfterFrame([&](const std::string& path) { return platform.WritePng(path); });
             if (!script.Failure().empty() || script.Finished()) break;

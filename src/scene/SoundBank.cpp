@@ -374,8 +374,12 @@ Output Synthesize() {
     Output out;
     output = &out;
     wrapNotes = false;
+    // Each piece's notes are its own: the cache is emptied between them, so the rendered notes
+    // of one never sit in memory beside the work buffers of the next.
     Effects();
+    NoteCache().clear();
     TrackOne();
+    NoteCache().clear();
     TrackTwo();
     wrapNotes = false;
     NoteCache().clear();

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "platform/sdl/GlyphCache.h"
 
 namespace Engine::Sdl {
 
@@ -25,6 +26,9 @@ FontLibrary::Mapped FontLibrary::Map(const std::string& path) {
     if (::fstat(fd, &st) == 0 && st.st_size > 0) {
         void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (p != MAP_FAILED) {
+            // FreeType reads a glyph here and a table there: without read-ahead (and the kernel's
+            // mapping of the pages around each one read) only those pages become resident.
+            ::madvise(p, static_cast<std::size_t>(st.st_size), MADV_RANDOM);
             m.data = static_cast<const unsigned char*>(p);
             m.size = static_cast<std::size_t>(st.st_size);
         }
@@ -154,6 +158,8 @@ float SdlTextMetrics::MeasureWidth(std::string_view utf8, int fontSize, bool bol
     // One glyph, as the line breaker asks: its advance, without shaping a whole string.
     if (f && codePoints.size() == 1 && TTF_GlyphMetrics32(f, codePoints[0], nullptr, nullptr, nullptr, nullptr, &advance) == 0)
         w = static_cast<float>(advance);
+    else if (int simple = 0; f && !NeedsShaping(utf8) && SimpleWidth(f, codePoints, fontSize, bold, simple))
+        w = static_cast<float>(simple);
     else if (f && TTF_SizeUTF8(f, std::string(utf8).c_str(), &pw, &ph) == 0)
         w = static_cast<float>(pw);
     else
@@ -162,6 +168,31 @@ float SdlTextMetrics::MeasureWidth(std::string_view utf8, int fontSize, bool bol
     if (widths.size() > 50000) widths.clear();
     if (utf8.size() <= 256) widths.emplace(std::move(key), w);
     return w;
+}
+
+// The width SDL_ttf gives a string that needs no shaping beyond one glyph per character, from the
+// same advances, kerning and glyph boxes, without running the shaper (whose first use reads
+// megabytes of the font's tables).
+bool SdlTextMetrics::SimpleWidth(TTF_Font* f, const std::vector<char32_t>& codePoints, int fontSize, bool bold, int& width) {
+    int pen = 0, minX = 0, maxX = 0;
+    char32_t previous = 0;
+    for (char32_t ch : codePoints) {
+        if (previous) pen += fonts.Kerning64(fontSize, bold, previous, ch);
+        previous = ch;
+        int gMinX = 0, gMaxX = 0, advance = 0;
+        if (TTF_GlyphMetrics32(f, ch, &gMinX, &gMaxX, nullptr, nullptr, &advance) != 0) return false;
+        int advance64 = fonts.Advance64(fontSize, bold, ch);
+        if (advance64 < 0) advance64 = advance * 64;
+        int x = pen >> 6;
+        if (gMaxX > gMinX) {
+            minX = std::min(minX, x + gMinX);
+            maxX = std::max(maxX, x + gMaxX);
+        }
+        pen += advance64;
+    }
+    maxX = std::max(maxX, pen >> 6);
+    width = maxX - minX;
+    return true;
 }
 
 float SdlTextMetrics::LineHeight(int fontSize) {

@@ -62,6 +62,7 @@ public:
     float LineHeight(int fontSize) override;
 
 private:
+    bool SimpleWidth(TTF_Font* font, const std::vector<char32_t>& codePoints, int fontSize, bool bold, int& width);
     FontLibrary& fonts;
     std::unordered_map<std::string, float> widths;
     std::unordered_map<int, float> lineHeights;

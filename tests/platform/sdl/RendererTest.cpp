@@ -2,6 +2,7 @@
 // (clipping, group alpha, fills, rich-text colours) and what it costs (text textures made only
 // when a text's look changes).
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -208,6 +209,17 @@ TEST_F(Drawing, GlyphCacheDrawsWhatSdlTtfDrawsForWholeTexts) {
         t->GetNode()->Destroy();
         Frame();
     }
+}
+
+TEST_F(Drawing, TextWidthsWithoutTheShaperAreSdlTtfsOwn) {
+    // Measured from advances, kerning and glyph boxes: the widths SDL_ttf's shaped strings have.
+    for (const char* text : {"투표를 마친 유권자에게", "가로세로 120 코인", "Stage 12: Hello, World!", "AV To", " 앞뒤 공백 "})
+        for (int size : {18, 24, 33})
+            for (bool bold : {false, true}) {
+                int w = 0, height = 0;
+                ASSERT_EQ(TTF_SizeUTF8(fonts.Get(size, bold), text, &w, &height), 0);
+                EXPECT_EQ(TextMetrics::Get().MeasureWidth(text, size, bold), static_cast<float>(w)) << text << " at " << size;
+            }
 }
 
 TEST_F(Drawing, TextsThatChangeMakeNoTexturesAndGlyphsRenderOncePerSize) {
