@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,8 +167,9 @@ public:
         std::fputs((lines + "\n").c_str(), toGame);
         std::fflush(toGame);
     }
-    // Output lines up to the marker echoed after the given lines ran; empty once the game is gone.
-    std::vector<std::string> Run(const std::string& lines) {
+    // Output lines up to the marker echoed after the given lines ran; nothing once the game has
+    // ended (a failed expectation ends it with status 3).
+    std::optional<std::vector<std::string>> Run(const std::string& lines) {
         std::string marker = "--done " + std::to_string(++markers) + "--";
         Send(lines + "\necho " + marker);
         std::vector<std::string> got;
@@ -178,9 +180,9 @@ public:
             if (line == marker) return got;
             got.push_back(line);
         }
-        return {};
+        return std::nullopt;
     }
-    std::vector<std::string> Dump() { return Run("dump"); }
+    std::vector<std::string> Dump() { return Run("dump").value_or(std::vector<std::string>{}); }
     // The value after "KEY: " in a dump ("screen", "popups", "coins").
     static std::string Field(const std::vector<std::string>& dump, const std::string& key) {
         for (const auto& l : dump)
