@@ -32,6 +32,8 @@ void LetterSelectionButton::OnPointerClick() {
 void LetterSelectionButton::SetState(ButtonState state) {
     BuildAnimation();
     buttonState = state;
+    // Only a Basic button takes taps; a used or dimmed one says so to the input (and to scripts).
+    if (auto* button = GetNode()->GetComponent<Engine::Button>()) button->SetInteractable(state == ButtonState::Basic);
     switch (state) {
         case ButtonState::Basic:
             if (image) image->sprite = basicSprite.ActiveModeSprite();
