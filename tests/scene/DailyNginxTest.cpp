@@ -109,7 +109,8 @@ TEST(DailyWordOnNginx, TheStaticFilesAndTheDateHeaderOfAnyWebServerWillDo) {
     auto* popup = dynamic_cast<DailyCommonsensePopup*>(ms.popupMgr->popups.front());
 
     DailyTest::DailyFolder folder;
-    std::string prefix = folder.Root() + "-nginx";
+    DailyTest::DailyFolder nginxHome;  // configuration, logs and temporary files
+    std::string prefix = nginxHome.Root();
     std::filesystem::create_directories(prefix + "/tmp");
     Nginx nginx(prefix, folder.Root());
     ASSERT_TRUE(nginx.Running()) << "nginx did not start (installed by scripts/install-deps)";
@@ -131,7 +132,6 @@ TEST(DailyWordOnNginx, TheStaticFilesAndTheDateHeaderOfAnyWebServerWillDo) {
         folder.Day(day, "낱말" + day + "\r\n풀이입니다.\r\n");
     }
     ASSERT_TRUE(pump(TaskRunner::StartStaticTask(popup->LoadCommonSenseAsync())));
-    std::filesystem::remove_all(prefix);
 
     ASSERT_EQ(popup->MaxPage(), 7);
     std::string today = popup->TodayKoreaDateToString();
