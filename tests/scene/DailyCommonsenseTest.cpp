@@ -70,7 +70,12 @@ protected:
         Save::SaveMgr::Instance().Load(false, {});
         scene = std::make_unique<DailyScene>();
     }
-    void TearDown() override { DailyCommonsensePopup::SetBaseUrl(BuildSettings::CONTENT_BASE_URL); }
+    // The flag and the URL are process-wide: later tests start from a run that loaded nothing.
+    void TearDown() override {
+        DailyCommonsensePopup::SetBaseUrl(BuildSettings::CONTENT_BASE_URL);
+        DailyCommonsensePopup::SetRequestTimeoutSeconds(BuildSettings::DAILY_REQUEST_TIMEOUT_SECONDS);
+        DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD = false;
+    }
 
     // Frames until the condition holds. The server answers in real time and a frame here takes
     // microseconds, so the bound is in frames and high; a working load ends far sooner.

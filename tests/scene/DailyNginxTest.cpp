@@ -91,6 +91,13 @@ private:
 
 TEST(DailyWordOnNginx, TheStaticFilesAndTheDateHeaderOfAnyWebServerWillDo) {
     Harness h;
+    // The flag and the URL are process-wide: put them back however the test ends.
+    struct Restore {
+        ~Restore() {
+            DailyCommonsensePopup::SetBaseUrl(BuildSettings::CONTENT_BASE_URL);
+            DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD = false;
+        }
+    } restore;
     Http::SetBackend(std::make_unique<Net::CurlHttpBackend>());
     DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD = false;
     Art::RegisterAll(0.5f);
@@ -140,7 +147,6 @@ TEST(DailyWordOnNginx, TheStaticFilesAndTheDateHeaderOfAnyWebServerWillDo) {
     EXPECT_EQ(popup->dailyCommonsenses.back().meaning, "풀이입니다.\n");
     EXPECT_LT(popup->dailyCommonsenses.front().date, popup->dailyCommonsenses.back().date);
     EXPECT_TRUE(DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD);
-    DailyCommonsensePopup::SetBaseUrl(BuildSettings::CONTENT_BASE_URL);
 }
 
 }  // namespace
