@@ -136,3 +136,110 @@ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
   build/gridverse --data-dir "$data" --content-url http://127.0.0.1:9 --script "$script"
 unset GV_CLOUD_ANSWER_FRAMES
 rm -rf "$data" "$script"
+
+# The quiz. A script cannot look before it taps, so each quiz runs twice on the same seed (script
+# runs draw from a fixed seed): a reading run dumps every question's letter buttons and the result
+# list, and the second run spells the answers, every fourth one wrong for a result with both marks.
+export LC_ALL=C.UTF-8
+play='Main/Screens/Word Matching Play Canvas'
+result='Main/Screens/Common Sense Result'
+quiz_save='{"completeDatas":[true,true,true,true,true,true,true,true],"levelDatas":[],"coin":480,"playedCommonSenseTest":false,"loginType":1}'
+to_ability="expect screen Title
+wait 0.5
+tap Main/Screens/Title Screen/wordMatchingGameButton
+expect popup Message
+wait 0.5
+tap Main/Popups/Message Popup/Window/continueButton
+wait 4"
+to_level="expect screen Title
+wait 0.5
+tap Main/Screens/Title Screen/gameStartButton
+wait 1.5
+tap Main/Screens/Stage Select Screen/Page/Level Card/Badge Area/badgeButton
+expect popup Message
+wait 0.5
+tap Main/Popups/Message Popup/Window/continueButton
+wait 4"
+run_quiz() {  # mode script -> the run's standard output
+  local data
+  data=$(mktemp -d)
+  echo "$quiz_save" | build/tools/savetool/savetool encode - "$data/save.dat"
+  if [ "$1" = dark ]; then printf '{"use_dark_mode":{"t":"i","v":1}}' > "$data/playerprefs.json"; fi
+  printf '%s\n' "$2" > "$script"
+  GV_ADS_NOT_READY=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+    build/gridverse --data-dir "$data" --content-url http://127.0.0.1:9 --script "$script"
+  rm -rf "$data"
+}
+reading_script() {  # prefix questions
+  local s="$1" q i
+  for ((q = 0; q < $2; q++)); do
+    s+=$'\ndump'
+    for ((i = 0; i < 12; i++)); do s+=$'\n'"tap $play/Letter Buttons/Slot $i/Letter Button $i"; done
+    s+=$'\nwait 3'
+  done
+  printf '%s\nwait 3\ndump\nquit\n' "$s"
+}
+declare -A buttons
+words=()
+read_quiz() {  # prefix -> words[] and buttons[question,slot]
+  local count out q slot label
+  count=$(run_quiz light "$1"$'\ndump\nquit' | sed -n "s#^text: $play/Header/Progress/Text | 1/##p")
+  out=$(run_quiz light "$(reading_script "$1" "$count")")
+  mapfile -t words < <(sed -n "s#^text: $result/Answer Items/View/Content/Answer Item [0-9]*/Box/Word/Text | ##p" <<<"$out")
+  buttons=()
+  while IFS=$'\t' read -r q slot label; do buttons[$q,$slot]=$label; done < <(awk -v p="control: $play/Letter Buttons/Slot " '
+    /^screen: / { q++ }
+    index($0, p) == 1 { rest = substr($0, length(p) + 1); split(rest, a, "/"); l = rest; sub(/^[^|]*\| /, "", l); print q "\t" a[1] "\t" l }' <<<"$out")
+}
+answer_script() {  # prefix [shot] -> taps answering every question, every fourth wrong; the shot shows the first wrong
+  local s="$1" shot="${2:-}" q n i j letter word wrong first_wrong=1
+  declare -A used
+  for ((q = 0; q < ${#words[@]}; q++)); do
+    word=${words[q]}
+    used=()
+    wrong=$(((q + 1) % 4 == 0))
+    for ((i = 0; i < ${#word}; i++)); do
+      letter=${word:i:1}
+      for ((j = 0; j < 12; j++)); do
+        n=${buttons[$((q + 1)),$j]}
+        [ -n "${used[$j]:-}" ] && continue
+        if [ "$wrong" = 1 ]; then [[ "$word" == *"$n"* ]] && continue; else [ "$n" = "$letter" ] || continue; fi
+        used[$j]=1
+        s+=$'\n'"tap $play/Letter Buttons/Slot $j/Letter Button $j"
+        break
+      done
+    done
+    if [ "$wrong" = 1 ] && [ $first_wrong = 1 ] && [ -n "$shot" ]; then
+      s+=$'\nwait 1.1\n'"shot $shot"$'\nwait 1.9'
+      first_wrong=0
+    else
+      s+=$'\n'"wait $([ "$wrong" = 1 ] && echo 3 || echo 1.2)"
+    fi
+  done
+  printf '%s\n' "$s"
+}
+
+read_quiz "$to_ability"
+for mode in light dark; do
+  s=$(answer_script "$to_ability
+shot $out/quiz-question-$mode.png" "$out/quiz-wrong-$mode.png")
+  run_quiz $mode "$s
+expect screen CommonSenseResult
+wait 3.5
+shot $out/result-ability-$mode.png
+tap $result/Answer Items/View/Content/Answer Item 4/Box/Plus Button
+expect popup WordData
+wait 0.8
+shot $out/word-data-$mode.png
+quit" >/dev/null
+done
+read_quiz "$to_level"
+for mode in light dark; do
+  s=$(answer_script "$to_level")
+  run_quiz $mode "$s
+expect screen CommonSenseResult
+wait 3.5
+shot $out/result-level-$mode.png
+quit" >/dev/null
+done
+rm -f "$script"

@@ -26,7 +26,9 @@ void WordDataPopup::Enter(const ArgList& args) {
 void WordDataPopup::SetArrow(Engine::Button* button, bool interactable) {
     if (!button) return;
     button->SetInteractable(interactable);
-    if (auto* image = button->GetNode()->GetComponent<Engine::Image>()) image->color.a = interactable ? 1.0f : DISABLED_ALPHA;
+    // The arrow and its picture fade together; an extra alpha so that a dark-mode change keeps it.
+    for (auto* image : button->GetNode()->GetComponentsInChildren<Engine::Image>(true))
+        image->alphaMultiplier = interactable ? 1.0f : DISABLED_ALPHA;
 }
 
 void WordDataPopup::SetPage(int page) {

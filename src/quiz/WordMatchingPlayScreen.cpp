@@ -132,6 +132,7 @@ std::vector<WordDataForGamePtr> WordMatchingPlayScreen::CreateBadgePlayAnswers()
 
 void WordMatchingPlayScreen::Enter(const ArgList& args) {
     FadeAndScaleTweenScreen::Enter(args);
+    leaving = false;
     // The game always passes the mode; a caller that did not is told, and gets the ability test.
     const GameMode* mode = Arg<GameMode>(args, 0);
     gameMode = mode ? *mode : GameMode::AbilityTest;
@@ -163,7 +164,7 @@ void WordMatchingPlayScreen::Enter(const ArgList& args) {
 }
 
 void WordMatchingPlayScreen::StartQuiz() {
-    if (!gameController || gameController->IsSetUp()) return;
+    if (leaving || !gameController || gameController->IsSetUp()) return;
     gameController->SetUp(gameMode, gameMode == GameMode::AbilityTest ? CreateAbilityTestAnswers() : CreateBadgePlayAnswers());
 }
 
@@ -189,6 +190,12 @@ void WordMatchingPlayScreen::DetachPopupEvents() {
 void WordMatchingPlayScreen::Exit(const ArgList& args) {
     FadeAndScaleTweenScreen::Exit(args);
     DetachPopupEvents();
+    // Left while the first-visit message is still up: the message goes too, without starting a quiz.
+    leaving = true;
+    auto* popups = PopupMgr::Instance();
+    if (popups->GetPopupById(PopupID::Message) &&
+        popups->StateMachine()->ContainsStateInActiveStates(Popups::Popup::PopupIDName(PopupID::Message)))
+        popups->Exit(PopupID::Message, {});
 }
 
 void WordMatchingPlayScreen::OnDestroy() {

@@ -61,6 +61,7 @@ private:
     void AttachPopupEvents();
     void DetachPopupEvents();
     bool attached = false;
+    bool leaving = false;
 };
 
 }  // namespace Quillhaven::Crossword::UI

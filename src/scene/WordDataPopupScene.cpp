@@ -70,6 +70,7 @@ void BuildWordDataPopup(Quillhaven::MainScene& scene) {
         Kit::IconButton(w, "Zoom Button", Art::ArtNames::ZOOM_IN, {56, 56}, {-44, 150}, Kit::ButtonStyle::Ghost, {1, 0});
     popup->zoomImageSwap =
         MakeSwap(zoom->GetNode()->Find("Icon")->GetComponent<Image>(), Art::ArtNames::ZOOM_IN, Art::ArtNames::ZOOM_OUT);
+    Kit::SetRole(zoom->GetNode()->Find("Icon"), Kit::Role::Ink);
     zoom->onClick.Add([popup] { popup->OnZoomButtonClick(); });
 
     popup->prevButton =

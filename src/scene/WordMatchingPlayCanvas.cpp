@@ -117,6 +117,7 @@ Node* Build(Node* parent) {
     game->wordMeaningController = BuildMeaningCard(root, "Meaning", {CONTENT_WIDTH, 230}, {0, top - 250}, Kit::TypeScale::BODY);
     Button* zoom = Kit::IconButton(game->wordMeaningController->GetNode(), "Zoom Button", Art::ArtNames::ZOOM_IN, {56, 56},
                                    {-40, -38}, Kit::ButtonStyle::Ghost, {1, 1});
+    Kit::SetRole(zoom->GetNode()->Find("Icon"), Kit::Role::Ink);  // drawn in ink, so it shows on a dark card too
     game->zoomPressChecker = zoom->GetNode()->AddComponent<PressChecker>();
 
     // The one-row board: cells are made per question, laid out in a centred row.
@@ -172,9 +173,12 @@ Node* Build(Node* parent) {
     review->onClick.Add([screen] { screen->OnModifyReviewButtonClick(); });
     if constexpr (BuildSettings::DEVELOPER_CONTROLS) {
 #if GV_DEVELOPER_CONTROLS
-        Button* debug = Kit::TextButton(root, "Debug Button", "끝내기", {120, 48}, {Kit::Spacing::MARGIN + 60, 96},
+        Button* debug = Kit::TextButton(root, "Debug Button", "개발: 끝내기", {170, 48}, {Kit::Spacing::MARGIN + 85, 96},
                                         Kit::ButtonStyle::Ghost, {0, 0});
         debug->onClick.Add([game] { game->OnDebugButtonClick(); });
+        Text* debugLabel = Kit::ButtonLabel(debug);
+        debugLabel->fontSize = Kit::TypeScale::CAPTION;
+        Kit::SetRole(debugLabel->GetNode(), Kit::Role::InkMuted);
 #endif
     }
 
