@@ -340,7 +340,8 @@ void LabelFrames(benchmark::State& state, bool glyphCache, bool changing) {
         auto frame = [&] {
             ++count;
             if (changing)
-                for (int i = 0; i < LABELS; ++i) labels[static_cast<std::size_t>(i)]->SetText(std::to_string(count + i * 37));
+                for (int i = 0; i < LABELS; ++i)
+                    labels[static_cast<std::size_t>(i)]->SetText(std::to_string(count * 64 + i));  // never seen before
             auto t0 = Clock::now();
             drawer.Draw({});
             drawer.EndFrame();

@@ -41,9 +41,10 @@ struct Figures {
 } figures;
 
 // Runs a program to its end; milliseconds from the fork to the first line of its standard error
-// holding marker (-1 when it failed or never wrote it), and its peak resident memory in kB.
+// holding marker (-1 when it failed or never wrote it), and its peak resident memory in kB. With
+// stopAtMarker the program is stopped once the marker is seen (a run in real time that would go on).
 double Spawn(const std::vector<std::string>& args, const std::string& marker, long* maxRssKb = nullptr,
-             double* firstFrame = nullptr) {
+             double* firstFrame = nullptr, bool stopAtMarker = false) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
     auto t0 = Clock::now();
@@ -57,6 +58,7 @@ double Spawn(const std::vector<std::string>& args, const std::string& marker, lo
         dup2(fds[1], 2);
         close(fds[0]);
         setenv("GV_STARTUP_TRACE", "1", 1);
+        alarm(120);  // a run that never gets there is ended
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -69,13 +71,17 @@ double Spawn(const std::vector<std::string>& args, const std::string& marker, lo
         seen.append(buf, static_cast<std::size_t>(n));
         double now = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         if (firstFrame && *firstFrame < 0 && seen.find("first frame presented") != std::string::npos) *firstFrame = now;
-        if (ms < 0 && seen.find(marker) != std::string::npos) ms = now;
+        if (ms < 0 && seen.find(marker) != std::string::npos) {
+            ms = now;
+            if (stopAtMarker) kill(pid, SIGKILL);
+        }
     }
     close(fds[0]);
     int status = 0;
     rusage ru{};
     wait4(pid, &status, 0, &ru);
     if (maxRssKb) *maxRssKb = ru.ru_maxrss;
+    if (stopAtMarker) return ms;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
     return ms;
 }
@@ -168,8 +174,9 @@ void BM_StartToInteractiveTitle(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < PAIRS; ++i) {
             double firstFrame = -1;
-            double t = Spawn({Game(), "--data-dir", data, "--content-url", server.url, "--frames", "45"}, "title interactive",
-                             nullptr, &firstFrame);
+            // In real time (no fixed frames), so the animations take their own length.
+            double t =
+                Spawn({Game(), "--data-dir", data, "--content-url", server.url}, "title interactive", nullptr, &firstFrame, true);
             if (t < 0) {
                 state.SkipWithError("the title never took taps");
                 return;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/Log.h"
 #include "platform/sdl/GlyphCache.h"
@@ -144,9 +145,12 @@ int FontLibrary::Kerning64(int pixelSize, bool bold, char32_t left, char32_t rig
 
 float SdlTextMetrics::MeasureWidth(std::string_view utf8, int fontSize, bool bold) {
     if (utf8.empty()) return 0;
-    std::string key;
-    key.reserve(utf8.size() + 8);
-    key += std::to_string(fontSize);
+    // The line breaker asks glyph by glyph: the key is built in a buffer that keeps its memory.
+    std::string& key = keyBuffer;
+    key.clear();
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, fontSize).ptr;
+    key.append(digits, end);
     key += bold ? 'b' : 'r';
     key += utf8;
     if (auto it = widths.find(key); it != widths.end()) return it->second;
@@ -166,7 +170,7 @@ float SdlTextMetrics::MeasureWidth(std::string_view utf8, int fontSize, bool bol
         w = fallback.MeasureWidth(utf8, fontSize, bold);
     // Glyphs and short runs are asked again and again; very long strings rarely repeat.
     if (widths.size() > 50000) widths.clear();
-    if (utf8.size() <= 256) widths.emplace(std::move(key), w);
+    if (utf8.size() <= 256) widths.emplace(key, w);
     return w;
 }
 

@@ -65,6 +65,7 @@ private:
     bool SimpleWidth(TTF_Font* font, const std::vector<char32_t>& codePoints, int fontSize, bool bold, int& width);
     FontLibrary& fonts;
     std::unordered_map<std::string, float> widths;
+    std::string keyBuffer;
     std::unordered_map<int, float> lineHeights;
     DeterministicTextMetrics fallback;
 };

@@ -679,16 +679,23 @@ void SceneRenderer::DrawText(const Text& txt, const Rect& world, Color color, co
     add('a', static_cast<int>(txt.alignment) % 3);
     add('k', std::lround(renderScale * 100));
     Rect px = ToPixels(world);
-    if (useGlyphCache && !NeedsShaping(s)) {
-        auto it = layouts.find(key);
-        if (it == layouts.end()) {
-            int eff = txt.EffectiveFontSize();
-            auto lines = txt.Lines();
-            float lineUnits = TextMetrics::Get().LineHeight(eff) * txt.lineSpacing;
-            int maxLines = truncate && lineUnits > 0 ? static_cast<int>(std::floor((size.y + 0.5f) / lineUnits))
-                                                     : static_cast<int>(lines.size());
-            it = layouts.emplace(key, LayOut(lines, eff, txt.lineSpacing, txt.bold, renderScale, alignX, maxLines, color)).first;
-        }
+    // One layout per text widget, kept while its look stays the same: a label that changes every
+    // frame lays itself out again in its own entry.
+    auto it = useGlyphCache ? layouts.find(&txt) : layouts.end();
+    if (useGlyphCache && (it == layouts.end() || it->second.key != key) && !NeedsShaping(s)) {
+        int eff = txt.EffectiveFontSize();
+        auto lines = txt.Lines();
+        float lineUnits = TextMetrics::Get().LineHeight(eff) * txt.lineSpacing;
+        int maxLines = truncate && lineUnits > 0 ? static_cast<int>(std::floor((size.y + 0.5f) / lineUnits))
+                                                 : static_cast<int>(lines.size());
+        TextLayout fresh = LayOut(lines, eff, txt.lineSpacing, txt.bold, renderScale, alignX, maxLines, color);
+        fresh.key = key;
+        if (it == layouts.end())
+            it = layouts.emplace(&txt, std::move(fresh)).first;
+        else
+            it->second = std::move(fresh);
+    }
+    if (it != layouts.end() && it->second.key == key) {
         TextLayout& layout = it->second;
         layout.lastUsed = frame;
         float k = unitsToPx / layout.renderScale;

@@ -81,6 +81,7 @@ private:
         GlyphCache::Glyph glyph;
     };
     struct TextLayout {
+        std::string key;  // the look it was laid out for
         std::vector<LaidGlyph> glyphs;
         int pixelSize = 0, width = 0, height = 0;
         float renderScale = 1;
@@ -108,7 +109,7 @@ private:
     Letterbox letterbox;
     TextCache texts;
     GlyphCache glyphs;
-    std::unordered_map<std::string, TextLayout> layouts;
+    std::unordered_map<const Text*, TextLayout> layouts;
     struct SpriteEntry {
         SDL_Texture* texture;
         std::weak_ptr<const Sprite> owner;
