@@ -128,7 +128,9 @@ void CheckBankText(const std::string& file, const std::string& text, const BankR
                     fault("clue gives away the answer \"" + word + "\"");
                     ok = false;
                 } else if (!run.empty()) {
-                    fault("clue holds \"" + run + "\", a run of syllables of the answer \"" + word + "\"");
+                    std::string message = "clue holds \"" + run;
+                    message += "\", a run of syllables of the answer \"" + word + "\"";
+                    fault(std::move(message));
                     ok = false;
                 }
             }

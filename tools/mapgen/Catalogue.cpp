@@ -90,13 +90,13 @@ CatalogueFigures MeasureCatalogue(const std::vector<Crossword::CrosswordMap>& ma
     int firstCount = 0, lastCount = 0;
     std::vector<double> stage, meanDifficulty;
     f.minBoardUse = 2;
-    std::size_t lastLevelStart = (maps.size() - 1) / kMapsPerLevel * kMapsPerLevel;
+    std::size_t lastLevelStart = (maps.size() - 1) / MAPS_PER_LEVEL * MAPS_PER_LEVEL;
     for (std::size_t i = 0; i < maps.size(); ++i) {
         const auto& m = maps[i];
         auto st = MeasureLayout(m);
         filled += st.filledCells;
         crossings += st.crossings;
-        double use = st.filledCells / static_cast<double>(kBoardX * kBoardY);
+        double use = st.filledCells / static_cast<double>(BOARD_X * BOARD_Y);
         if (use < f.minBoardUse) f.minBoardUse = use, f.minBoardUseMap = names[i];
         int idiomsHere = 0, known = 0;
         double sum = 0;
@@ -115,7 +115,7 @@ CatalogueFigures MeasureCatalogue(const std::vector<Crossword::CrosswordMap>& ma
             }
             ++known;
             sum += d->second;
-            if (i < static_cast<std::size_t>(kMapsPerLevel)) {
+            if (i < static_cast<std::size_t>(MAPS_PER_LEVEL)) {
                 f.firstLevelMaxDifficulty = std::max(f.firstLevelMaxDifficulty, d->second);
                 firstSum += d->second, ++firstCount;
             }
@@ -127,7 +127,7 @@ CatalogueFigures MeasureCatalogue(const std::vector<Crossword::CrosswordMap>& ma
         meanDifficulty.push_back(known ? sum / known : 0);
     }
     for (const auto& [word, n] : seen) f.repeats += n - 1;
-    f.meanBoardUse = filled / static_cast<double>(kBoardX * kBoardY * f.maps);
+    f.meanBoardUse = filled / static_cast<double>(BOARD_X * BOARD_Y * f.maps);
     f.crossedShare = filled ? static_cast<double>(crossings) / filled : 0;
     f.crossedLetterShare = letters ? 2.0 * crossings / letters : 0;
     f.twoSyllableShare = f.answers ? static_cast<double>(twoSyllable) / f.answers : 0;
@@ -201,7 +201,7 @@ int CheckMaps(const std::vector<std::string>& paths, std::ostream& out, const st
         for (const auto& f : gameFaults) report(path, f.message);
         Crossword::CrosswordMap map;
         if (!Crossword::CrosswordMap::FromJson(text, map)) return;  // the game's checker said why
-        if (map.mapSizeX != kBoardX || map.mapSizeY != kBoardY)
+        if (map.mapSizeX != BOARD_X || map.mapSizeY != BOARD_Y)
             report(path, "mapSizeX/mapSizeY are " + std::to_string(map.mapSizeX) + "x" + std::to_string(map.mapSizeY) +
                              ", the board is 10x9");
         for (const auto& f : CheckLayout(map)) report(path, f);
@@ -277,7 +277,7 @@ void ReportMaps(const std::vector<LoadedMap>& maps, std::ostream& out) {
         totalWords += st.words;
     }
     if (counted == 0) return;
-    out << "\ncatalogue: " << counted << " maps, " << counted / kMapsPerLevel << " whole levels\n"
+    out << "\ncatalogue: " << counted << " maps, " << counted / MAPS_PER_LEVEL << " whole levels\n"
         << "  words per map        " << Fixed(sumWords / counted, 2) << "\n"
         << "  filled cells of 90   " << Fixed(sumCells / counted, 1) << "\n"
         << "  crossings per word   " << Fixed(sumPerWord / counted, 3) << " (lowest map " << Fixed(minPerWord, 2)

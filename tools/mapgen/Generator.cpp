@@ -17,9 +17,9 @@ namespace {
 // A small generator of our own, so the maps come out the same with every standard library.
 class Rng {
 public:
-    explicit Rng(std::uint64_t seed) : state_(seed) {}
+    explicit Rng(std::uint64_t seed) : state(seed) {}
     std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
@@ -28,21 +28,21 @@ public:
     double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
 
 private:
-    std::uint64_t state_;
+    std::uint64_t state;
 };
 
-constexpr int kMinLen = 2;
-constexpr int kMaxLen = 5;
-constexpr double kOpennessWeight = 4.0;
-constexpr double kCommonOpenness = 60.0;  // words a letter of a common syllable meets
-constexpr int kLoopTries = 80;
-constexpr int kPruneFloor = 10;
-constexpr int kMaxIdiomsPerMap = 2;
-constexpr double kTwoSyllableBonus = 2.0;
-constexpr double kDifficultyWeight = 3.0;
-constexpr double kCrossedShareWeight = 120.0;
-constexpr double kCellWeight = 3.0;
-constexpr int kCellGoal = 44;  // a little above the 41 cells of a well-filled board
+constexpr int MIN_LEN = 2;
+constexpr int MAX_LEN = 5;
+constexpr double OPENNESS_WEIGHT = 4.0;
+constexpr double COMMON_OPENNESS = 60.0;  // words a letter of a common syllable meets
+constexpr int LOOP_TRIES = 80;
+constexpr int PRUNE_FLOOR = 10;
+constexpr int MAX_IDIOMS_PER_MAP = 2;
+constexpr double TWO_SYLLABLE_BONUS = 2.0;
+constexpr double DIFFICULTY_WEIGHT = 3.0;
+constexpr double CROSSED_SHARE_WEIGHT = 120.0;
+constexpr double CELL_WEIGHT = 3.0;
+constexpr int CELL_GOAL = 44;  // a little above the 41 cells of a well-filled board
 
 // Words by (length, position, letter), so a slot with fixed letters finds its candidates at once.
 class WordIndex {
@@ -50,24 +50,24 @@ public:
     explicit WordIndex(const std::vector<BankWord>& bank) {
         for (int i = 0; i < static_cast<int>(bank.size()); ++i) {
             int len = static_cast<int>(bank[i].letters.size());
-            if (len < kMinLen || len > kMaxLen) continue;
-            byLength_[len].push_back(i);
-            for (int p = 0; p < len; ++p) byLetter_[Key(len, p, bank[i].letters[p])].push_back(i);
+            if (len < MIN_LEN || len > MAX_LEN) continue;
+            byLength[len].push_back(i);
+            for (int p = 0; p < len; ++p) byLetter[Key(len, p, bank[i].letters[p])].push_back(i);
         }
-        for (const auto& w : bank) openness_.push_back(Openness(w.letters));
+        for (const auto& w : bank) opennessOf.push_back(Openness(w.letters));
     }
-    double OpennessOf(int w) const { return openness_[w]; }
+    double OpennessOf(int w) const { return opennessOf[w]; }
     const std::vector<int>& With(int len, int pos, Letter c) const {
-        auto it = byLetter_.find(Key(len, pos, c));
-        return it == byLetter_.end() ? empty_ : it->second;
+        auto it = byLetter.find(Key(len, pos, c));
+        return it == byLetter.end() ? none : it->second;
     }
-    const std::vector<int>& OfLength(int len) const { return byLength_[len]; }
+    const std::vector<int>& OfLength(int len) const { return byLength[len]; }
     // How easily later words cross this word: common letters have many words to meet them.
     double Openness(const std::u16string& letters) const {
         double sum = 0;
         for (Letter c : letters) {
             int n = 0;
-            for (int len = kMinLen + 1; len <= kMaxLen; ++len)
+            for (int len = MIN_LEN + 1; len <= MAX_LEN; ++len)
                 for (int p = 0; p < len; ++p) n += static_cast<int>(With(len, p, c).size());
             sum += n;
         }
@@ -76,10 +76,10 @@ public:
 
 private:
     static std::uint32_t Key(int len, int pos, Letter c) { return (static_cast<std::uint32_t>(len * 8 + pos) << 16) | c; }
-    std::unordered_map<std::uint32_t, std::vector<int>> byLetter_;
-    std::array<std::vector<int>, kMaxLen + 1> byLength_;
-    std::vector<int> empty_;
-    std::vector<double> openness_;
+    std::unordered_map<std::uint32_t, std::vector<int>> byLetter;
+    std::array<std::vector<int>, MAX_LEN + 1> byLength;
+    std::vector<int> none;
+    std::vector<double> opennessOf;
 };
 
 struct Placement {
@@ -94,7 +94,7 @@ struct LevelState {
     int mapInLevel = 0;
     double targetDifficulty = 3.0;
     int maxDifficulty = 5;
-    int wordsGoal = kMaxWordsPerMap;
+    int wordsGoal = MAX_WORDS_PER_MAP;
 };
 
 struct Layout {
@@ -107,16 +107,16 @@ class MapGrower {
 public:
     MapGrower(const std::vector<BankWord>& bank, const WordIndex& index, const LevelState& level,
               const std::vector<int>& useCount)
-        : bank_(bank), index_(index), level_(level), useCount_(useCount), inMap_(bank.size(), 0) {}
+        : bankWords(bank), wordIndex(index), levelState(level), uses(useCount), inMap(bank.size(), 0) {}
 
     Layout Grow(Rng& rng) {
         Layout layout;
         Grid grid;
-        std::fill(inMap_.begin(), inMap_.end(), 0);
-        placed_.clear();
-        idioms_ = 0;
+        std::fill(inMap.begin(), inMap.end(), 0);
+        placedWords.clear();
+        idiomCount = 0;
         std::array<int, 11> mapCategories{};
-        int target = level_.wordsGoal;  // the unused words shared fairly among the stages still to come
+        int target = levelState.wordsGoal;  // the unused words shared fairly among the stages still to come
 
         // The first word: a long one anywhere on the board (the finished puzzle is centred).
         {
@@ -124,11 +124,11 @@ public:
             Slot s;
             s.across = rng.Below(2) == 0;
             s.length = len;
-            s.x = s.across ? rng.Below(kBoardX - len + 1) : 1 + rng.Below(kBoardX - 2);
-            s.y = s.across ? 1 + rng.Below(kBoardY - 2) : rng.Below(kBoardY - len + 1);
+            s.x = s.across ? rng.Below(BOARD_X - len + 1) : 1 + rng.Below(BOARD_X - 2);
+            s.y = s.across ? 1 + rng.Below(BOARD_Y - 2) : rng.Below(BOARD_Y - len + 1);
             int best = -1;
             double bestScore = -1e9;
-            const auto& pool = index_.OfLength(len);
+            const auto& pool = wordIndex.OfLength(len);
             for (int tries = 0; tries < 40 && !pool.empty(); ++tries) {
                 int w = pool[static_cast<std::size_t>(rng.Below(static_cast<int>(pool.size())))];
                 if (!Usable(w)) continue;
@@ -150,9 +150,9 @@ public:
         while (static_cast<int>(layout.words.size()) < target) {
             candidates.clear();
             for (int across = 0; across < 2; ++across)
-                for (int len = kMinLen; len <= kMaxLen; ++len)
-                    for (int y = 0; y < kBoardY; ++y)
-                        for (int x = 0; x < kBoardX; ++x) {
+                for (int len = MIN_LEN; len <= MAX_LEN; ++len)
+                    for (int y = 0; y < BOARD_Y; ++y)
+                        for (int x = 0; x < BOARD_X; ++x) {
                             Slot s{x, y, across == 1, len};
                             if (!grid.Pattern(s, pattern)) continue;
                             int fixed = 0, pick = -1;
@@ -160,13 +160,13 @@ public:
                             for (int p = 0; p < len; ++p)
                                 if (pattern[p]) {
                                     ++fixed;
-                                    const auto& list = index_.With(len, p, pattern[p]);
+                                    const auto& list = wordIndex.With(len, p, pattern[p]);
                                     if (pick < 0 || list.size() < pickSize) pick = p, pickSize = list.size();
                                 }
                             if (fixed == 0 || fixed == len || pickSize == 0) continue;
-                            for (int w : index_.With(len, pick, pattern[pick])) {
+                            for (int w : wordIndex.With(len, pick, pattern[pick])) {
                                 if (!Usable(w)) continue;
-                                const auto& letters = bank_[w].letters;
+                                const auto& letters = bankWords[w].letters;
                                 bool match = true;
                                 for (int p = 0; p < len && match; ++p) match = !pattern[p] || pattern[p] == letters[p];
                                 if (!match) continue;
@@ -201,12 +201,12 @@ public:
 
 private:
     // Drops words that hang on by one crossing while that raises the crossings per word, which it
-    // does once the map has more crossings than words; maps keep at least kPruneFloor words.
+    // does once the map has more crossings than words; maps keep at least PRUNE_FLOOR words.
     void Prune(Layout& layout, Grid& grid) {
         for (;;) {
             int n = static_cast<int>(layout.words.size());
-            if (n <= kPruneFloor || layout.crossings <= n || grid.Filled() <= kCellGoal) return;
-            int owner[kBoardY][kBoardX];
+            if (n <= PRUNE_FLOOR || layout.crossings <= n || grid.Filled() <= CELL_GOAL) return;
+            int owner[BOARD_Y][BOARD_X];
             for (auto& row : owner) std::fill(std::begin(row), std::end(row), -1);
             std::vector<int> crossings(layout.words.size(), 0);
             for (int k = 0; k < n; ++k) {
@@ -221,13 +221,13 @@ private:
             for (int k = 0; k < n; ++k)
                 if (crossings[k] == 1 && (drop < 0 || layout.words[k].slot.length < layout.words[drop].slot.length)) drop = k;
             if (drop < 0) return;
-            inMap_[layout.words[drop].word] = 0;
-            placed_.erase(std::find(placed_.begin(), placed_.end(), layout.words[drop].word));
-            idioms_ -= IsIdiom(bank_[layout.words[drop].word]);
+            inMap[layout.words[drop].word] = 0;
+            placedWords.erase(std::find(placedWords.begin(), placedWords.end(), layout.words[drop].word));
+            idiomCount -= IsIdiom(bankWords[layout.words[drop].word]);
             layout.words.erase(layout.words.begin() + drop);
             --layout.crossings;
             grid = Grid();
-            for (const auto& p : layout.words) grid.Place(p.slot, bank_[p.word].letters);
+            for (const auto& p : layout.words) grid.Place(p.slot, bankWords[p.word].letters);
         }
     }
 
@@ -236,11 +236,11 @@ private:
     // Not yet used, easy enough for the level, within the idiom allowance, and no clue of the map
     // names it nor does its clue name a placed answer.
     bool Usable(int w) const {
-        const auto& b = bank_[w];
-        if (inMap_[w] || level_.used[w] || b.difficulty > level_.maxDifficulty) return false;
-        if (IsIdiom(b) && idioms_ >= kMaxIdiomsPerMap) return false;
-        for (int p : placed_) {
-            const auto& o = bank_[p];
+        const auto& b = bankWords[w];
+        if (inMap[w] || levelState.used[w] || b.difficulty > levelState.maxDifficulty) return false;
+        if (IsIdiom(b) && idiomCount >= MAX_IDIOMS_PER_MAP) return false;
+        for (int p : placedWords) {
+            const auto& o = bankWords[p];
             if (b.clue.find(o.word) != std::string::npos || o.clue.find(b.word) != std::string::npos) return false;
         }
         return true;
@@ -248,17 +248,17 @@ private:
 
     // Words placed in one step: no clue of one names another, and the idiom allowance holds.
     bool Together(std::initializer_list<int> words) const {
-        int idioms = idioms_;
+        int idioms = idiomCount;
         for (int a : words) {
-            idioms += IsIdiom(bank_[a]);
+            idioms += IsIdiom(bankWords[a]);
             for (int b : words)
-                if (a != b && bank_[a].clue.find(bank_[b].word) != std::string::npos) return false;
+                if (a != b && bankWords[a].clue.find(bankWords[b].word) != std::string::npos) return false;
         }
-        return idioms <= kMaxIdiomsPerMap;
+        return idioms <= MAX_IDIOMS_PER_MAP;
     }
 
     bool Fits(int w, const std::u16string& pattern) const {
-        const auto& letters = bank_[w].letters;
+        const auto& letters = bankWords[w].letters;
         if (letters.size() != pattern.size() || !Usable(w)) return false;
         for (std::size_t p = 0; p < pattern.size(); ++p)
             if (pattern[p] && pattern[p] != letters[p]) return false;
@@ -286,10 +286,10 @@ private:
                 Slot s{across ? lo : ax, across ? ay : lo, across, dist + 1 + before + after};
                 int atA = a - lo, atF = f - lo;
                 if (!grid.Pattern(s, pat) || !pat[atA] || pat[atF]) continue;
-                for (int w : index_.With(s.length, atA, pat[atA])) {
+                for (int w : wordIndex.With(s.length, atA, pat[atA])) {
                     if (!Fits(w, pat)) continue;
                     double score = WordScore(w, mapCategories) + rng.Unit() * 4;
-                    auto& p = out[bank_[w].letters[atF]];
+                    auto& p = out[bankWords[w].letters[atF]];
                     if (score > p.score) p = {w, s, score};
                 }
             }
@@ -334,7 +334,7 @@ private:
             if (byC.empty()) continue;
             CollectThrough(grid, true, se.x, cy, cx, cy, rng, mapCategories, byD);
             if (byD.empty()) continue;
-            if (++evaluated > kLoopTries) break;
+            if (++evaluated > LOOP_TRIES) break;
             const Pick* bestC = nullptr;
             const Pick* bestD = nullptr;
             for (const auto& [letter, pc] : byC) {
@@ -344,14 +344,14 @@ private:
             }
             if (!bestC) continue;
             Grid trial = grid;
-            trial.Place(bestC->slot, bank_[bestC->word].letters);
-            inMap_[bestC->word] = 1;
-            placed_.push_back(bestC->word);
-            idioms_ += IsIdiom(bank_[bestC->word]);
+            trial.Place(bestC->slot, bankWords[bestC->word].letters);
+            inMap[bestC->word] = 1;
+            placedWords.push_back(bestC->word);
+            idiomCount += IsIdiom(bankWords[bestC->word]);
             bool fits = trial.Pattern(bestD->slot, pat) && Fits(bestD->word, pat);
-            idioms_ -= IsIdiom(bank_[bestC->word]);
-            placed_.pop_back();
-            inMap_[bestC->word] = 0;
+            idiomCount -= IsIdiom(bankWords[bestC->word]);
+            placedWords.pop_back();
+            inMap[bestC->word] = 0;
             if (!fits) continue;
             PutCounted(grid, layout, bestC->slot, bestC->word, mapCategories);
             PutCounted(grid, layout, bestD->slot, bestD->word, mapCategories);
@@ -392,28 +392,28 @@ private:
             if (byC.empty()) continue;
             collect(t.i1 + t.gap, byD);
             if (byD.empty()) continue;
-            if (++evaluated > kLoopTries) break;
+            if (++evaluated > LOOP_TRIES) break;
             Grid trial = grid;  // C and D with any word, to see which B slots stay open
-            trial.Place(byC.begin()->second.slot, bank_[byC.begin()->second.word].letters);
-            trial.Place(byD.begin()->second.slot, bank_[byD.begin()->second.word].letters);
+            trial.Place(byC.begin()->second.slot, bankWords[byC.begin()->second.word].letters);
+            trial.Place(byD.begin()->second.slot, bankWords[byD.begin()->second.word].letters);
             int lineX = a.CellX(t.i1) + px * t.d, lineY = a.CellY(t.i1) + py * t.d;  // B's cell on C
             const Pick* bestC = nullptr;
             const Pick* bestD = nullptr;
             int bestB = -1;
             Slot bestSlot;
             double best = -1e18;
-            for (int p1 = 0; p1 + t.gap < kMaxLen; ++p1)
-                for (int len = p1 + t.gap + 1; len <= kMaxLen; ++len) {
+            for (int p1 = 0; p1 + t.gap < MAX_LEN; ++p1)
+                for (int len = p1 + t.gap + 1; len <= MAX_LEN; ++len) {
                     int p2 = p1 + t.gap;
                     Slot sb{a.across ? lineX - p1 : lineX, a.across ? lineY : lineY - p1, a.across, len};
                     if (!trial.Pattern(sb, patB)) continue;
                     for (const auto& [c1, pc] : byC)
-                        for (int w : index_.With(len, p1, c1)) {
-                            auto pd = byD.find(bank_[w].letters[p2]);
+                        for (int w : wordIndex.With(len, p1, c1)) {
+                            auto pd = byD.find(bankWords[w].letters[p2]);
                             if (pd == byD.end() || w == pc.word || w == pd->second.word || pc.word == pd->second.word) continue;
                             if (!Together({pc.word, pd->second.word, w})) continue;
                             patB[p1] = c1;
-                            patB[p2] = bank_[w].letters[p2];
+                            patB[p2] = bankWords[w].letters[p2];
                             if (!Fits(w, patB)) continue;
                             double score = pc.score + pd->second.score + WordScore(w, mapCategories) + rng.Unit() * 4;
                             if (score > best) best = score, bestB = w, bestC = &pc, bestD = &pd->second, bestSlot = sb;
@@ -429,72 +429,73 @@ private:
     }
 
     double WordScore(int w, const std::array<int, 11>& mapCategories) const {
-        const auto& word = bank_[w];
+        const auto& word = bankWords[w];
         int len = static_cast<int>(word.letters.size());
-        double sc = len == 2 ? kTwoSyllableBonus : len == 3 ? 1.0 : 2.0;
-        sc -= kDifficultyWeight * std::abs(word.difficulty - level_.targetDifficulty);
+        double sc = len == 2 ? TWO_SYLLABLE_BONUS : len == 3 ? 1.0 : 2.0;
+        sc -= DIFFICULTY_WEIGHT * std::abs(word.difficulty - levelState.targetDifficulty);
         int cat = word.category;
-        int have = level_.perCategory[cat] + mapCategories[cat];
-        if (have < kMinPerCategoryInLevel) sc += 3.0 + 2.0 * level_.mapInLevel;
+        int have = levelState.perCategory[cat] + mapCategories[cat];
+        if (have < MIN_PER_CATEGORY_IN_LEVEL) sc += 3.0 + 2.0 * levelState.mapInLevel;
         if (mapCategories[cat] == 0) sc += 2.0;
-        sc -= 6.0 * useCount_[w];
-        sc += kOpennessWeight * std::min(1.0, index_.OpennessOf(w) / kCommonOpenness);
+        sc -= 6.0 * uses[w];
+        sc += OPENNESS_WEIGHT * std::min(1.0, wordIndex.OpennessOf(w) / COMMON_OPENNESS);
         return sc;
     }
 
     double MapScore(const Layout& layout, const Grid& grid) const {
         int n = static_cast<int>(layout.words.size());
         double perWord = n ? 2.0 * layout.crossings / n : 0.0;
-        if (n < kMinWordsPerMap) return -1e6 + 10.0 * n + perWord;  // no map, but more words is closer
+        if (n < MIN_WORDS_PER_MAP) return -1e6 + 10.0 * n + perWord;  // no map, but more words is closer
         int twoLetter = 0, reuse = 0;
         std::array<int, 11> cats{};
         for (const auto& p : layout.words) {
             twoLetter += p.slot.length == 2;
-            reuse += useCount_[p.word];
-            ++cats[bank_[p.word].category];
+            reuse += uses[p.word];
+            ++cats[bankWords[p.word].category];
         }
         int cells = grid.Filled();
         double crossedShare = cells ? static_cast<double>(layout.crossings) / cells : 0.0;
-        double sc = kCrossedShareWeight * crossedShare + kCellWeight * std::min(cells, kCellGoal) + 0.3 * cells +
+        double sc = CROSSED_SHARE_WEIGHT * crossedShare + CELL_WEIGHT * std::min(cells, CELL_GOAL) + 0.3 * cells +
                     1.0 * twoLetter - 1.0 * reuse + 10.0 * perWord;
-        for (const auto& p : layout.words) sc -= kDifficultyWeight * std::abs(bank_[p.word].difficulty - level_.targetDifficulty);
+        for (const auto& p : layout.words)
+            sc -= DIFFICULTY_WEIGHT * std::abs(bankWords[p.word].difficulty - levelState.targetDifficulty);
         // Gaps of the level this map closes count most near the level's end.
         for (int c = 1; c <= 10; ++c) {
-            int have = std::min(kMinPerCategoryInLevel, level_.perCategory[c] + cats[c]);
-            sc += (2.0 + level_.mapInLevel * 1.5) * have;
+            int have = std::min(MIN_PER_CATEGORY_IN_LEVEL, levelState.perCategory[c] + cats[c]);
+            sc += (2.0 + levelState.mapInLevel * 1.5) * have;
         }
         return sc;
     }
 
     void Put(Grid& grid, Layout& layout, const Slot& s, int w, std::array<int, 11>& mapCategories) {
-        grid.Place(s, bank_[w].letters);
+        grid.Place(s, bankWords[w].letters);
         layout.words.push_back({s, w});
-        inMap_[w] = 1;
-        placed_.push_back(w);
-        idioms_ += IsIdiom(bank_[w]);
-        ++mapCategories[bank_[w].category];
+        inMap[w] = 1;
+        placedWords.push_back(w);
+        idiomCount += IsIdiom(bankWords[w]);
+        ++mapCategories[bankWords[w].category];
     }
 
-    const std::vector<BankWord>& bank_;
-    const WordIndex& index_;
-    const LevelState& level_;
-    const std::vector<int>& useCount_;
-    std::vector<char> inMap_;
-    std::vector<int> placed_;
-    int idioms_ = 0;
+    const std::vector<BankWord>& bankWords;
+    const WordIndex& wordIndex;
+    const LevelState& levelState;
+    const std::vector<int>& uses;
+    std::vector<char> inMap;
+    std::vector<int> placedWords;
+    int idiomCount = 0;
 };
 
 Crossword::CrosswordMap ToMap(const Layout& layout, const std::vector<BankWord>& bank) {
     std::vector<Placement> order = layout.words;
     // Centre the puzzle on the board: a layout grown from a corner would look lopsided there.
-    int minX = kBoardX, minY = kBoardY, maxX = -1, maxY = -1;
+    int minX = BOARD_X, minY = BOARD_Y, maxX = -1, maxY = -1;
     for (const auto& p : order) {
         minX = std::min(minX, p.slot.x);
         minY = std::min(minY, p.slot.y);
         maxX = std::max(maxX, p.slot.CellX(p.slot.length - 1));
         maxY = std::max(maxY, p.slot.CellY(p.slot.length - 1));
     }
-    int dx = (kBoardX - (maxX - minX + 1)) / 2 - minX, dy = (kBoardY - (maxY - minY + 1)) / 2 - minY;
+    int dx = (BOARD_X - (maxX - minX + 1)) / 2 - minX, dy = (BOARD_Y - (maxY - minY + 1)) / 2 - minY;
     for (auto& p : order) {
         p.slot.x += dx;
         p.slot.y += dy;
@@ -506,8 +507,8 @@ Crossword::CrosswordMap ToMap(const Layout& layout, const std::vector<BankWord>&
         return a.slot.across && !b.slot.across;
     });
     Crossword::CrosswordMap out;
-    out.mapSizeX = kBoardX;
-    out.mapSizeY = kBoardY;
+    out.mapSizeX = BOARD_X;
+    out.mapSizeY = BOARD_Y;
     for (const auto& p : order) {
         auto ptr = std::make_shared<WordDataForGame>();
         WordDataForGame& w = *ptr;
@@ -535,6 +536,7 @@ std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWor
     // Each level aims at the bank's difficulty at its share of the way through, so the hard words
     // last until the end instead of running out halfway.
     std::vector<int> difficulties;
+    difficulties.reserve(bank.size());
     for (const auto& w : bank) difficulties.push_back(w.difficulty);
     std::sort(difficulties.begin(), difficulties.end());
     for (int level = 0; level < options.levels; ++level) {
@@ -543,15 +545,15 @@ std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWor
         // Easy words first, the hardest at the end; the first level only the easiest.
         double t = options.levels > 1 ? static_cast<double>(level) / (options.levels - 1) : 0.0;
         state.targetDifficulty =
-            difficulties.empty()
-                ? 3.0
-                : difficulties[std::min(difficulties.size() - 1, static_cast<std::size_t>(t * difficulties.size()))];
+            difficulties.empty() ? 3.0
+                                 : difficulties[std::min(difficulties.size() - 1,
+                                                         static_cast<std::size_t>(t * static_cast<double>(difficulties.size())))];
         state.maxDifficulty = level == 0 ? 2 : 5;
-        for (int m = 0; m < kMapsPerLevel; ++m) {
+        for (int m = 0; m < MAPS_PER_LEVEL; ++m) {
             state.mapInLevel = m;
             int left = static_cast<int>(std::count(used.begin(), used.end(), 0));
-            int mapsLeft = (options.levels - level) * kMapsPerLevel - m;
-            state.wordsGoal = std::clamp(left * 17 / (20 * std::max(1, mapsLeft)), kMinWordsPerMap + 2, kMaxWordsPerMap);
+            int mapsLeft = (options.levels - level) * MAPS_PER_LEVEL - m;
+            state.wordsGoal = std::clamp(left * 17 / (20 * std::max(1, mapsLeft)), MIN_WORDS_PER_MAP + 2, MAX_WORDS_PER_MAP);
             MapGrower grower(bank, index, state, useCount);
             Layout best;
             for (int a = 0; a < options.attemptsPerMap; ++a) {
@@ -575,7 +577,7 @@ Crossword::CrosswordMap LayOutWords(const std::vector<BankWord>& words, std::uin
     std::vector<int> useCount(words.size(), 0);
     LevelState state;
     state.used.assign(words.size(), 0);
-    state.perCategory.fill(kMinPerCategoryInLevel);  // no level to fill
+    state.perCategory.fill(MIN_PER_CATEGORY_IN_LEVEL);  // no level to fill
     Rng rng(seed);
     MapGrower grower(words, index, state, useCount);
     Layout best;

@@ -13,10 +13,10 @@ using Crossword::Letter;
 using Crossword::WordDataForGame;
 
 Grid::Grid() {
-    for (int y = 0; y < kBoardY; ++y)
-        for (int x = 0; x < kBoardX; ++x) {
-            letter_[y][x] = 0;
-            across_[y][x] = down_[y][x] = false;
+    for (int y = 0; y < BOARD_Y; ++y)
+        for (int x = 0; x < BOARD_X; ++x) {
+            cellLetters[y][x] = 0;
+            acrossAt[y][x] = downAt[y][x] = false;
         }
 }
 
@@ -27,9 +27,9 @@ bool Grid::Pattern(const Slot& s, std::u16string& pattern) const {
     pattern.assign(static_cast<std::size_t>(s.length), u'\0');
     for (int i = 0; i < s.length; ++i) {
         int x = s.CellX(i), y = s.CellY(i);
-        if (letter_[y][x] != 0) {
-            if (s.across ? across_[y][x] : down_[y][x]) return false;
-            pattern[i] = letter_[y][x];
+        if (cellLetters[y][x] != 0) {
+            if (s.across ? acrossAt[y][x] : downAt[y][x]) return false;
+            pattern[i] = cellLetters[y][x];
         } else if (At(x + dy, y + dx) != 0 || At(x - dy, y - dx) != 0) {
             return false;  // a new letter beside a word would start a run that is no word
         }
@@ -40,9 +40,9 @@ bool Grid::Pattern(const Slot& s, std::u16string& pattern) const {
 void Grid::Place(const Slot& s, const std::u16string& letters) {
     for (int i = 0; i < s.length; ++i) {
         int x = s.CellX(i), y = s.CellY(i);
-        if (letter_[y][x] == 0) ++filled_;
-        letter_[y][x] = letters[i];
-        (s.across ? across_ : down_)[y][x] = true;
+        if (cellLetters[y][x] == 0) ++filledCells;
+        cellLetters[y][x] = letters[i];
+        (s.across ? acrossAt : downAt)[y][x] = true;
     }
 }
 
@@ -67,7 +67,7 @@ bool OnBoard(const WordDataForGame& w) {
     if (w.direction != Direction::Horizontal && w.direction != Direction::Vertical) return false;
     // The start first: a start far off the board would overflow when the last cell is added.
     int len = w.Length();
-    if (len <= 0 || len > kBoardX || !Grid::Inside(w.x, w.y)) return false;
+    if (len <= 0 || len > BOARD_X || !Grid::Inside(w.x, w.y)) return false;
     auto last = w.CellOf(len - 1);
     return Grid::Inside(last.x, last.y);
 }
@@ -76,7 +76,7 @@ bool OnBoard(const WordDataForGame& w) {
 
 LayoutStats MeasureLayout(const Crossword::CrosswordMap& map) {
     LayoutStats st;
-    Cell grid[kBoardY][kBoardX];
+    Cell grid[BOARD_Y][BOARD_X];
     std::vector<int> perWord(map.wordDatas.size(), 0);
     for (std::size_t i = 0; i < map.wordDatas.size(); ++i) {
         const auto& w = *map.wordDatas[i];
@@ -105,11 +105,11 @@ std::vector<std::string> CheckLayout(const Crossword::CrosswordMap& map) {
     std::vector<std::string> faults;
     auto fault = [&](std::string m) { faults.push_back(std::move(m)); };
     int n = static_cast<int>(map.wordDatas.size());
-    if (n < kMinWordsPerMap || n > kMaxWordsPerMap)
-        fault("holds " + std::to_string(n) + " words, allowed " + std::to_string(kMinWordsPerMap) + "-" +
-              std::to_string(kMaxWordsPerMap));
+    if (n < MIN_WORDS_PER_MAP || n > MAX_WORDS_PER_MAP)
+        fault("holds " + std::to_string(n) + " words, allowed " + std::to_string(MIN_WORDS_PER_MAP) + "-" +
+              std::to_string(MAX_WORDS_PER_MAP));
 
-    Cell grid[kBoardY][kBoardX];
+    Cell grid[BOARD_Y][BOARD_X];
     std::vector<bool> placed(map.wordDatas.size(), false);
     std::set<std::tuple<int, int, bool, int>> extents;
     for (int i = 0; i < n; ++i) {
@@ -134,7 +134,7 @@ std::vector<std::string> CheckLayout(const Crossword::CrosswordMap& map) {
     // Every run of two or more filled cells must be exactly one word: no words side by side or end to end.
     for (int pass = 0; pass < 2; ++pass) {
         bool across = pass == 0;
-        int lines = across ? kBoardY : kBoardX, span = across ? kBoardX : kBoardY;
+        int lines = across ? BOARD_Y : BOARD_X, span = across ? BOARD_X : BOARD_Y;
         for (int a = 0; a < lines; ++a) {
             auto filled = [&](int t) {
                 const Cell& c = across ? grid[a][t] : grid[t][a];
@@ -193,13 +193,13 @@ std::vector<std::string> CheckClueLeaks(const Crossword::CrosswordMap& map) {
 
 std::vector<std::string> CheckLevels(const std::vector<Crossword::CrosswordMap>& maps, const std::vector<std::string>& names) {
     std::vector<std::string> faults;
-    if (maps.size() % kMapsPerLevel != 0)
+    if (maps.size() % MAPS_PER_LEVEL != 0)
         faults.push_back("the catalogue holds " + std::to_string(maps.size()) + " maps, not whole levels of " +
-                         std::to_string(kMapsPerLevel));
-    for (std::size_t start = 0; start < maps.size(); start += kMapsPerLevel) {
-        std::size_t end = std::min(maps.size(), start + kMapsPerLevel);
+                         std::to_string(MAPS_PER_LEVEL));
+    for (std::size_t start = 0; start < maps.size(); start += MAPS_PER_LEVEL) {
+        std::size_t end = std::min(maps.size(), start + MAPS_PER_LEVEL);
         std::string level =
-            "level " + std::to_string(start / kMapsPerLevel + 1) + " (" + names[start] + "-" + names[end - 1] + ")";
+            "level " + std::to_string(start / MAPS_PER_LEVEL + 1) + " (" + names[start] + "-" + names[end - 1] + ")";
         int perCategory[11] = {};
         std::map<std::string, std::size_t> seen;
         for (std::size_t m = start; m < end; ++m)
@@ -212,9 +212,9 @@ std::vector<std::string> CheckLevels(const std::vector<Crossword::CrosswordMap>&
                     faults.push_back(level + ": word \"" + wp->word + "\" is in " + names[it->second] + " and " + names[m]);
             }
         for (int c = 1; c <= 10; ++c)
-            if (perCategory[c] < kMinPerCategoryInLevel)
+            if (perCategory[c] < MIN_PER_CATEGORY_IN_LEVEL)
                 faults.push_back(level + ": category " + std::to_string(c) + " has " + std::to_string(perCategory[c]) +
-                                 " word(s), at least " + std::to_string(kMinPerCategoryInLevel) + " needed");
+                                 " word(s), at least " + std::to_string(MIN_PER_CATEGORY_IN_LEVEL) + " needed");
     }
     return faults;
 }

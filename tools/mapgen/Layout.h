@@ -6,12 +6,12 @@
 
 namespace Quillhaven::Tools {
 
-constexpr int kBoardX = 10;
-constexpr int kBoardY = 9;
-constexpr int kMinWordsPerMap = 8;
-constexpr int kMaxWordsPerMap = 24;
-constexpr int kMapsPerLevel = 8;
-constexpr int kMinPerCategoryInLevel = 2;
+constexpr int BOARD_X = 10;
+constexpr int BOARD_Y = 9;
+constexpr int MIN_WORDS_PER_MAP = 8;
+constexpr int MAX_WORDS_PER_MAP = 24;
+constexpr int MAPS_PER_LEVEL = 8;
+constexpr int MIN_PER_CATEGORY_IN_LEVEL = 2;
 
 // A place for a word on the board.
 struct Slot {
@@ -28,20 +28,20 @@ struct Slot {
 class Grid {
 public:
     Grid();
-    Crossword::Letter At(int x, int y) const { return Inside(x, y) ? letter_[y][x] : 0; }
-    static bool Inside(int x, int y) { return x >= 0 && x < kBoardX && y >= 0 && y < kBoardY; }
+    Crossword::Letter At(int x, int y) const { return Inside(x, y) ? cellLetters[y][x] : 0; }
+    static bool Inside(int x, int y) { return x >= 0 && x < BOARD_X && y >= 0 && y < BOARD_Y; }
     // The letters the slot must take from words already there (0 where open); false when no word can
     // go there at all: off the board, touching a word side by side or end to end, or overlapping a
     // word of the same direction.
     bool Pattern(const Slot& slot, std::u16string& pattern) const;
     void Place(const Slot& slot, const std::u16string& letters);
-    int Filled() const { return filled_; }
+    int Filled() const { return filledCells; }
 
 private:
-    Crossword::Letter letter_[kBoardY][kBoardX];
-    bool across_[kBoardY][kBoardX];
-    bool down_[kBoardY][kBoardX];
-    int filled_ = 0;
+    Crossword::Letter cellLetters[BOARD_Y][BOARD_X];
+    bool acrossAt[BOARD_Y][BOARD_X];
+    bool downAt[BOARD_Y][BOARD_X];
+    int filledCells = 0;
 };
 
 // Figures of one map's layout.
