@@ -14,9 +14,10 @@ namespace {
 int Usage() {
     std::cerr << "usage:\n"
                  "  dailygen write [--entries FILE] [--out DIR] [--from yyyyMMdd] [--to yyyyMMdd]\n"
-                 "      writes DIR/yyyyMMdd.txt for every day (default content/daily/crossword, 2026-2027)\n"
+                 "      writes DIR/yyyyMMdd.txt for every day (default content/daily/crossword, 2026-2028)\n"
                  "  dailygen check [--entries FILE] [--dir DIR] [--from yyyyMMdd] [--to yyyyMMdd]\n"
-                 "      checks the list and that every day's file is there and readable\n";
+                 "      checks the list and every day's file: there, readable, its word on a day its rule allows\n"
+                 "      and not back within 365 days (none twice in the first 730)\n";
     return 2;
 }
 
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     std::string cmd = argv[1];
     if (cmd != "write" && cmd != "check") return Usage();
     std::string entriesPath = "content/daily/entries.tsv", dir = "content/daily/crossword";
-    Day from{2026, 1, 1}, to{2027, 12, 31};
+    Day from{2026, 1, 1}, to{2028, 12, 31};
     for (int i = 2; i < argc; i += 2) {
         std::string a = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<Fault> faults;
-    auto entries = LoadEntries(entriesPath, text, DailyRules{}, faults);
+    DailyRules rules;
+    auto entries = LoadEntries(entriesPath, text, rules, faults);
     auto days = DaysBetween(from, to);
     if (days.empty()) {
         std::cerr << "dailygen: the range holds no day\n";
@@ -63,25 +65,28 @@ int main(int argc, char** argv) {
             std::cerr << "dailygen: no good entries, nothing written\n";
             return 1;
         }
+        std::vector<Fault> gaps;
+        auto plan = Schedule(entries, days, rules, gaps);
+        for (const auto& f : gaps) std::cerr << f.ToString() << "\n";
+        faults.insert(faults.end(), gaps.begin(), gaps.end());
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         for (std::size_t i = 0; i < days.size(); ++i) {
+            if (plan[i] < 0) continue;
             auto path = (std::filesystem::path(dir) / (days[i].Name() + ".txt")).string();
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out << DailyFileText(EntryForDay(entries, i));
+            out << DailyFileText(entries[static_cast<std::size_t>(plan[i])]);
             if (!out) {
                 std::cerr << path << ": cannot write the file\n";
                 return 1;
             }
         }
-        std::cout << "wrote " << days.size() << " daily files to " << dir << " from " << entries.size() << " entries";
-        if (entries.size() < days.size()) std::cout << " (the list repeats after " << entries.size() << " days)";
-        std::cout << "\n";
+        std::cout << "wrote " << days.size() << " daily files to " << dir << " from " << entries.size() << " entries\n";
         return faults.empty() ? 0 : 1;
     }
 
     std::vector<std::string> stale;
-    auto fileFaults = CheckDailyFiles(dir, entries, days, stale);
+    auto fileFaults = CheckDailyFiles(dir, entries, days, rules, stale);
     faults.insert(faults.end(), fileFaults.begin(), fileFaults.end());
     for (const auto& f : faults) std::cout << f.ToString() << "\n";
     // Only notes: the list may grow while the files wait for the next write.
