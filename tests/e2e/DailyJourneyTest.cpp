@@ -39,7 +39,10 @@ protected:
 TEST_F(DailyJourney, TitleOpensTheDailyWordWhoseRevealPaysOnceThenStatisticsAndBack) {
     ContentServer server({"--fixed-date", FIXED});
     ASSERT_FALSE(server.Url().empty());
-    std::string word = "삼계탕";  // content/daily/crossword/20270101.txt
+    // The shipped file of the fixed day: its first line is the word.
+    std::string word = Slurp(ContentDir() + "/daily/crossword/20270101.txt");
+    word = word.substr(0, word.find('\n'));
+    ASSERT_FALSE(word.empty());
     const std::string popup = "Main/Popups/DailyCommonSense/Window/";
     GameRun first = Play(server, "first",
                          "expect popup Login\n"
