@@ -226,61 +226,78 @@ std::string StripRichText(std::string_view text) {
 
 std::vector<TextLine> LayoutTextLines(const std::vector<TextRun>& runs, int fontSize, bool bold, float maxWidth) {
     ITextMetrics& m = TextMetrics::Get();
+    // A glyph is a place in its run's text, so a line costs only its own glyphs: copying text (or
+    // a whole run) per line made a long line quadratic.
     struct Glyph {
-        std::string utf8;
         std::size_t run;
+        std::size_t begin, length;
         float width;
+        bool replaced;  // a malformed byte, shown as U+FFFD
     };
     std::vector<TextLine> lines(1);
     // Work glyph by glyph so wrapping can break anywhere a word is too long.
     std::vector<Glyph> pending;  // the current line's glyphs
-    auto emit = [&](std::vector<Glyph>& glyphs, TextLine& line) {
+    auto emit = [&](const std::vector<Glyph>& glyphs, std::size_t count, TextLine& line) {
         line.runs.clear();
         line.width = 0;
-        for (auto& g : glyphs) {
-            if (line.runs.empty() || line.runs.back().color != runs[g.run].color ||
-                line.runs.back().hasColor != runs[g.run].hasColor || line.runs.back().bold != runs[g.run].bold) {
-                TextRun r = runs[g.run];
-                r.text.clear();
-                line.runs.push_back(r);
+        for (std::size_t k = 0; k < count; ++k) {
+            const Glyph& g = glyphs[k];
+            const TextRun& from = runs[g.run];
+            if (line.runs.empty() || line.runs.back().color != from.color || line.runs.back().hasColor != from.hasColor ||
+                line.runs.back().bold != from.bold) {
+                TextRun r;
+                r.color = from.color;
+                r.hasColor = from.hasColor;
+                r.bold = from.bold;
+                line.runs.push_back(std::move(r));
             }
-            line.runs.back().text += g.utf8;
+            if (g.replaced)
+                line.runs.back().text += "\xEF\xBF\xBD";
+            else
+                line.runs.back().text.append(from.text, g.begin, g.length);
         }
         for (auto& r : line.runs) line.width += m.MeasureWidth(r.text, fontSize, bold || r.bold);
     };
     float width = 0;
     std::size_t lastSpace = std::string::npos;
     for (std::size_t ri = 0; ri < runs.size(); ++ri) {
-        for (char32_t c : DecodeUtf8(runs[ri].text)) {
+        const std::string& text = runs[ri].text;
+        for (std::size_t i = 0; i < text.size();) {
+            std::size_t begin = i;
+            char32_t c = DecodeUtf8At(text, i);
             if (c == '\n') {
-                emit(pending, lines.back());
+                emit(pending, pending.size(), lines.back());
                 pending.clear();
                 width = 0;
                 lastSpace = std::string::npos;
                 lines.emplace_back();
                 continue;
             }
-            std::string s = EncodeUtf8(c);
-            float w = m.MeasureWidth(s, fontSize, bold || runs[ri].bold);
+            // A malformed byte is measured (and drawn) as the replacement character.
+            bool replaced = c == 0xFFFD && i - begin == 1;
+            std::string_view glyphText =
+                replaced ? std::string_view("\xEF\xBF\xBD") : std::string_view(text.data() + begin, i - begin);
+            float w = m.MeasureWidth(glyphText, fontSize, bold || runs[ri].bold);
             if (maxWidth > 0 && width + w > maxWidth + 0.01f && !pending.empty() && c != ' ') {
-                std::vector<Glyph> carry;
-                if (lastSpace != std::string::npos && lastSpace + 1 < pending.size() + 1) {
-                    carry.assign(pending.begin() + static_cast<long>(lastSpace) + 1, pending.end());
-                    pending.resize(lastSpace);  // drop the space at the break
+                if (lastSpace != std::string::npos) {
+                    // Break at the last space (dropped); the word after it moves to the next line.
+                    emit(pending, lastSpace, lines.back());
+                    pending.erase(pending.begin(), pending.begin() + static_cast<long>(lastSpace) + 1);
+                } else {
+                    emit(pending, pending.size(), lines.back());
+                    pending.clear();
                 }
-                emit(pending, lines.back());
                 lines.emplace_back();
-                pending = std::move(carry);
                 width = 0;
                 for (auto& g : pending) width += g.width;
                 lastSpace = std::string::npos;
             }
             if (c == ' ') lastSpace = pending.size();
-            pending.push_back({s, ri, w});
+            pending.push_back({ri, begin, i - begin, w, replaced});
             width += w;
         }
     }
-    emit(pending, lines.back());
+    emit(pending, pending.size(), lines.back());
     return lines;
 }
 

@@ -27,6 +27,33 @@ TEST(Text, RichTextRunsAndWrapping) {
     EXPECT_EQ(lines.size(), 2u);
 }
 
+// A long line from outside (a daily file's explanation) wraps into lines that hold every glyph
+// once, in order: nothing lost at a break but the space there, colours kept per run, broken bytes
+// shown as U+FFFD.
+TEST(Text, ALongLineWrapsWithEveryGlyphOnce) {
+    std::string body;
+    for (int i = 0; i < 3000; ++i) body += i % 7 == 0 ? "가나다라마바사아자차카타파하 " : "word \xFF";
+    std::string rich = "<color=#00ff00>" + body + "</color>" + body;
+    auto runs = ParseRichText(rich, true);
+    ASSERT_EQ(runs.size(), 2u);
+    auto lines = LayoutTextLines(runs, 10, false, 120);
+    ASSERT_GT(lines.size(), 100u);
+    std::string joined;
+    for (const auto& l : lines) {
+        EXPECT_LE(l.width, 120.01f);
+        for (const auto& r : l.runs) joined += r.text;
+    }
+    std::string expected;
+    for (char32_t c : DecodeUtf8(body + body))
+        if (c != ' ') expected += EncodeUtf8(c);
+    std::string joinedNoSpaces;
+    for (char32_t c : DecodeUtf8(joined))
+        if (c != ' ') joinedNoSpaces += EncodeUtf8(c);
+    EXPECT_EQ(joinedNoSpaces, expected);
+    EXPECT_TRUE(lines.front().runs.front().hasColor);
+    EXPECT_FALSE(lines.back().runs.back().hasColor);
+}
+
 TEST(Text, Utf8DecodingTurnsEveryBadSequenceIntoOneReplacementPerByte) {
     struct Case {
         const char* bytes;
