@@ -126,5 +126,27 @@ TEST_F(SaveTool, RefusesWhatTheGameCouldNotRead) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.out.find("cannot be decrypted"), std::string::npos) << r.out;
 }
+
+// The copies the game keeps of files it could not read are what a supporter opens with the tool.
+TEST_F(SaveTool, ReadsTheCopiesTheGameKept) {
+    const std::string plain =
+        R"({"completeDatas":[true],"levelDatas":[],"coin":4321,"playedCommonSenseTest":false,"loginType":1})";
+    const std::string garbled = R"({"bompleteDatas":[true],"coin":4321})";
+    for (const std::string& content : {plain, Quillhaven::EncryptUtils::Encrypt(garbled)}) {
+        Restart();
+        for (const auto& e : std::filesystem::directory_iterator(h.DataDir()))
+            if (e.path().filename().string().rfind("save.dat.unreadable-", 0) == 0) std::filesystem::remove(e.path());
+        FileSystem::WriteAllText(SaveFile(), content);
+        SaveMgr::Instance().Load(false, nullptr);
+        SaveMgr::Instance().Save();
+        std::string copy;
+        for (const auto& e : std::filesystem::directory_iterator(h.DataDir()))
+            if (e.path().filename().string().rfind("save.dat.unreadable-", 0) == 0) copy = e.path().string();
+        ASSERT_FALSE(copy.empty());
+        ToolRun r = Tool("decode " + copy);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_NE(r.out.find(content == plain ? plain : garbled), std::string::npos) << r.out;
+    }
+}
 }  // namespace
 }  // namespace PersistenceTesting

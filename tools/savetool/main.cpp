@@ -24,7 +24,8 @@ using namespace Quillhaven::Crossword::Save;
 constexpr const char* USAGE =
     "usage:\n"
     "  savetool decode FILE [--pretty] [--blob|--text]\n"
-    "      prints the JSON inside a save.dat, progress.dat or cloud blob\n"
+    "      prints the JSON inside a save.dat, progress.dat or cloud blob, or a copy the game kept\n"
+    "      of one it could not read (save.dat.unreadable-...; a plain JSON copy is printed as it is)\n"
     "      (a cloud blob is told from a text file by its bytes; --blob/--text force one)\n"
     "  savetool encode JSON_FILE OUT [--kind save|progress] [--blob] [--raw]\n"
     "      encrypts JSON (\"-\" reads standard input) into OUT; the JSON is read as the game reads it\n"
@@ -76,6 +77,15 @@ int Decode(std::vector<std::string> args) {
     if (args.size() != 1 || (blob && text)) return Fail(USAGE, 1);
     auto content = Engine::FileSystem::ReadAllText(args[0]);
     if (!content) return Fail("cannot read " + args[0]);
+    if (!blob) {
+        // A hand-edited or plainly written file the game kept aside: show it as it is.
+        auto plainJson = nlohmann::ordered_json::parse(*content, nullptr, false);
+        if (!plainJson.is_discarded() && (plainJson.is_object() || plainJson.is_array())) {
+            std::cerr << "savetool: " << args[0] << " is plain JSON, not encrypted; printed as it is\n";
+            std::cout << (pretty ? plainJson.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) : *content) << "\n";
+            return 0;
+        }
+    }
     if (!blob && !text) blob = !LooksLikeText(*content);
     std::string cipherText = blob ? Base64::Encode(*content) : *content;
     if (!Base64::Decode(cipherText).bytes) return Fail(args[0] + " is not an encrypted save: its text is not Base64");
