@@ -13,7 +13,6 @@ using Kit::Role;
 using Quillhaven::Crossword::UI::ClearScreen;
 using Quillhaven::Crossword::UI::ClearUIController;
 
-void BuildClearScreen(MainScene& scene);
 void BuildClearScreen(MainScene& scene) {
     Node* root = Kit::ScreenRoot(scene.screenHolder, "Clear Screen");
     root->SetActive(false);

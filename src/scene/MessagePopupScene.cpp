@@ -8,7 +8,6 @@ using namespace Engine;
 using namespace Quillhaven;
 using Quillhaven::Crossword::UI::MessagePopup;
 
-void BuildMessagePopup(MainScene& scene);
 void BuildMessagePopup(MainScene& scene) {
     Kit::PopupParts parts = Kit::PopupRoot(scene.popupHolder, "Message Popup", {464, 300}, "알림");
     parts.root->SetActive(false);

@@ -8,7 +8,6 @@ using namespace Engine;
 using namespace Quillhaven;
 using Quillhaven::Crossword::UI::ModifyReviewPopup;
 
-void BuildModifyReviewPopup(MainScene& scene);
 void BuildModifyReviewPopup(MainScene& scene) {
     Kit::PopupParts parts = Kit::PopupRoot(scene.popupHolder, "Modify Review Popup", {480, 360}, "수정 요청");
     parts.root->SetActive(false);

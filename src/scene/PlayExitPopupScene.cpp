@@ -8,7 +8,6 @@ using namespace Engine;
 using namespace Quillhaven;
 using Quillhaven::Crossword::UI::PlayExitPopup;
 
-void BuildPlayExitPopup(MainScene& scene);
 void BuildPlayExitPopup(MainScene& scene) {
     Kit::PopupParts parts = Kit::PopupRoot(scene.popupHolder, "Play Exit Popup", {464, 300}, "잠깐만요!");
     parts.root->SetActive(false);

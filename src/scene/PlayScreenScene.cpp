@@ -71,9 +71,6 @@ WordMeaningController* MeaningPanel(Node* parent, const std::string& name, Vecto
     return meaning;
 }
 
-}  // namespace
-
-Node* BuildPlayScreenTemplate(Node* parent);
 Node* BuildPlayScreenTemplate(Node* parent) {
     Node* root = Kit::ScreenRoot(parent, "Play Screen");
     root->SetActive(false);
@@ -157,7 +154,8 @@ Node* BuildPlayScreenTemplate(Node* parent) {
         Kit::TextButton(controls, "modifyReviewButton", "수정 요청", BUTTON, {BUTTON.x + 18, 0}, Kit::ButtonStyle::Secondary);
     modify->onClick.Add(screen, &PlayScreen::OnModifyReviewButtonClick);
 #if GV_DEVELOPER_CONTROLS
-    Button* debug = Kit::TextButton(root, "debugButton", "클리어", {96, 40}, {60, 28}, Kit::ButtonStyle::Ghost, {0, 0});
+    Button* debug =
+        Kit::TextButton(panel, "debugButton", "클리어", {88, 36}, {-Kit::Spacing::L - 44, 26}, Kit::ButtonStyle::Secondary, {1, 0});
     debug->onClick.Add(game, &GameController::OnDebugButtonClick);
 #endif
 
@@ -174,5 +172,6 @@ Node* BuildPlayScreenTemplate(Node* parent) {
     return root;
 }
 
-void BuildPlayScreen(MainScene& scene);
+}  // namespace
+
 void BuildPlayScreen(MainScene&) { Resources::RegisterTemplate(PlayScreen::TEMPLATE, BuildPlayScreenTemplate); }

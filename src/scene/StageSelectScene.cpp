@@ -50,7 +50,6 @@ StageSelectButton* StageButton(Node* parent, int i, Vector2 pos) {
 
 }  // namespace
 
-void BuildStageSelectScreen(MainScene& scene);
 void BuildStageSelectScreen(MainScene& scene) {
     Node* root = Kit::ScreenRoot(scene.screenHolder, "Stage Select Screen");
     root->SetActive(false);
