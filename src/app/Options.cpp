@@ -12,10 +12,6 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
             out.help = true;
             continue;
         }
-        if (a == "--dev-scene") {
-            out.devScene = true;
-            continue;
-        }
         std::string* target = nullptr;
         bool isFrames = false, isSeed = false;
         if (a == "--data-dir")
@@ -71,7 +67,6 @@ std::string Options::Usage() {
            "                        input one at a time, as they are needed)\n"
            "  --screenshot FILE.png write the last frame as a PNG when the game ends\n"
            "  --frames N            quit after N frames\n"
-           "  --dev-scene           open the development scene (one puzzle) instead of the game\n"
            "  --monkey SEED         tap random controls and points and press back, checking the game's\n"
            "                        invariants (3000 frames unless --frames says otherwise)\n"
            "  --help                show this text\n"
@@ -96,8 +91,8 @@ std::string Options::Usage() {
            "  expect text PATH T  ... unless the node PATH shows the text T (line breaks as \\n)\n"
            "  (an expectation may take up to 10 s of game time to come true)\n"
            "\n"
-           "Keys while playing: Escape quits, D switches dark mode, B switches the music track, A turns\n"
-           "the music on or off.\n"
+           "Keys while playing: Escape is the phone's back key. Builds with developer controls add A (dark\n"
+           "mode on), B (dark mode off) and D (100 coins).\n"
            "With SDL_VIDEODRIVER=offscreen (or dummy) the game runs without a display.\n";
 }
 

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "BuildSettings.h"
-#include "app/DevScene.h"
 #include "app/Inspector.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
@@ -190,10 +189,7 @@ void Program::LoadAssets() {
 
 void Program::BuildScene() {
     std::string contentUrl = options.contentUrl.empty() ? Quillhaven::BuildSettings::CONTENT_BASE_URL : options.contentUrl;
-    if (options.devScene)
-        Gridverse::BuildDevScene({contentUrl, ""});
-    else
-        Quillhaven::BuildMainScene({contentUrl});
+    Quillhaven::BuildMainScene({contentUrl});
     trace.Mark("scene");
 }
 

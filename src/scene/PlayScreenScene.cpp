@@ -154,8 +154,8 @@ Node* BuildPlayScreenTemplate(Node* parent) {
         Kit::TextButton(controls, "modifyReviewButton", "수정 요청", BUTTON, {BUTTON.x + 18, 0}, Kit::ButtonStyle::Secondary);
     modify->onClick.Add(screen, &PlayScreen::OnModifyReviewButtonClick);
 #if GV_DEVELOPER_CONTROLS
-    Button* debug =
-        Kit::TextButton(panel, "debugButton", "클리어", {88, 36}, {-Kit::Spacing::L - 44, 26}, Kit::ButtonStyle::Secondary, {1, 0});
+    Button* debug = Kit::TextButton(panel, "debugButton", "클리어", {88, 36}, {-Kit::Spacing::L - 44, 26},
+                                    Kit::ButtonStyle::Secondary, {1, 0});
     debug->onClick.Add(game, &GameController::OnDebugButtonClick);
 #endif
 

@@ -1,8 +1,6 @@
 // The real gridverse program on SDL's offscreen driver, driven by scripts.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +11,6 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "BuildSettings.h"
 #include "E2ESupport.h"
@@ -55,11 +52,7 @@ protected:
     }
     static std::string Binary() { return BuildDir() + "/gridverse"; }
 
-    // Runs the program on the development scene (one puzzle) unless the game's own is asked for.
     Outcome Launch(const std::string& args, const std::string& audioDriver = "dummy") {
-        return LaunchRaw("--dev-scene " + args, audioDriver);
-    }
-    Outcome LaunchRaw(const std::string& args, const std::string& audioDriver = "dummy") {
         std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=" + audioDriver + " '" +
                           Binary() + "' --data-dir '" + (dir / "data").string() + "' --content-url http://127.0.0.1:9 " + args +
                           " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
@@ -76,47 +69,6 @@ protected:
         return p;
     }
     fs::path dir;
-};
-
-// A content server on loopback that gives every day's file the same text (and 404 elsewhere).
-class OneAnswerServer {
-public:
-    explicit OneAnswerServer(const std::string& body) {
-        fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(fd, 4);
-        socklen_t len = sizeof a;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
-        std::string missing = "HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
-        std::string answer =
-            "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
-            std::to_string(body.size()) + "\r\n\r\n" + body;
-        thread = std::thread([this, answer, missing] {
-            for (int served = 0; served < 8; ++served) {
-                int c = accept(fd, nullptr, nullptr);
-                if (c < 0) return;  // shut down
-                char request[4096] = {};
-                (void)!recv(c, request, sizeof request - 1, 0);
-                const std::string& reply = std::string(request).rfind("GET /crossword/", 0) == 0 ? answer : missing;
-                (void)!send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
-                close(c);
-            }
-        });
-    }
-    ~OneAnswerServer() {
-        shutdown(fd, SHUT_RDWR);
-        thread.join();
-        close(fd);
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
-
-private:
-    int fd = -1, port = 0;
-    std::thread thread;
 };
 
 // A decoded screenshot with pixel reads in screen space (y up, like the game).
@@ -158,7 +110,6 @@ int Letters(const std::string& s) {
     return n;
 }
 
-bool White(SDL_Color c) { return c.r > 235 && c.g > 235 && c.b > 235; }
 bool Dark(SDL_Color c) { return c.r < 90 && c.g < 90 && c.b < 110; }
 
 // A cell of the first map that only an across word passes through, and that word; not the map's
@@ -191,28 +142,40 @@ Target AcrossOnlyCell() {
 
 }  // namespace
 
+// The lines that take a new player from the start to the first stage's board.
+const char* TO_FIRST_STAGE =
+    "wait 0.5\n"
+    "tap Main/Popups/Login Popup/Window/guestLoginButton\n"
+    "expect screen Title\n"
+    "wait 0.6\n"
+    "tap Main/Screens/Title Screen/gameStartButton\n"
+    "expect screen StageSelect\n"
+    "wait 0.6\n"
+    "tap Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0\n"
+    "expect screen Play\n"
+    "wait 0.6\n";
+
 TEST_F(Gridverse, PlaysAScriptAndLeavesScreenshotsAndItsPreferences) {
     Target t = AcrossOnlyCell();
     ASSERT_GE(t.cell, 0) << "the first map has no cell of an across word alone";
     auto before = dir / "before.png", after = dir / "after.png", dark = dir / "dark.png";
-    auto script = Script(
-        "# select a word by tapping one of its cells\n"
-        "wait 0.3\n"
-        "shot " +
-        before.string() +
-        "\n"
-        "tap Cell " +
-        std::to_string(t.cell) +
-        "\n"
-        "wait 0.3\n"
-        "shot " +
-        after.string() +
-        "\n"
-        "tap Letter Button 3\n"
-        "wait 0.6\n"
-        "key d\n"
-        "wait 0.3\n"
-        "quit\n");
+    auto script = Script(std::string(TO_FIRST_STAGE) +
+                         "# select a word by tapping one of its cells\n"
+                         "shot " +
+                         before.string() +
+                         "\n"
+                         "tap Cell " +
+                         std::to_string(t.cell) +
+                         "\n"
+                         "wait 0.3\n"
+                         "shot " +
+                         after.string() +
+                         "\n"
+                         "tap Letter Button 3\n"
+                         "wait 0.6\n"
+                         "key a\n"
+                         "wait 0.3\n"
+                         "quit\n");
     Outcome r = Launch("--script '" + script.string() + "' --screenshot '" + dark.string() + "'");
     ASSERT_EQ(r.code, 0) << r.err;
 
@@ -228,38 +191,36 @@ TEST_F(Gridverse, PlaysAScriptAndLeavesScreenshotsAndItsPreferences) {
         }
     EXPECT_GT(colours.size(), 100u) << "the screenshot looks blank";
 
-    // The title "가로세로" in white in the middle of the top bar, not at its empty left end.
-    EXPECT_GT(a.Count(200, 950, 176, 50, White), 150);
-    EXPECT_EQ(a.Count(5, 950, 20, 50, White), 0);
-    // The clue of the chosen word in dark text on the white panel, and it changed with the tap.
+    // The clue of the chosen word in dark text on the meaning panel, and it changed with the tap.
     Png b(before);
     ASSERT_TRUE(b.s);
-    int clueInk = a.Count(40, 780, 500, 90, Dark);
+    int clueInk = a.Count(40, 770, 500, 90, Dark);
     EXPECT_GT(clueInk, 300);
     int changed = 0;
-    for (int y = 780; y < 870; ++y)
+    for (int y = 770; y < 860; ++y)
         for (int x = 40; x < 540; ++x)
             if (Dark(a.At(x, y)) != Dark(b.At(x, y))) ++changed;
     EXPECT_GT(changed, 100) << "the clue did not change when " << t.word << " was chosen";
-    // The tapped cell: plain white before, highlighted (warm yellow) after. The 540 x 486 board's
-    // top-left corner is at (18, 683) on the screen, cells are 54 units.
-    int cx = 18 + (t.cell % 10) * 54 + 27, cy = 683 - (t.cell / 10) * 54 - 27;
+    // The tapped cell: plain before, highlighted (warm yellow) after. The 540 x 486 board's
+    // top-left corner is at (18, 752) on the screen, cells are 54 units.
+    int cx = 18 + (t.cell % 10) * 54 + 27, cy = 752 - (t.cell / 10) * 54 - 27;
     SDL_Color pb = b.At(cx, cy), pa = a.At(cx, cy);
-    EXPECT_TRUE(White(pb)) << int(pb.r) << "," << int(pb.g) << "," << int(pb.b);
+    EXPECT_TRUE(pb.r > 230 && pb.g > 225 && pb.b > 200) << int(pb.r) << "," << int(pb.g) << "," << int(pb.b);
     EXPECT_TRUE(pa.r > 230 && pa.g > 170 && pa.g < 245 && pa.b < 200) << int(pa.r) << "," << int(pa.g) << "," << int(pa.b);
     // Letters on the buttons of the letter row.
-    EXPECT_GT(a.Count(18, 118, 540, 40, Dark), 150);
+    EXPECT_GT(a.Count(18, 190, 540, 48, Dark), 150);
 
-    // The end-of-run screenshot is in dark mode (the D key).
+    // The end-of-run screenshot is in dark mode (the developer key A).
     Png d(dark);
     ASSERT_TRUE(d.s);
     EXPECT_TRUE(Dark(d.At(4, 500)));
 
-    // Quitting wrote the preferences, with the chosen word.
+    // Quitting wrote the preferences (the stage page shown) and the save.
     auto prefs = dir / "data/playerprefs.json";
     ASSERT_TRUE(fs::exists(prefs));
     auto j = nlohmann::json::parse(Slurp(prefs));
-    EXPECT_EQ(j["dev_selected_word"]["v"], t.word);
+    EXPECT_EQ(j["stage_page"]["v"], 0);
+    EXPECT_TRUE(fs::exists(dir / "data/save.dat"));
 }
 
 TEST_F(Gridverse, RefusesABadScriptAndNamesTheLine) {
@@ -281,21 +242,6 @@ TEST_F(Gridverse, RefusesABadScriptAndNamesTheLine) {
     Outcome r = Launch("--script '" + script.string() + "'");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("no active node \"Nowhere/At All\""), std::string::npos) << r.err;
-}
-
-TEST_F(Gridverse, TheDayWordIsShownAsPlainText) {
-    // The server's markup is not obeyed: the word stays in the label's grey, not red. The URL's
-    // trailing slash names the same server.
-    OneAnswerServer server("<color=#FF0000>사과</color>\t과일의 한 가지\r\n");
-    auto shot = dir / "daily.png";
-    auto script = Script("wait 3\nquit\n");
-    Outcome r =
-        Launch("--content-url " + server.Url() + "/ --script '" + script.string() + "' --screenshot '" + shot.string() + "'");
-    ASSERT_EQ(r.code, 0) << r.err;
-    Png p(shot);
-    ASSERT_TRUE(p.s);
-    EXPECT_GT(p.Count(40, 15, 496, 40, [](SDL_Color c) { return c.r < 200; }), 100) << "the day's word is not drawn";
-    EXPECT_EQ(p.Count(40, 15, 496, 40, [](SDL_Color c) { return c.r > 180 && c.g < 100 && c.b < 100; }), 0);
 }
 
 TEST_F(Gridverse, CommandLine) {
@@ -327,20 +273,23 @@ TEST_F(Gridverse, WithoutASoundDeviceTheGameGoesOnSilently) {
 }
 
 TEST_F(Gridverse, DumpAndExpectShowAndCheckWhatIsOnScreen) {
-    auto pass = Script("wait 0.5\ndump\nexpect screen none\nexpect nopopup\nexpect coins none_yet\n");
+    auto pass = Script("wait 0.5\ndump\nexpect screen Loading\nexpect coins none_yet\n");
     Outcome bad = Launch("--script '" + pass.string() + "'");
     EXPECT_EQ(bad.code, 2) << "a coin count must be a number";
-    EXPECT_NE(bad.err.find("script.txt:5: expect coins needs a whole number"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("script.txt:4: expect coins needs a whole number"), std::string::npos) << bad.err;
 
+    // A new player: the loading screen with the sign-in choice on it.
     auto script = Script(
-        "wait 0.5\ndump\nexpect screen none\nexpect nopopup\n"
-        "expect text Canvas/Top Bar/Title 가로세로\nexpect text Canvas/Top Bar/Title | 가로세로\nexpect popup Shop\n");
+        "wait 0.5\ndump\nexpect screen Loading\nexpect popup Login\nexpect coins 200\n"
+        "expect text Main/Popups/Login Popup/Window/Title 시작하기\n"
+        "expect text Main/Popups/Login Popup/Window/Title | 시작하기\nexpect popup Shop\n");
     Outcome r = Launch("--script '" + script.string() + "'");
     EXPECT_EQ(r.code, 3) << r.err;
-    EXPECT_NE(r.err.find("script.txt:7: expected popup Shop, but the open popups are none"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("screen: none\npopups: none\ncoins: none\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("control: Canvas/Crossword Board/Letter Buttons/Slot 0/Letter Button 0 | "), std::string::npos);
-    EXPECT_NE(r.out.find("text: Canvas/Top Bar/Title | 가로세로\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("script.txt:8: expected popup Shop, but the open popups are Login"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("screen: Loading\npopups: Login\ncoins: 200\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("control: Main/Popups/Login Popup/Window/guestLoginButton | 게스트로 시작\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("text: Main/Popups/Login Popup/Window/Title/Text | 시작하기\n"), std::string::npos) << r.out;
 }
 
 TEST_F(Gridverse, AnInteractiveScriptTapsByLabelAfterReadingTheDump) {
