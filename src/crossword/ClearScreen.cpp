@@ -57,7 +57,7 @@ void ClearUIController::SetUp(bool alreadyCompleted, std::int32_t amount) {
 
 void ClearScreen::Enter(const GameScreens::ArgList& args) {
     FadeAndScaleTweenScreen::Enter(args);
-    const bool* already = StateMachine::ArgAt<bool>(args, 0);
+    const bool* already = Arg<bool>(args, 0);
     bool alreadyCompleted = already && *already;
     if (clearUIController) clearUIController->SetUp(alreadyCompleted, alreadyCompleted ? 0 : FIRST_CLEAR_COIN);
     GoogleMobileAdsMgr::Instance()->ShowDelayInterstitial(nullptr);

@@ -119,7 +119,7 @@ std::string ModifyReviewPopup::ReviewText(int packIndex) {
 void ModifyReviewPopup::Enter(const Popups::ArgList& args) {
     Popup::Enter(args);
     if (args.size() > 1 && reviewText)
-        if (const int* index = StateMachine::ArgAt<int>(args, 1)) reviewText->SetText(ReviewText(*index));
+        if (const int* index = Arg<int>(args, 1)) reviewText->SetText(ReviewText(*index));
 }
 
 void ModifyReviewPopup::OnExitButtonClick() {
