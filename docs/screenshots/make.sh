@@ -1,34 +1,59 @@
 #!/usr/bin/env bash
 # Remakes the README's screenshots with the game's own script mode (run from the repository root
-# after a build; the content server gives the day's word).
+# after ./test, whose build has the developer controls: the A key for dark mode and the play
+# screen's debug clear). The stages run without a content server (the day's word popup would
+# cover the title); the daily word and statistics run on a server with a fixed day.
 set -euo pipefail
 out=docs/screenshots
-build/tools/contentserver/contentserver --root content/daily --port 8787 & server=$!
-trap 'kill $server 2>/dev/null || true' EXIT
-data=$(mktemp -d)
-script=$(mktemp)
-cat > "$script" <<SCRIPT
-wait 1.5
-shot $out/play-light.png
-tap Cell 44
-wait 0.5
-tap Letter Button 0
-tap Letter Button 5
-wait 0.6
-shot $out/play-entering.png
-key d
-wait 0.5
-shot $out/play-dark.png
-quit
-SCRIPT
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software build/gridverse --dev-scene --data-dir "$data" --script "$script"
-rm -rf "$data" "$script"
+
+# One run per mode: stage selection, the play screen with its first word selected, the O mark
+# (the word bought letter by letter with hints), the exit popup and the clear screen.
+shoot() {
+  local mode=$1 dark=$2
+  local data script
+  data=$(mktemp -d)
+  script=$(mktemp)
+  {
+    echo "wait 0.5"
+    [ "$dark" = 1 ] && echo "key a"
+    echo "tap Main/Popups/Login Popup/Window/guestLoginButton"
+    echo "expect screen Title"
+    echo "wait 0.8"
+    echo "tap Main/Screens/Title Screen/gameStartButton"
+    echo "expect screen StageSelect"
+    echo "wait 0.8"
+    echo "shot $out/stages-$mode.png"
+    echo "tap Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0"
+    echo "expect screen Play"
+    echo "wait 0.8"
+    echo "shot $out/play-$mode.png"
+    for _ in 1 2 3 4 5 6 7 8 9 10; do echo "tap Main/Screens/Play Screen/Controls/hintButton"; done
+    echo "shot $out/right-$mode.png"
+    echo "wait 1.2"
+    echo "key escape"
+    echo "expect popup PlayExit"
+    echo "wait 0.5"
+    echo "shot $out/exit-$mode.png"
+    echo "tap Main/Popups/Play Exit Popup/Window/continueButton"
+    echo "wait 0.5"
+    echo "tap Main/Screens/Play Screen/Meaning Panel/debugButton"
+    echo "expect screen Clear"
+    echo "wait 0.9"
+    echo "shot $out/clear-$mode.png"
+    echo "quit"
+  } > "$script"
+  GV_ADS_NOT_READY=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+    build/gridverse --data-dir "$data" --content-url http://127.0.0.1:9 --script "$script"
+  rm -rf "$data" "$script"
+}
+shoot light 0
+shoot dark 1
 
 # The daily word, the no-network popup and the statistics, light and dark, on a fixed server day
 # (1 January 2027 in Korea) with a save of seven passed level tests for the statistics.
 build/tools/contentserver/contentserver --root content/daily --port 8788 \
   --fixed-date "Thu, 31 Dec 2026 15:30:00 GMT" >/dev/null & fixed_server=$!
-trap 'kill $server $fixed_server 2>/dev/null || true' EXIT
+trap 'kill $fixed_server 2>/dev/null || true' EXIT
 for _ in $(seq 50); do curl -s -o /dev/null http://127.0.0.1:8788/ && break; sleep 0.1; done
 levels=""
 for rights in 2121012121 1221022112 2211112201 1122121221 2112212112 2221121211 1211212221; do
@@ -37,6 +62,7 @@ for rights in 2121012121 1221022112 2211112201 1122121221 2112212112 2221121211 
   levels+="${levels:+,}{\"completed\":true,\"rightAnswerCountDatas\":[$counts]}"
 done
 save_json="{\"completeDatas\":[],\"levelDatas\":[$levels],\"coin\":480,\"playedCommonSenseTest\":true,\"loginType\":1}"
+script=$(mktemp)
 for mode in light dark; do
   data=$(mktemp -d)
   echo "$save_json" | build/tools/savetool/savetool encode - "$data/save.dat"
