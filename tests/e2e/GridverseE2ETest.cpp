@@ -293,21 +293,21 @@ TEST_F(Gridverse, DumpAndExpectShowAndCheckWhatIsOnScreen) {
 }
 
 TEST_F(Gridverse, AnInteractiveScriptTapsByLabelAfterReadingTheDump) {
-    ::Gridverse::E2E::InteractiveGame game(dir / "data", {"--dev-scene"});
+    ::Gridverse::E2E::InteractiveGame game(dir / "data", {"--content-url", "http://127.0.0.1:9"});
     ASSERT_TRUE(game.Running());
-    auto dump = game.Run("wait 0.5\ndump").value();
-    ASSERT_EQ(::Gridverse::E2E::InteractiveGame::Field(dump, "screen"), "none");
+    auto dump = game.Run(std::string(TO_FIRST_STAGE) + "dump").value();
+    ASSERT_EQ(::Gridverse::E2E::InteractiveGame::Field(dump, "screen"), "Play");
     std::string label;
     for (const auto& line : dump)
-        if (line.rfind("control: Canvas/Crossword Board/Letter Buttons/Slot 0/", 0) == 0)
+        if (line.rfind("control: Main/Screens/Play Screen/Crossword Board/Letter Buttons/Slot 0/", 0) == 0)
             label = line.substr(line.rfind(" | ") + 3);
     ASSERT_FALSE(label.empty());
-    auto after = game.Run("tap Canvas/Crossword Board | " + label + "\nwait 0.7\ndump").value();
+    auto after = game.Run("tap Main/Screens/Play Screen/Crossword Board | " + label + "\nwait 0.7\ndump").value();
     bool slotGone = true;
     for (const auto& line : after)
-        if (line.rfind("control: Canvas/Crossword Board/Letter Buttons/Slot 0/", 0) == 0) slotGone = false;
+        if (line.rfind("control: Main/Screens/Play Screen/Crossword Board/Letter Buttons/Slot 0/", 0) == 0) slotGone = false;
     EXPECT_TRUE(slotGone) << "the tapped letter button stays";
-    EXPECT_FALSE(game.Run("tap Canvas | no such label")) << "a missing label ends the script";
+    EXPECT_FALSE(game.Run("tap Main/Screens | no such label")) << "a missing label ends the script";
     EXPECT_EQ(game.Finish(), 1);
     EXPECT_NE(game.ErrorOutput().find("no control labelled \"no such label\""), std::string::npos) << game.ErrorOutput();
 }
