@@ -134,6 +134,8 @@ class InteractiveGame {
 public:
     InteractiveGame(const std::filesystem::path& dataDir, const std::vector<std::string>& args) {
         UseHeadlessDrivers();
+        // A game that ended its script closes its input: writing more must fail, not kill the test.
+        signal(SIGPIPE, SIG_IGN);
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return;
         std::vector<std::string> all = {GameBinary(), "--data-dir", dataDir.string(), "--script", "-"};
