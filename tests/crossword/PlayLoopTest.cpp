@@ -269,7 +269,7 @@ TEST_F(PlayLoop, LastWordByHintPlaysTheOMarkThenClears) {
     Restart();
     EXPECT_TRUE(SaveMgr::Instance().GetCompleteData(0));
     // A later solve of the same stage tells the clear screen it was solved before.
-    game->OnDebugButtonClick();
+    game->OnClear();
     EXPECT_EQ(clear->entered, (std::vector<bool>{false, true}));
 }
 

@@ -222,7 +222,7 @@ TEST_F(StagesFlow, NextStageButtonLeadsOnWithinALevelOnly) {
     }
     // From the clear screen of stage 1 the next stage is stage 2.
     TapStage(0);
-    Game()->OnDebugButtonClick();
+    Game()->OnClear();
     h.StepSeconds(0.6f);
     ASSERT_EQ(Current(), ScreenID::Clear);
     h.Tap("Main/Screens/Clear Screen/Card/nextStageButton");
