@@ -86,6 +86,11 @@ protected:
         TestPopup(ms, PopupID::Message, "Message Popup");
         TestPopup(ms, PopupID::PlayExit, "Play Exit Popup");
         TestPopup(ms, PopupID::Option, "Option Popup");
+        // Where leaving a level test goes.
+        Node* stageSelect = Kit::ScreenRoot(ms.screenHolder, "Stage Select");
+        auto* stageScreen = stageSelect->AddComponent<GameScreens::GameScreen>();
+        stageScreen->id = ScreenID::StageSelect;
+        ms.AddScreen(stageScreen);
         ms.root->SetActive(true);
         {
             std::u16string fill = ToLetters("하늘바다산강들숲");
@@ -280,6 +285,24 @@ TEST_F(Quiz, LevelTestPassesWithNoRightAnswerAndPaysOnce) {
         h.Tap(ms.root->FindDeep("Common Sense Result")->Find("Close Button"));
         h.StepSeconds(1);
     }
+}
+
+TEST_F(Quiz, LeavingALevelTestThroughTheLeavePopupStoresNothing) {
+    LoadCatalogue(FullCatalogue());
+    CrosswordMapManager::Instance()->SetActiveLevelIndex(0);
+    Start(GameMode::BadgePlay);
+    Answer(true);
+    Settle();
+    screen->Escape();  // the back key
+    EXPECT_TRUE(PopupMgr::Instance()->StateMachine()->ContainsStateInActiveStates("PlayExit"));
+    EXPECT_EQ(game->State(), GameState::Pause);
+    h.StepSeconds(0.5f);
+    PopupMgr::Instance()->Exit(PopupID::PlayExit, StateMachine::MakeArgs(std::string("exit")));
+    EXPECT_EQ(ScreenMgr::Instance()->GetCurrentScreen()->ID(), ScreenID::StageSelect);
+    EXPECT_FALSE(SaveMgr::Instance().GetLevelData(0)->completed);
+    EXPECT_EQ(SaveMgr::Instance().GetUnlockLevel(), 0);
+    h.StepSeconds(1);
+    EXPECT_EQ(ms.screenHolder->Find("Word Matching Play Canvas"), nullptr) << "destroyed after its fade-out";
 }
 
 TEST_F(Quiz, FirstVisitMessagePerMode) {
