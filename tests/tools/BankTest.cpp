@@ -12,6 +12,7 @@ BankRules RowRules() {
     BankRules r;
     r.minWords = 0;
     r.minPerCategory = 0;
+    r.minOtherStylePercent = 0;
     return r;
 }
 
@@ -91,7 +92,8 @@ TEST(BankCheck, AOneSyllableEchoOrABlankedAnswerIsNoLeak) {
     ASSERT_EQ(bank.words.size(), 4u);
     EXPECT_EQ(bank.words[0].difficulty, 3);
     EXPECT_EQ(bank.perStyle[static_cast<int>(ClueStyle::Definition)], 1);
-    EXPECT_EQ(bank.perStyle[static_cast<int>(ClueStyle::Blank)], 2);
+    EXPECT_EQ(bank.perStyle[static_cast<int>(ClueStyle::Blank)], 1);
+    EXPECT_EQ(bank.perStyle[static_cast<int>(ClueStyle::Work)], 1);  // a title wins over its blank
     EXPECT_EQ(bank.perStyle[static_cast<int>(ClueStyle::Native)], 1);
     EXPECT_EQ(StyleOfClue("『구운몽』을 지은 조선의 문인"), ClueStyle::Work);
 }
@@ -125,6 +127,7 @@ TEST(BankCheck, TotalsNeedEnoughWordsInEveryCategoryAndMostlyFourSyllableIdioms)
     EXPECT_NE(all.find("category 1 holds 0"), std::string::npos) << all;
     EXPECT_EQ(all.find("category 5 holds"), std::string::npos) << all;
     EXPECT_NE(all.find("2 four-syllable idioms of 5"), std::string::npos) << all;
+    EXPECT_NE(all.find("0 of 5 clues are in another style"), std::string::npos) << all;
 }
 
 TEST(BankCheck, MissingFolderIsAFaultNotACrash) {

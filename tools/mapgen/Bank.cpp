@@ -47,8 +47,8 @@ std::string LeakedRun(const std::u32string& word, const std::string& clue) {
 }  // namespace
 
 ClueStyle StyleOfClue(const std::string& clue) {
-    if (clue.find("○○") != std::string::npos) return ClueStyle::Blank;
     if (clue.find("『") != std::string::npos || clue.find("「") != std::string::npos) return ClueStyle::Work;
+    if (clue.find("○○") != std::string::npos) return ClueStyle::Blank;
     if (clue.find("순우리말") != std::string::npos || clue.find("토박이말") != std::string::npos) return ClueStyle::Native;
     return ClueStyle::Definition;
 }
@@ -193,6 +193,12 @@ void CheckBankTotals(const std::string& dir, const BankRules& rules, Bank& bank)
             bank.faults.push_back({dir, 0,
                                    "category " + std::to_string(c) + " holds " + std::to_string(bank.perCategory[c]) +
                                        " good words, at least " + std::to_string(rules.minPerCategory) + " needed"});
+    int other = bank.perStyle[1] + bank.perStyle[2] + bank.perStyle[3];
+    if (!bank.words.empty() && other * 100 < rules.minOtherStylePercent * static_cast<int>(bank.words.size()))
+        bank.faults.push_back({dir, 0,
+                               std::to_string(other) + " of " + std::to_string(bank.words.size()) +
+                                   " clues are in another style than a definition, at least " +
+                                   std::to_string(rules.minOtherStylePercent) + " % needed"});
     // Proverbs cannot be answers, so the idiom category should be four-syllable idioms mostly.
     int idioms = 0, fourSyllable = 0;
     for (const auto& w : bank.words)

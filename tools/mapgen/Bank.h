@@ -21,8 +21,8 @@ struct BankWord {
 
 // How a clue asks for its word; the editor wants more than plain definitions.
 enum class ClueStyle { Definition, Blank, Work, Native };
-// Read from the clue's own marks: a ○○ blank (example sentence, proverb), a 「」 or 『』 title, or
-// "순우리말"/"토박이말" for a native word.
+// Read from the clue's own marks: a 「」 or 『』 title (a work or its author), a ○○ blank (example
+// sentence, proverb), or "순우리말"/"토박이말" for a native word.
 ClueStyle StyleOfClue(const std::string& clue);
 
 struct BankRules {
@@ -32,6 +32,7 @@ struct BankRules {
     int maxLetters = 5;
     int minClue = 10;
     int maxClue = 60;
+    int minOtherStylePercent = 15;  // clues that are no plain definition
 };
 
 struct Bank {
