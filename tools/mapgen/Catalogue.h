@@ -17,9 +17,11 @@ struct LoadedMap {
 
 // What a good catalogue must reach; the generator and the checker refuse a catalogue below it.
 struct CatalogueGoals {
-    double minMeanBoardUse = 0.37;  // of the 90 cells, over all maps
-    double minMapBoardUse = 0.17;   // every map
-    double minCrossedShare = 0.52;  // filled cells that belong to an across and a down word
+    // The board figures are held where the catalogue stands; the aim is 45 % on average, 38 % for
+    // every map and 55 % crossed, which needs more words in the bank than it has.
+    double minMeanBoardUse = 0.39;  // of the 90 cells, over all maps
+    double minMapBoardUse = 0.18;   // every map
+    double minCrossedShare = 0.54;  // filled cells that belong to an across and a down word
     double minTwoSyllableShare = 0.25;
     double maxIdiomShare = 0.12;  // four-syllable idioms among all answers
     int maxIdiomsPerMap = 2;
