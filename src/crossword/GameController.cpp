@@ -71,6 +71,8 @@ void GameController::OnApplicationPause(bool paused) {
     if (paused) SaveProgressData();
 }
 
+void GameController::OnApplicationQuit() { SaveProgressData(); }
+
 void GameController::SetMeaning(const WordData* word) {
     if (wordMeaningController) wordMeaningController->SetText(word);
     if (bigWordMeaningController) bigWordMeaningController->SetText(word);

@@ -44,6 +44,8 @@ public:
     // The start sequence, on the first frame after the play screen was entered.
     void Start() override;
     void OnApplicationPause(bool paused) override;
+    // A phone is paused before it quits; a desktop window may just close: both keep the progress.
+    void OnApplicationQuit() override;
 
     void OnCellBoardClick(BoardController* sender, const BoardClickEvent& boardClickEvent);
     void OnCorrectAnswer(const WordDataForGamePtr& wordDataForGame);

@@ -273,7 +273,7 @@ TEST_F(PlayLoop, LastWordByHintPlaysTheOMarkThenClears) {
     EXPECT_EQ(clear->entered, (std::vector<bool>{false, true}));
 }
 
-TEST_F(PlayLoop, ProgressIsSavedOnPauseOnlyWhenAWordWasSolved) {
+TEST_F(PlayLoop, ProgressIsSavedOnPauseAndQuitOnlyWhenAWordWasSolved) {
     StartStage(0);
     game->OnApplicationPause(true);
     EXPECT_FALSE(Engine::FileSystem::Exists(SaveMgr::Instance().ProgressFilePath()));
@@ -284,6 +284,13 @@ TEST_F(PlayLoop, ProgressIsSavedOnPauseOnlyWhenAWordWasSolved) {
     game->OnApplicationPause(true);
     Restart();
     EXPECT_EQ(SavedWords(0), std::vector<std::string>{"가나다"});
+    // Closing the program without a pause keeps the words solved since.
+    TapCell(5, 5);
+    Answer("아자");
+    WaitForMark();
+    game->OnApplicationQuit();
+    Restart();
+    EXPECT_EQ(SavedWords(0), (std::vector<std::string>{"가나다", "아자"}));
 }
 
 TEST_F(PlayLoop, ResetRefillsTheLettersAndZoomShowsTheBigPanelWhileHeld) {
