@@ -118,7 +118,7 @@ void* FontLibrary::AdvanceFace(int pixelSize, bool bold) {
     auto face = static_cast<FT_Face>(advanceFaces[i]);
     // The size as SDL_ttf sets it: points at 72 dots per inch.
     if (advanceSizes[i] != pixelSize) {
-        if (FT_Set_Char_Size(face, 0, pixelSize * 64, 0, 0) != 0) return nullptr;
+        if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(pixelSize) * 64, 0, 0) != 0) return nullptr;
         advanceSizes[i] = pixelSize;
     }
     return face;

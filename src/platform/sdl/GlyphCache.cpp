@@ -114,7 +114,8 @@ const GlyphCache::Glyph* GlyphCache::Get(int pixelSize, bool bold, char32_t ch, 
     // edge when that lies before the pen.
     int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
     for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
         for (int x = 0; x < s->w; ++x)
             if (row[x] >> 24) {
                 x0 = std::min(x0, x);
@@ -128,10 +129,14 @@ const GlyphCache::Glyph* GlyphCache::Get(int pixelSize, bool bold, char32_t ch, 
         int page = 0, px = 0, py = 0;
         if (Place(w + 2 * PAD, h + 2 * PAD, page, px, py)) {
             // The border keeps the glyph's colour, so filtering does not darken the edges.
-            std::vector<Uint32> pixels(static_cast<std::size_t>((w + 2 * PAD) * (h + 2 * PAD)), rgb);
+            const int paddedW = w + 2 * PAD, paddedH = h + 2 * PAD;
+            const auto stride = static_cast<std::size_t>(paddedW);
+            std::vector<Uint32> pixels(stride * static_cast<std::size_t>(paddedH), rgb);
             for (int y = 0; y < h; ++y) {
-                auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (y + y0) * s->pitch);
-                for (int x = 0; x < w; ++x) pixels[static_cast<std::size_t>((y + PAD) * (w + 2 * PAD) + x + PAD)] = row[x + x0];
+                auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                            static_cast<std::ptrdiff_t>(y + y0) * s->pitch);
+                for (int x = 0; x < w; ++x)
+                    pixels[static_cast<std::size_t>(y + PAD) * stride + static_cast<std::size_t>(x + PAD)] = row[x + x0];
             }
             auto& p = pages[static_cast<std::size_t>(page)];
             SDL_Rect dst{px, py, w + 2 * PAD, h + 2 * PAD};

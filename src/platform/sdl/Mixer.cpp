@@ -73,8 +73,9 @@ void Mixer::Mix(std::int16_t* out, int frames) {
         if (v.ended || v.paused) continue;
         const std::int16_t* s = v.clip->samples.data();
         const int in = v.clip->channels;
-        const auto length = static_cast<double>(v.clip->samples.size() / static_cast<std::size_t>(in));
-        const auto last = static_cast<std::size_t>(length) - 1;
+        const std::size_t frameCount = v.clip->samples.size() / static_cast<std::size_t>(in);  // whole frames
+        const auto length = static_cast<double>(frameCount);
+        const std::size_t last = frameCount - 1;
         for (int f = 0; f < frames; ++f) {
             if (v.position >= length) v.position = std::fmod(v.position, length);
             auto i0 = static_cast<std::size_t>(v.position);

@@ -514,7 +514,7 @@ TextTexture SceneRenderer::MakeText(const std::vector<TextLine>& lines, int font
     }
     int blockW = 1;
     for (int w : widths) blockW = std::max(blockW, w);
-    int blockH = std::max(1, static_cast<int>(count) * linePx - (linePx - fontPx > 0 ? 0 : 0));
+    int blockH = std::max(1, static_cast<int>(count) * linePx);
     blockH = std::max(blockH, fontPx);
     SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, blockW, blockH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!block) {
