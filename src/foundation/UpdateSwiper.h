@@ -18,7 +18,11 @@ public:
     // Set by the popup manager; unset means no popup is ever open.
     static inline std::function<bool()> isAnyPopupOpen;
 
+    void OnEnable() override;
     void Update() override;
+
+private:
+    bool pressSeen = false;
 };
 
 }  // namespace Quillhaven

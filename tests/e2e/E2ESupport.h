@@ -3,7 +3,7 @@
 // content server on a free loopback port.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +17,6 @@
 #include <vector>
 
 #include "BuildSettings.h"
-
-extern char** environ;
 
 namespace Gridverse::E2E {
 
@@ -36,19 +34,34 @@ inline std::string Slurp(const std::filesystem::path& p) {
     return ss.str();
 }
 
-// Starts a program with its standard output and error going to files (or inherited when empty).
-inline pid_t Spawn(const std::vector<std::string>& args, const std::string& out = "", const std::string& err = "") {
+// Starts a program: standard input and output on the given descriptors (-1: inherited) or files.
+// The child dies with the test (a crashed or timed-out test leaves no server behind that would
+// hold ctest's output open).
+inline pid_t SpawnWith(const std::vector<std::string>& args, int in, int out, const std::string& outFile,
+                       const std::string& errFile, const std::vector<int>& closeInChild = {}) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!out.empty()) posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (!err.empty()) posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    // The child: only async-signal-safe calls until exec.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    if (in >= 0) dup2(in, 0);
+    if (out >= 0) dup2(out, 1);
+    if (!outFile.empty()) {
+        int fd = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) dup2(fd, 1);
+    }
+    int err = open(errFile.empty() ? "/dev/null" : errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err >= 0) dup2(err, 2);
+    for (int fd : closeInChild) close(fd);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+inline pid_t Spawn(const std::vector<std::string>& args, const std::string& out = "", const std::string& err = "") {
+    return SpawnWith(args, -1, -1, out, err);
 }
 
 // The game headless: offscreen video, the software renderer, no sound card.
@@ -88,18 +101,11 @@ public:
     explicit ContentServer(const std::vector<std::string>& flags = {}) {
         int fds[2];
         if (pipe(fds) != 0) return;
+        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
         std::vector<std::string> args = {BuildDir() + "/tools/contentserver/contentserver", "--root", ContentDir() + "/daily",
                                          "--port", "0"};
         args.insert(args.end(), flags.begin(), flags.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        pid = SpawnWith(args, -1, fds[1], "", "", {fds[0], fds[1]});
         close(fds[1]);
         // "contentserver: serving ROOT on http://127.0.0.1:PORT"
         FILE* in = fdopen(fds[0], "r");
@@ -140,21 +146,13 @@ public:
         if (pipe(in) != 0 || pipe(out) != 0) return;
         std::vector<std::string> all = {GameBinary(), "--data-dir", dataDir.string(), "--script", "-"};
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
         errPath = dataDir.string() + ".err";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        pid = SpawnWith(all, in[0], out[1], "", errPath, {in[0], in[1], out[0], out[1]});
         close(in[0]);
         close(out[1]);
+        // Later children (a second game) must not hold this game's input open.
+        fcntl(in[1], F_SETFD, FD_CLOEXEC);
+        fcntl(out[0], F_SETFD, FD_CLOEXEC);
         toGame = fdopen(in[1], "w");
         fromGame = fdopen(out[0], "r");
     }

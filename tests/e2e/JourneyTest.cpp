@@ -6,9 +6,14 @@
 #include <string>
 
 #include "Player.h"
+#include "persistence/EncryptUtils.h"
+#include "persistence/SaveData.h"
+#include "persistence/SaveMgr.h"
 
 namespace fs = std::filesystem;
 using namespace Gridverse::E2E;
+using namespace Quillhaven;
+using namespace Quillhaven::Crossword::Save;
 
 namespace {
 
@@ -37,9 +42,9 @@ bool LeaveClearScreen(Player& p, bool next) {
     return p.Tap(next ? "Main/Screens/Clear Screen/Card/nextStageButton" : "Main/Screens/Clear Screen/Card/exitButton");
 }
 
-TEST_F(Journey, NewPlayer) {
-    ContentServer server(SERVER_DAY);
-    Player p(root / "data", {"--content-url", server.Url()});
+// Journey 1: a new player from the login popup to a second ability test; the coin balance is
+// checked at every step against the rules of the game. Leaves the balance in p.coins.
+void NewPlayerJourney(Player& p) {
     // Login popup → guest → title, with the day's word opening by itself.
     ASSERT_TRUE(p.ExpectPopup("Login"));
     ASSERT_TRUE(p.CheckCoins());
@@ -69,7 +74,136 @@ TEST_F(Journey, NewPlayer) {
         ASSERT_TRUE(LeaveClearScreen(p, stage < 7));
     }
     ASSERT_TRUE(p.ExpectScreen("StageSelect"));
-    for (auto& l : p.Dump()) std::printf("%s\n", l.c_str());
+    ASSERT_TRUE(p.Tap("Main/Screens/Stage Select Screen/Page/Level Card/Badge Area/badgeButton"));
+    ASSERT_TRUE(p.ExpectScreen("WordMatchingPlay"));
+    ASSERT_TRUE(p.ExpectPopup("Message"));
+    ASSERT_TRUE(p.Tap("Main/Popups/Message Popup/Window/continueButton"));
+    ASSERT_TRUE(p.Do("wait 3"));
+    int right = p.SolveQuiz(2);
+    ASSERT_EQ(right, 18);
+    ASSERT_TRUE(p.ExpectScreen("CommonSenseResult"));
+    p.coins += 20;  // the first pass of the level test
+    ASSERT_TRUE(p.Wait(3));
+    ASSERT_TRUE(p.CheckCoins());
+    ASSERT_TRUE(p.Tap("Main/Screens/Common Sense Result/Close Button"));
+
+    // Stage 9, the first of level 2, is open now.
+    ASSERT_TRUE(p.ExpectScreen("StageSelect"));
+    ASSERT_TRUE(p.Tap("Main/Screens/Stage Select Screen/Page/Pager/nextButton"));
+    ASSERT_TRUE(p.Do("wait 1\nexpect text Main/Screens/Stage Select Screen/Page/Pager/pageText 2/20"));
+    ASSERT_TRUE(p.Tap("Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0"));
+    ASSERT_TRUE(p.ExpectScreen("Play"));
+    ASSERT_TRUE(p.Do("key escape"));
+    ASSERT_TRUE(p.ExpectPopup("PlayExit"));
+    ASSERT_TRUE(p.Tap("Main/Popups/Play Exit Popup/Window/exitButton"));
+    ASSERT_TRUE(p.ExpectScreen("StageSelect"));
+
+    // Statistics show the passed level.
+    ASSERT_TRUE(p.Tap("Main/Top/Top Bar/backButton"));
+    ASSERT_TRUE(p.ExpectScreen("Title"));
+    ASSERT_TRUE(p.TapLabel("Main/Screens/Title Screen", "통계"));
+    ASSERT_TRUE(p.ExpectScreen("Statistics"));
+    ASSERT_TRUE(p.Do("expect text Main/Screens/Statistics/treeRT/topText 1~5 레벨 테스트의 통계 자료입니다."));
+    ASSERT_TRUE(p.Tap("Main/Screens/Statistics/howto/Card/closeButton"));  // shown by itself on the first visit
+    ASSERT_TRUE(p.Tap("Main/Top/Top Bar/backButton"));
+    ASSERT_TRUE(p.ExpectScreen("Title"));
+
+    // Options: dark mode on, effects off.
+    ASSERT_TRUE(p.Tap("Main/Top/Top Bar/optionButton"));
+    ASSERT_TRUE(p.ExpectPopup("Option"));
+    ASSERT_TRUE(p.Tap("Main/Popups/Option Popup/Window/Dark Mode Row/Control/darkModeToggleController"));
+    ASSERT_TRUE(p.Tap("Main/Popups/Option Popup/Window/Efx Row/Control/efxToggleController"));
+    ASSERT_TRUE(p.Do("wait 0.5\nkey escape"));
+    ASSERT_TRUE(p.ExpectNoPopup());
+
+    // Shop: a rewarded ad pays 30.
+    ASSERT_TRUE(p.Tap("Main/Top/Top Bar/coinObject"));
+    ASSERT_TRUE(p.ExpectPopup("Shop"));
+    ASSERT_TRUE(p.Tap("Main/Popups/Shop Popup/Window/rewardButton"));
+    ASSERT_TRUE(p.Wait(0.5));
+    ASSERT_TRUE(Player::HasControl(p.Dump(), "Local Ad Overlay/Close")) << "the rewarded ad is not shown";
+    ASSERT_TRUE(p.Wait(3));
+    p.coins += 30;
+    ASSERT_TRUE(p.CheckCoins());
+    ASSERT_TRUE(p.Do("key escape"));
+    ASSERT_TRUE(p.ExpectNoPopup());
+
+    // The first ability test is free and pays 2 a right answer.
+    ASSERT_TRUE(p.TapLabel("Main/Screens/Title Screen", "능력 테스트"));
+    ASSERT_TRUE(p.ExpectScreen("WordMatchingPlay"));
+    ASSERT_TRUE(p.ExpectPopup("Message"));
+    ASSERT_TRUE(p.Tap("Main/Popups/Message Popup/Window/continueButton"));
+    ASSERT_TRUE(p.Wait(3));
+    right = p.SolveQuiz(3);
+    ASSERT_EQ(right, 17);
+    ASSERT_TRUE(p.ExpectScreen("CommonSenseResult"));
+    p.coins += 2 * right;
+    ASSERT_TRUE(p.Wait(3));
+    ASSERT_TRUE(p.CheckCoins());
+    ASSERT_TRUE(p.Tap("Main/Screens/Common Sense Result/Close Button"));
+    ASSERT_TRUE(p.ExpectScreen("Title"));
+    // The second asks for a rewarded ad first.
+    ASSERT_TRUE(p.TapLabel("Main/Screens/Title Screen", "능력 테스트"));
+    ASSERT_TRUE(p.Wait(0.3));
+    auto asked = p.Dump();
+    EXPECT_TRUE(Player::HasControl(asked, "Local Ad Overlay/Close")) << "no rewarded ad before the second ability test";
+    EXPECT_EQ(InteractiveGame::Field(asked, "screen"), "Title");
+}
+
+std::shared_ptr<SaveData> ReadSave(const fs::path& data) {
+    try {
+        return SaveDataFromJson(EncryptUtils::Decrypt(Slurp(data / SaveMgr::SAVE_FILE_NAME)));
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "save.dat: " << e.what();
+        return nullptr;
+    }
+}
+
+TEST_F(Journey, ANewPlayerPlaysEverythingThenComesBack) {
+    setenv("GV_ADS_LOAD_SECONDS", "0", 1);
+    setenv("GV_ADS_SHOW_SECONDS", "1", 1);
+    ContentServer server(SERVER_DAY);
+    int coins = 0;
+    {
+        SCOPED_TRACE("journey 1: a new player");
+        Player p(root / "data", {"--content-url", server.Url()});
+        NewPlayerJourney(p);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(p.game.Finish(), 0);
+        coins = p.coins;
+    }
+    auto saved = ReadSave(root / "data");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->coin, coins);
+    EXPECT_EQ(saved->LastUnlockPackIndex(), 8) << "stages 1-8 cleared";
+    EXPECT_EQ(saved->GetUnlockLevel(), 1) << "level 1's test passed";
+    EXPECT_NE(Slurp(root / "data" / "playerprefs.json").find("\"use_dark_mode\""), std::string::npos);
+    {
+        SCOPED_TRACE("journey 2: the same player restarts");
+        Player p(root / "data", {"--content-url", server.Url()});
+        p.coins = coins;
+        // No login popup, and the day's word, already paid, does not open by itself.
+        ASSERT_TRUE(p.ExpectScreen("Title"));
+        ASSERT_TRUE(p.Wait(1.5));
+        ASSERT_TRUE(p.ExpectNoPopup());
+        ASSERT_TRUE(p.CheckCoins());
+        ASSERT_TRUE(p.Do("expect text Main/Screens/Title Screen/Badge/badgeLevelText 1"));
+        // The daily word shows today's word at once and pays nothing again.
+        ASSERT_TRUE(p.TapLabel("Main/Screens/Title Screen", "오늘의 상식"));
+        ASSERT_TRUE(p.ExpectPopup("DailyCommonSense"));
+        EXPECT_FALSE(Player::HasControl(p.Dump(), "questionMarkObject")) << "the reward is offered twice on one server day";
+        ASSERT_TRUE(p.Tap("Main/Popups/DailyCommonSense/Window/closeButton"));
+        ASSERT_TRUE(p.ExpectNoPopup());
+        // Stage selection opens on the page left last (stage 9's), and stage 1 replays without pay.
+        ASSERT_TRUE(p.TapLabel("Main/Screens/Title Screen", "게임 시작"));
+        ASSERT_TRUE(p.ExpectScreen("StageSelect"));
+        ASSERT_TRUE(p.Do("expect text Main/Screens/Stage Select Screen/Page/Pager/pageText 2/20"));
+        ASSERT_TRUE(p.CheckCoins());
+        EXPECT_EQ(p.game.Finish(), 0);
+    }
+    auto again = ReadSave(root / "data");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->SameAs(*saved)) << "the restart changed the record";
 }
 
 }  // namespace

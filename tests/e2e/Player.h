@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,6 +66,7 @@ public:
     bool Do(const std::string& lines) {
         auto out = game.Run(lines);
         if (!out) {
+            game.Finish();
             ADD_FAILURE() << "the game ended during:\n" << lines << "\n" << Tail(game.ErrorOutput());
             return false;
         }
@@ -102,7 +104,8 @@ public:
     }
 
     // The letter buttons a dump shows: path → label, in row order.
-    static std::vector<std::pair<std::string, std::string>> Buttons(const std::vector<std::string>& dump, const std::string& under) {
+    static std::vector<std::pair<std::string, std::string>> Buttons(const std::vector<std::string>& dump,
+                                                                    const std::string& under) {
         std::vector<std::pair<std::string, std::string>> out;
         for (const auto& l : dump)
             if (l.rfind("control: " + under, 0) == 0) {
@@ -113,7 +116,8 @@ public:
     }
     // Taps for the letters, each on its own button (a word may repeat a letter; a used button
     // stays on screen while it vanishes). "" when a letter has no button.
-    static std::string TapsFor(const std::vector<std::string>& letters, std::vector<std::pair<std::string, std::string>> buttons) {
+    static std::string TapsFor(const std::vector<std::string>& letters,
+                               std::vector<std::pair<std::string, std::string>> buttons) {
         std::string taps;
         for (const auto& letter : letters) {
             auto it = std::find_if(buttons.begin(), buttons.end(), [&](auto& b) { return b.second == letter; });
@@ -167,7 +171,9 @@ public:
                 if (!CheckCoins()) return false;
             }
             std::vector<std::string> open;
-            if (std::getenv("GV_JOURNEY_TRACE")) std::printf("stage %d: %s (%s)\n", stage + 1, current->word.c_str(), InteractiveGame::Field(dump, "coins").c_str());
+            if (std::getenv("GV_JOURNEY_TRACE"))
+                std::printf("stage %d: %s (%s)\n", stage + 1, current->word.c_str(),
+                            InteractiveGame::Field(dump, "coins").c_str());
             for (std::size_t i = 0; i < current->letters.size(); ++i)
                 if (!fixed.count(current->CellOf(static_cast<int>(i)))) open.push_back(current->letters[i]);
             if (oneWrong && !open.empty()) {
@@ -195,6 +201,57 @@ public:
             markSolved();
         }
         return solved.size() == words.size();
+    }
+
+    // Answers the quiz on the quiz screen to its end, reading each question's meaning from the
+    // screen and its word from the map files; `wrong` questions are answered wrong on purpose.
+    // The number answered right, or -1 when something went wrong.
+    int SolveQuiz(int wrong) {
+        std::map<std::string, std::string> answers;  // meaning → word
+        for (int stage = 0; stage < 160; ++stage)
+            for (auto& w : ReadMap(stage)) answers.emplace(w.info, w.word);
+        const std::string screen = "Main/Screens/Word Matching Play Canvas";
+        const std::string buttons = screen + "/Letter Buttons";
+        int right = 0;
+        for (int guard = 0; guard < 40; ++guard) {
+            auto dump = Dump();
+            if (InteractiveGame::Field(dump, "screen") != "WordMatchingPlay") return right;
+            if (InteractiveGame::Field(dump, "popups") != "none") {
+                if (!Wait(0.5)) return -1;
+                continue;
+            }
+            std::string meaning = TextAt(dump, "Meaning/View/Content/Meaning");
+            auto it = answers.find(meaning);
+            if (it == answers.end()) {
+                // Between questions (the mark or the correct word still showing): look again.
+                if (!Wait(0.5)) return -1;
+                continue;
+            }
+            std::vector<std::string> letters = Syllables(it->second);
+            if (wrong > 0) {
+                for (const auto& [path, label] : Buttons(dump, buttons))
+                    if (std::find(letters.begin(), letters.end(), label) == letters.end()) {
+                        letters.back() = label;
+                        break;
+                    }
+            }
+            std::string taps = TapsFor(letters, Buttons(dump, buttons));
+            if (taps.empty()) {
+                ADD_FAILURE() << "the letters of " << it->second << " are not all dealt";
+                return -1;
+            }
+            if (!Do(taps + "wait 0.2")) return -1;
+            if (wrong > 0) {
+                --wrong;
+                coins = std::max(0, coins - 1);
+            } else {
+                ++right;
+            }
+            // The next question comes after the mark (and after a wrong one, the correct word).
+            if (!Do("wait 3")) return -1;
+        }
+        ADD_FAILURE() << "the quiz did not end";
+        return -1;
     }
 
     std::vector<std::string> last;  // the output of the last lines run

@@ -82,6 +82,19 @@ TEST_F(SwipeTest, UpdateSwiperDirections) {
     }
 }
 
+TEST_F(SwipeTest, UpdateSwiperIgnoresAReleaseWhosePressItDidNotSee) {
+    // The tap that opens a page is pressed before the page's swiper is active.
+    Input::PointerDown({288, 500});
+    h.Step();
+    Node* pager = Scene::Current().CreateRoot("Pager");
+    Wire(pager->AddComponent<UpdateSwiper>());
+    Input::PointerUp({288, 500});
+    h.Step();
+    EXPECT_EQ(got, "");
+    Swipe(150, 300);
+    EXPECT_EQ(got, "left");
+}
+
 TEST_F(SwipeTest, UpdateSwiperIgnoresSwipesWhileAPopupIsOpen) {
     auto* s = Scene::Current().CreateRoot("Pager")->AddComponent<UpdateSwiper>();
     Wire(s);
