@@ -19,8 +19,8 @@ struct LoadedMap {
 struct CatalogueGoals {
     // The board figures are held where the catalogue stands; the aim is 45 % on average, 38 % for
     // every map and 55 % crossed, which needs more words in the bank than it has.
-    double minMeanBoardUse = 0.39;  // of the 90 cells, over all maps
-    double minMapBoardUse = 0.18;   // every map
+    double minMeanBoardUse = 0.41;  // of the 90 cells, over all maps
+    double minMapBoardUse = 0.20;   // every map
     double minCrossedShare = 0.54;  // filled cells that belong to an across and a down word
     double minTwoSyllableShare = 0.25;
     double maxIdiomShare = 0.12;  // four-syllable idioms among all answers

@@ -556,7 +556,10 @@ std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWor
             state.wordsGoal = std::clamp(left * 17 / (20 * std::max(1, mapsLeft)), MIN_WORDS_PER_MAP + 2, MAX_WORDS_PER_MAP);
             MapGrower grower(bank, index, state, useCount);
             Layout best;
-            for (int a = 0; a < options.attemptsPerMap; ++a) {
+            // A map too small to ship gets more tries before the catalogue is given up.
+            for (int a = 0; a < options.attemptsPerMap ||
+                            (static_cast<int>(best.words.size()) < MIN_WORDS_PER_MAP && a < 8 * options.attemptsPerMap);
+                 ++a) {
                 Layout l = grower.Grow(rng);
                 if (l.score > best.score) best = std::move(l);
             }

@@ -8,7 +8,7 @@
 namespace Quillhaven::Tools {
 
 struct GeneratorOptions {
-    std::uint64_t seed = 3;  // the shipped catalogue
+    std::uint64_t seed = 1;  // the shipped catalogue
     int levels = 20;
     int attemptsPerMap = 24;  // layouts grown per map; the best one is kept
 };
