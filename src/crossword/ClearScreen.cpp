@@ -22,13 +22,13 @@ void ClearUIController::SetUp(bool alreadyCompleted, std::int32_t amount) {
     addCoinAmount = amount;
     CrosswordMapManager* catalogue = CrosswordMapManager::Instance();
     const int pack = catalogue->ActivePackIndex();
-    constexpr int perLevel = CrosswordMapManager::LEVEL_IN_PACK_COUNT;
+    constexpr int PER_LEVEL = CrosswordMapManager::LEVEL_IN_PACK_COUNT;
     // Offered inside a level only, and not on the catalogue's last stage (it would replay it).
-    if (nextStageButton) nextStageButton->SetActive(pack % perLevel != perLevel - 1 && pack + 1 < catalogue->MaxStage());
+    if (nextStageButton) nextStageButton->SetActive(pack % PER_LEVEL != PER_LEVEL - 1 && pack + 1 < catalogue->MaxStage());
     if (levelText) levelText->SetText(std::to_string(catalogue->ActiveLevelIndex() + 1));
     SaveMgr& save = SaveMgr::Instance();
     int solvedInLevel = 0;
-    for (int i = 0; i < perLevel; ++i) solvedInLevel += save.GetCompleteData(pack / perLevel * perLevel + i);
+    for (int i = 0; i < PER_LEVEL; ++i) solvedInLevel += save.GetCompleteData(pack / PER_LEVEL * PER_LEVEL + i);
     const float endFill = GaugeFill(solvedInLevel);
 
     gaugeTween.Kill();

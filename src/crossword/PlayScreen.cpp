@@ -32,11 +32,11 @@ std::unique_ptr<MoveTweenPopupAnimation> SlideUp() {
 
 void PlayScreen::Enter(const GameScreens::ArgList& args) {
     FadeAndScaleTweenScreen::Enter(args);
-    if (subscribed) return;
-    auto* machine = PopupMgr::Instance()->StateMachine();
-    machine->OnStateEntered.Add(this, &PlayScreen::OnPopupEntered);
-    machine->OnStateExited.Add(this, &PlayScreen::OnPopupExited);
-    subscribed = true;
+    if (!popupMgrAlive.expired()) return;
+    PopupMgr* popups = PopupMgr::Instance();
+    popups->StateMachine()->OnStateEntered.Add(this, &PlayScreen::OnPopupEntered);
+    popups->StateMachine()->OnStateExited.Add(this, &PlayScreen::OnPopupExited);
+    popupMgrAlive = popups->AliveToken();
 }
 
 void PlayScreen::Exit(const GameScreens::ArgList& args) {
@@ -45,9 +45,9 @@ void PlayScreen::Exit(const GameScreens::ArgList& args) {
 }
 
 void PlayScreen::Unsubscribe() {
-    if (!subscribed) return;
-    subscribed = false;
-    if (PopupMgr::AppIsQuitting() || !PopupMgr::Instantiated()) return;
+    auto managerAlive = popupMgrAlive.lock();
+    popupMgrAlive.reset();
+    if (!managerAlive || !*managerAlive) return;
     if (auto* machine = PopupMgr::Instance()->StateMachine()) {
         machine->OnStateEntered.Remove(this, &PlayScreen::OnPopupEntered);
         machine->OnStateExited.Remove(this, &PlayScreen::OnPopupExited);

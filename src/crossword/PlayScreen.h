@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "crossword/GameController.h"
@@ -33,7 +34,8 @@ public:
 
 private:
     void Unsubscribe();
-    bool subscribed = false;
+    // The popup manager subscribed to, while it lives (it may go first when the scene ends).
+    std::weak_ptr<bool> popupMgrAlive;
 };
 
 // Asks the player to report a typo or a correction through a store review.

@@ -124,8 +124,9 @@ void BuildStageSelectScreen(MainScene& scene) {
     Node* grid = Kit::Stretch(page, "Stages");
     const float gridTop = CARD_TOP - CARD.y - 40 - STAGE_SIZE / 2;
     for (int i = 0; i < StageSelectButtonController::BUTTON_COUNT; ++i) {
-        float x = (static_cast<float>(i % 4) - 1.5f) * (STAGE_SIZE + 18);
-        float y = gridTop - static_cast<float>(i / 4) * (STAGE_SIZE + 34);
+        const int column = i % 4, row = i / 4;
+        float x = (static_cast<float>(column) - 1.5f) * (STAGE_SIZE + 18);
+        float y = gridTop - static_cast<float>(row) * (STAGE_SIZE + 34);
         StageSelectButton* stage = StageButton(grid, i, {x, 0});
         stage->GetNode()->anchorMin = stage->GetNode()->anchorMax = {0.5f, 1};
         stage->GetNode()->anchoredPosition = {x, y};
