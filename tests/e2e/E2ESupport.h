@@ -140,6 +140,9 @@ class InteractiveGame {
 public:
     InteractiveGame(const std::filesystem::path& dataDir, const std::vector<std::string>& args) {
         UseHeadlessDrivers();
+        // A game that ended (a failed expectation) must not take the test down with SIGPIPE when
+        // the next line is written to it.
+        signal(SIGPIPE, SIG_IGN);
         // A game that ended its script closes its input: writing more must fail, not kill the test.
         signal(SIGPIPE, SIG_IGN);
         int in[2], out[2];

@@ -72,19 +72,20 @@ void LocalSavedGames::ReadSavedGameData(SavedGamePtr game, std::function<void(Sa
 }
 
 void LocalSavedGames::WriteSavedGameData(SavedGamePtr game, Bytes data, std::function<void(SavedGamePtr, std::string)> callback) {
+    // The bytes are committed at once, as the phone's service takes them over and finishes the
+    // upload even when the app quits right after (the save at quit); only the answer comes later.
+    std::string error;
+    auto local = AsLocal(game);
+    if (settings->failWrite)
+        error = "The saved game could not be written (GV_FAIL_WRITE)";
+    else if (!local || !local->open)
+        error = "The saved game is not open";
+    else if (!FileSystem::WriteAllText(local->path, std::string(data.begin(), data.end())))
+        error = "The cloud file " + local->path + " cannot be written";
     std::weak_ptr<LocalSavedGames> self = weak_from_this();
-    AnswerLater(settings->answerFrames, [self, game, data = std::move(data), callback] {
-        auto me = self.lock();
-        if (!me) return;
-        auto answer = [&](const std::string& error) {
-            if (callback) callback(game, error);
-        };
-        auto local = AsLocal(game);
-        if (me->settings->failWrite) return answer("The saved game could not be written (GV_FAIL_WRITE)");
-        if (!local || !local->open) return answer("The saved game is not open");
-        if (!FileSystem::WriteAllText(local->path, std::string(data.begin(), data.end())))
-            return answer("The cloud file " + local->path + " cannot be written");
-        answer("");
+    AnswerLater(settings->answerFrames, [self, game, error, callback] {
+        if (!self.lock()) return;
+        if (callback) callback(game, error);
     });
 }
 
