@@ -73,9 +73,9 @@ void GameController::OnApplicationPause(bool paused) {
 
 void GameController::OnApplicationQuit() { SaveProgressData(); }
 
-void GameController::SetMeaning(const WordData* word) {
-    if (wordMeaningController) wordMeaningController->SetText(word);
-    if (bigWordMeaningController) bigWordMeaningController->SetText(word);
+void GameController::SetMeaning(const WordData* word, bool solved) {
+    if (wordMeaningController) wordMeaningController->SetText(word, solved);
+    if (bigWordMeaningController) bigWordMeaningController->SetText(word, solved);
 }
 
 void GameController::SetHighlightUnMatchedWord() {
@@ -136,7 +136,7 @@ void GameController::OnCellBoardClick(BoardController*, const BoardClickEvent& b
         letterSelectionButtonController->SetButtonBlocksRaycasts(true);
         SetHighlightCellsAndLetterButtons(word);
     }
-    SetMeaning(word.get());
+    SetMeaning(word.get(), answerChecker->IsMatchedWord(*word));
     ButtonSound::Play();
 }
 

@@ -69,7 +69,8 @@ public:
     int PackIndex() const { return packIndex; }
 
 private:
-    void SetMeaning(const WordData* word);
+    // The meaning of a solved word carries its Hanja (a learner's reward, never a hint).
+    void SetMeaning(const WordData* word, bool solved = false);
 
     GameState state = GameState::Pause;
     std::shared_ptr<CrosswordMap> map;

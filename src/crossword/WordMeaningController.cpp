@@ -13,7 +13,9 @@ std::string_view WordMeaningController::WordTypeToString(WordType wordType) {
     return i < names.size() ? names[i] : std::string_view{};
 }
 
-void WordMeaningController::SetText(const WordData* wordData) {
+void WordMeaningController::SetText(const WordData* wordData) { SetText(wordData, false); }
+
+void WordMeaningController::SetText(const WordData* wordData, bool showHanja) {
     if (!wordData) {
         if (typeText) typeText->SetText("");
         if (meaningText) meaningText->SetText("");
@@ -26,7 +28,7 @@ void WordMeaningController::SetText(const WordData* wordData) {
         typeText->SetText(std::move(label));
     }
     if (meaningText) {
-        meaningText->SetText(wordData->info);
+        meaningText->SetText(showHanja ? wordData->InfoWithHanja() : wordData->info);
         Engine::Node* n = meaningText->GetNode();
         n->SetSizeWithCurrentAnchors(1, meaningText->PreferredHeight());
     }

@@ -16,6 +16,8 @@ public:
 
     // nullptr clears both texts.
     void SetText(const WordData* wordData);
+    // With showHanja (a solved word) the meaning ends with the word's Hanja: "… (漢字)".
+    void SetText(const WordData* wordData, bool showHanja);
     // The category's display name; "" for Total, Max and any number without a category.
     static std::string_view WordTypeToString(WordType wordType);
 };

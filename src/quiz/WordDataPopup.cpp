@@ -42,7 +42,7 @@ void WordDataPopup::SetPage(int page) {
         std::string text = "[";
         text.append(WordMeaningController::WordTypeToString(w.wordType));
         text.append("]\n");
-        text.append(w.info);
+        text.append(w.InfoWithHanja());
         meaningText->SetText(std::move(text));
     }
     ContentSizeUpdated();

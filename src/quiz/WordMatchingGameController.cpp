@@ -33,6 +33,7 @@ WordDataForGamePtr AsQuestion(const WordData& word) {
     auto q = std::make_shared<WordDataForGame>();
     q->word = word.word;
     q->info = word.info;
+    q->hanja = word.hanja;
     q->wordType = word.wordType;
     q->x = 0;
     q->y = 0;

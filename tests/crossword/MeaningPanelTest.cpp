@@ -29,6 +29,13 @@ TEST(CrosswordMeaningPanel, ShowsCategoryAndMeaningFromTheTopAndClearsForNoWord)
     EXPECT_FLOAT_EQ(meaningNode->Size().y, panel->meaningText->PreferredHeight());
     EXPECT_GT(meaningNode->Size().y, 20);
 
+    // The Hanja is the solved word's: never shown before, always after the meaning once solved.
+    word.hanja = "一石二鳥";
+    panel->SetText(&word);
+    EXPECT_EQ(panel->meaningText->GetText(), word.info);
+    panel->SetText(&word, true);
+    EXPECT_EQ(panel->meaningText->GetText(), word.info + " (一石二鳥)");
+
     panel->SetText(nullptr);
     EXPECT_EQ(panel->typeText->GetText(), "");
     EXPECT_EQ(panel->meaningText->GetText(), "");
