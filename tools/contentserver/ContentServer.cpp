@@ -27,28 +27,28 @@ using Clock = std::chrono::steady_clock;
 // and write: a client that dribbles its headers a byte at a time cannot hold a worker for long.
 class DeadlineStream : public httplib::Stream {
 public:
-    DeadlineStream(int fd, int ioTimeoutMs, Clock::time_point deadline)
-        : fd_(fd), ioTimeoutMs_(ioTimeoutMs), deadline_(deadline) {}
+    DeadlineStream(int socketFd, int ioTimeoutMs, Clock::time_point until)
+        : fd(socketFd), ioTimeout(ioTimeoutMs), deadline(until) {}
     bool is_readable() const override { return Wait(POLLIN); }
     bool is_writable() const override { return Wait(POLLOUT); }
     ssize_t read(char* ptr, size_t size) override {
         if (!Wait(POLLIN)) return -1;
-        return ::recv(fd_, ptr, size, 0);
+        return ::recv(fd, ptr, size, 0);
     }
     ssize_t write(const char* ptr, size_t size) override {
         if (!Wait(POLLOUT)) return -1;
-        return ::send(fd_, ptr, size, MSG_NOSIGNAL);
+        return ::send(fd, ptr, size, MSG_NOSIGNAL);
     }
     void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(true, ip, port); }
     void get_local_ip_and_port(std::string& ip, int& port) const override { Address(false, ip, port); }
-    socket_t socket() const override { return fd_; }
+    socket_t socket() const override { return fd; }
 
 private:
     bool Wait(short events) const {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return false;
-        int wait = static_cast<int>(std::min<long long>(ioTimeoutMs_, left));
-        pollfd p{fd_, events, 0};
+        int wait = static_cast<int>(std::min<long long>(ioTimeout, left));
+        pollfd p{fd, events, 0};
         int n;
         do n = ::poll(&p, 1, wait);
         while (n < 0 && errno == EINTR);
@@ -57,8 +57,8 @@ private:
     void Address(bool remote, std::string& ip, int& port) const {
         sockaddr_storage addr{};
         socklen_t len = sizeof addr;
-        int r = remote ? ::getpeername(fd_, reinterpret_cast<sockaddr*>(&addr), &len)
-                       : ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        int r = remote ? ::getpeername(fd, reinterpret_cast<sockaddr*>(&addr), &len)
+                       : ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
         char host[NI_MAXHOST] = "", serv[NI_MAXSERV] = "";
         if (r == 0 && ::getnameinfo(reinterpret_cast<sockaddr*>(&addr), len, host, sizeof host, serv, sizeof serv,
                                     NI_NUMERICHOST | NI_NUMERICSERV) == 0) {
@@ -66,21 +66,21 @@ private:
             port = std::atoi(serv);
         }
     }
-    int fd_;
-    int ioTimeoutMs_;
-    Clock::time_point deadline_;
+    int fd;
+    int ioTimeout;
+    Clock::time_point deadline;
 };
 
 // Request bytes in, answer bytes out: a connection without a socket.
 class MemoryStream : public httplib::Stream {
 public:
-    explicit MemoryStream(const std::string& in) : in_(in) {}
+    explicit MemoryStream(const std::string& in) : input(in) {}
     bool is_readable() const override { return true; }
     bool is_writable() const override { return true; }
     ssize_t read(char* ptr, size_t size) override {
-        size_t n = std::min(size, in_.size() - pos_);
-        std::memcpy(ptr, in_.data() + pos_, n);
-        pos_ += n;
+        size_t n = std::min(size, input.size() - pos);
+        std::memcpy(ptr, input.data() + pos, n);
+        pos += n;
         return static_cast<ssize_t>(n);
     }
     ssize_t write(const char* ptr, size_t size) override {
@@ -99,8 +99,8 @@ public:
     std::string out;
 
 private:
-    const std::string& in_;
-    size_t pos_ = 0;
+    const std::string& input;
+    size_t pos = 0;
 };
 }  // namespace
 
@@ -108,11 +108,11 @@ private:
 // connection, and a bound on the connections served at once.
 class GuardedServer : public httplib::Server {
 public:
-    explicit GuardedServer(const ContentServerOptions& o) : options_(o) {
+    explicit GuardedServer(const ContentServerOptions& o) : guarded(o) {
         // Enough workers for every connection allowed, plus a few that turn the rest away.
         int workers = std::max(1, o.maxConnections) + 4;
         new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<size_t>(workers)); };
-        set_payload_max_length(64 * 1024);  // GET only: no request needs a body
+        set_payload_max_length(std::size_t{64} * 1024);  // GET only: no request needs a body
     }
     std::string AnswerRaw(const std::string& request) {
         MemoryStream stream(request);
@@ -124,23 +124,23 @@ public:
 private:
     bool process_and_close_socket(socket_t sock) override {
         bool ok = true;
-        if (active_.fetch_add(1) >= options_.maxConnections) {
-            static const char kBusy[] =
+        if (active.fetch_add(1) >= guarded.maxConnections) {
+            static const char BUSY_ANSWER[] =
                 "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 5\r\nConnection: close\r\nRetry-After: 1\r\n\r\nbusy\n";
-            DeadlineStream stream(sock, options_.ioTimeoutMs, Clock::now() + std::chrono::seconds(1));
-            stream.write(kBusy, sizeof kBusy - 1);
+            DeadlineStream stream(sock, guarded.ioTimeoutMs, Clock::now() + std::chrono::seconds(1));
+            stream.write(BUSY_ANSWER, sizeof BUSY_ANSWER - 1);
         } else {
-            DeadlineStream stream(sock, options_.ioTimeoutMs, Clock::now() + std::chrono::seconds(options_.requestSeconds));
+            DeadlineStream stream(sock, guarded.ioTimeoutMs, Clock::now() + std::chrono::seconds(guarded.requestSeconds));
             bool closed = false;
             ok = process_request(stream, true, closed, nullptr);
         }
-        active_.fetch_sub(1);
+        active.fetch_sub(1);
         ::shutdown(sock, SHUT_RDWR);
         ::close(sock);
         return ok;
     }
-    ContentServerOptions options_;
-    std::atomic<int> active_{0};
+    ContentServerOptions guarded;
+    std::atomic<int> active{0};
 };
 
 std::string HttpDate(std::time_t t) {
