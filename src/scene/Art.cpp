@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-#include "crossword/BoardBuilder.h"
+#include "scene/BoardBuilder.h"
 #include "engine/Resources.h"
 #include "scene/ArtCanvas.h"
 #include "scene/ShellArt.h"

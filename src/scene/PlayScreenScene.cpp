@@ -3,7 +3,7 @@
 #include <string>
 
 #include "BuildSettings.h"
-#include "crossword/BoardBuilder.h"
+#include "scene/BoardBuilder.h"
 #include "crossword/CrosswordMapManager.h"
 #include "crossword/GameController.h"
 #include "crossword/PlayScreen.h"

@@ -5,7 +5,6 @@
 
 #include "BuildSettings.h"
 #include "crossword/AnswerOXResult.h"
-#include "crossword/BoardBuilder.h"
 #include "engine/Node.h"
 #include "engine/Resources.h"
 #include "engine/TweenShortcuts.h"
@@ -13,6 +12,7 @@
 #include "foundation/PressChecker.h"
 #include "quiz/WordMatchingPlayScreen.h"
 #include "scene/Art.h"
+#include "scene/BoardBuilder.h"
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "crossword/BoardBuilder.h"
+#include "scene/BoardBuilder.h"
 #include "crossword/CrosswordMap.h"
 #include "crossword/LetterDatabase.h"
 #include "engine/Resources.h"

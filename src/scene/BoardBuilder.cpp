@@ -1,6 +1,7 @@
-#include "crossword/BoardBuilder.h"
+#include "scene/BoardBuilder.h"
 
 #include "engine/Resources.h"
+#include "scene/Kit.h"
 
 namespace Quillhaven::Crossword {
 
@@ -8,29 +9,21 @@ namespace {
 using Engine::Node;
 using Engine::Vector2;
 
-constexpr Engine::Color kLetterColor = Engine::Color::Hex(0x222222);
-constexpr float kButtonWidth = 44;
-constexpr float kButtonHeight = 56;
-constexpr float kButtonSpacing = 2;
-constexpr float kRowGap = 24;
-
-void Stretch(Node* n) {
-    n->anchorMin = {0, 0};
-    n->anchorMax = {1, 1};
-    n->sizeDelta = {0, 0};
-    n->anchoredPosition = {0, 0};
-}
+constexpr Engine::Color LETTER_COLOR = Engine::Color::Hex(0x222222);
+constexpr float BUTTON_WIDTH = 44;
+constexpr float BUTTON_HEIGHT = 56;
+constexpr float BUTTON_SPACING = 2;
+constexpr float ROW_GAP = 24;
 
 Engine::Text* AddLetterText(Node* parent, int fontSize) {
-    Node* n = parent->CreateChild("Letter");
-    Stretch(n);
+    Node* n = Kit::Stretch(parent, "Letter");
     auto* t = n->AddComponent<Engine::Text>();
     t->fontSize = fontSize;
     t->bold = true;
     t->alignment = Engine::TextAnchor::MiddleCenter;
     t->horizontalOverflow = Engine::HorizontalWrapMode::Overflow;
     t->verticalOverflow = Engine::VerticalWrapMode::Overflow;
-    t->color = kLetterColor;
+    t->color = LETTER_COLOR;
     return t;
 }
 
@@ -64,8 +57,7 @@ DarkModeSprite LoadDarkModeSprite(const std::string& name) {
 }
 
 BoardCell* BuildBoardCell(Node* parent, const std::string& name) {
-    Node* n = parent->CreateChild(name);
-    n->sizeDelta = {BoardController::CellSize, BoardController::CellSize};
+    Node* n = Kit::Centered(parent, name, {BoardController::CellSize, BoardController::CellSize});
     return BuildInactive(n, [&] {
         auto* image = n->AddComponent<Engine::Image>();
         image->raycastTarget = false;  // taps go to the board, which works out the cell
@@ -80,24 +72,22 @@ BoardCell* BuildBoardCell(Node* parent, const std::string& name) {
 }
 
 LetterSelectionButtonController* BuildLetterButtonRow(Node* parent) {
-    constexpr int count = LetterSelectionButtonController::BUTTON_COUNT;
-    Node* row = parent->CreateChild("Letter Buttons");
-    row->sizeDelta = {count * kButtonWidth + (count - 1) * kButtonSpacing, kButtonHeight};
+    constexpr int COUNT = LetterSelectionButtonController::BUTTON_COUNT;
+    Node* row = Kit::Centered(parent, "Letter Buttons", {COUNT * BUTTON_WIDTH + (COUNT - 1) * BUTTON_SPACING, BUTTON_HEIGHT});
     return BuildInactive(row, [&] {
         auto* grid = row->AddComponent<Engine::GridLayoutGroup>();
-        grid->cellSize = {kButtonWidth, kButtonHeight};
-        grid->spacing = {kButtonSpacing, 0};
+        grid->cellSize = {BUTTON_WIDTH, BUTTON_HEIGHT};
+        grid->spacing = {BUTTON_SPACING, 0};
         grid->constraint = Engine::GridLayoutGroup::Constraint::FixedColumnCount;
-        grid->constraintCount = count;
+        grid->constraintCount = COUNT;
         auto* controller = row->AddComponent<LetterSelectionButtonController>();
         controller->buttonCanvasGroup = row->AddComponent<Engine::CanvasGroup>();
         DarkModeSprite basic = LoadDarkModeSprite(BoardSpriteNames::LETTER_BUTTON);
         DarkModeSprite selected = LoadDarkModeSprite(BoardSpriteNames::LETTER_BUTTON_SELECTED);
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < COUNT; ++i) {
             // The layout places the slot; the button shrinks about its own centre inside it.
             Node* slot = row->CreateChild("Slot " + std::to_string(i));
-            Node* b = slot->CreateChild("Letter Button " + std::to_string(i));
-            Stretch(b);
+            Node* b = Kit::Stretch(slot, "Letter Button " + std::to_string(i));
             auto* image = b->AddComponent<Engine::Image>();
             image->cornerRadius = 6;
             auto* button = b->AddComponent<Engine::Button>();
@@ -116,16 +106,12 @@ LetterSelectionButtonController* BuildLetterButtonRow(Node* parent) {
 }
 
 BoardWidgets BuildBoard(Node* parent) {
-    constexpr float boardW = BoardController::MAP_SIZE_X * BoardController::CellSize;
-    constexpr float boardH = BoardController::MAP_SIZE_Y * BoardController::CellSize;
+    constexpr float BOARD_WIDTH = BoardController::MAP_SIZE_X * BoardController::CellSize;
+    constexpr float BOARD_HEIGHT = BoardController::MAP_SIZE_Y * BoardController::CellSize;
     BoardWidgets w;
-    w.root = parent->CreateChild("Crossword Board");
-    w.root->sizeDelta = {boardW, boardH + kRowGap + kButtonHeight};
+    w.root = Kit::Centered(parent, "Crossword Board", {BOARD_WIDTH, BOARD_HEIGHT + ROW_GAP + BUTTON_HEIGHT});
     BuildInactive(w.root, [&] {
-        Node* boardNode = w.root->CreateChild("Board");
-        boardNode->anchorMin = boardNode->anchorMax = {0.5f, 1};
-        boardNode->sizeDelta = {boardW, boardH};
-        boardNode->anchoredPosition = {0, -boardH / 2};
+        Node* boardNode = Kit::Anchored(w.root, "Board", {0.5f, 1}, {0, -BOARD_HEIGHT / 2}, {BOARD_WIDTH, BOARD_HEIGHT});
         // A clear image catches the taps on the whole grid, hidden cells included.
         auto* hit = boardNode->AddComponent<Engine::Image>();
         hit->color = Engine::Color::Clear();
@@ -139,18 +125,16 @@ BoardWidgets BuildBoard(Node* parent) {
             // inside it is what gets hidden.
             Node* slot = boardNode->CreateChild("Slot " + std::to_string(i));
             BoardCell* cell = BuildBoardCell(slot, "Cell " + std::to_string(i));
-            Stretch(cell->GetNode());
+            cell->GetNode()->StretchToParent();
             w.board->childBoardCells.push_back(cell);
         }
         w.board->cellTemplate = [](Node* p) { return BuildBoardCell(p); };
 
-        Node* highlightNode = w.root->CreateChild("Board Highlight");
-        Stretch(highlightNode);
+        Node* highlightNode = Kit::Stretch(w.root, "Board Highlight");
         w.highlight = highlightNode->AddComponent<BoardHighlightController>();
         w.highlight->cellHighlightSprite = LoadDarkModeSprite(BoardSpriteNames::CELL_HIGHLIGHT);
         w.highlight->cellHighlightSelectedSprite = LoadDarkModeSprite(BoardSpriteNames::CELL_SELECTED);
-        Node* cursor = highlightNode->CreateChild("Cursor");
-        Stretch(cursor);
+        Node* cursor = Kit::Stretch(highlightNode, "Cursor");
         auto* cursorImage = cursor->AddComponent<Engine::Image>();
         cursorImage->sprite = Engine::Resources::LoadSprite(BoardSpriteNames::CELL_CURSOR);
         cursorImage->raycastTarget = false;
@@ -161,7 +145,7 @@ BoardWidgets BuildBoard(Node* parent) {
         w.letterButtons = BuildLetterButtonRow(w.root);
         Node* row = w.letterButtons->GetNode();
         row->anchorMin = row->anchorMax = {0.5f, 0};
-        row->anchoredPosition = {0, kButtonHeight / 2};
+        row->anchoredPosition = {0, BUTTON_HEIGHT / 2};
         return 0;
     });
     return w;
