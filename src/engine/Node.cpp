@@ -50,6 +50,15 @@ Node* Node::CreateChild(std::string childName) {
     return raw;
 }
 
+Node* Node::CreateChild(std::string childName, Vector2 childAnchorMin, Vector2 childAnchorMax, Vector2 position, Vector2 size) {
+    Node* n = CreateChild(std::move(childName));
+    n->anchorMin = childAnchorMin;
+    n->anchorMax = childAnchorMax;
+    n->anchoredPosition = position;
+    n->sizeDelta = size;
+    return n;
+}
+
 void Node::SetParent(Node* newParent, bool worldPositionStays) {
     if (newParent == parent) return;
     for (Node* p = newParent; p; p = p->parent)

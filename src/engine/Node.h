@@ -52,6 +52,9 @@ public:
     void SetAsLastSibling();
     // Creates a child node (appended as the last sibling).
     Node* CreateChild(std::string childName);
+    // Creates a child rectangle: its anchors (y up: {0, 0} is the parent's bottom left), its
+    // position from them and its size, in one call.
+    Node* CreateChild(std::string childName, Vector2 childAnchorMin, Vector2 childAnchorMax, Vector2 position, Vector2 size);
     // Moves this node under another parent (nullptr = a root of the scene). With
     // worldPositionStays the node keeps its place on screen.
     void SetParent(Node* newParent, bool worldPositionStays = false);

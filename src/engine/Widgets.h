@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
+#include "engine/Screen.h"
 #include "engine/Sprite.h"
 #include "engine/TextMetrics.h"
 
@@ -109,7 +110,7 @@ public:
     bool overrideSorting = false;
     // When set, the scale factor follows the screen (match 0 = width, 1 = height).
     bool scaleWithScreenSize = true;
-    Vector2 referenceResolution{576, 1024};
+    Vector2 referenceResolution = REFERENCE_SIZE;
     float matchWidthOrHeight = 0.5f;
     // Keeps a root canvas covering the screen (called by the layout pass).
     void UpdateRoot();

@@ -52,7 +52,7 @@ void CameraSizeAdjuster::Adjust() {
 }
 
 float ControllingCameraAspectScript::MainSizeFor(float screenWidth, float screenHeight) {
-    return 576.f / screenWidth / 100.f * 0.5f * screenHeight;
+    return Engine::REFERENCE_SIZE.x / screenWidth / 100.f * 0.5f * screenHeight;
 }
 
 Engine::Rect ControllingCameraAspectScript::ViewportFor(float screenWidth, float screenHeight) {

@@ -4,6 +4,7 @@
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Screen.h"
 
 namespace Quillhaven {
 
@@ -25,7 +26,7 @@ public:
 class CameraSizeAdjuster : public Engine::Component {
 public:
     enum class MatchMode : std::int32_t { Width = 0, Height = 1 };
-    Engine::Vector2 m_ReferenceResolution{576, 1024};
+    Engine::Vector2 m_ReferenceResolution = Engine::REFERENCE_SIZE;
     MatchMode m_MatchMode = MatchMode::Height;
     bool m_NeedFit = true;
     float m_ReferencePixelsPerUnit = 100;

@@ -22,7 +22,8 @@ float UIUtilities::MatchWidthOrHeight() {
 }
 
 void UIUtilities::SetResolutionScale(Engine::Node* transform) {
-    float a = static_cast<float>(Engine::Screen::width) / (576.f / 1024.f * static_cast<float>(Engine::Screen::height));
+    float a = static_cast<float>(Engine::Screen::width) /
+              (Engine::REFERENCE_SIZE.x / Engine::REFERENCE_SIZE.y * static_cast<float>(Engine::Screen::height));
     if (a < 1) transform->localScale = {a * transform->localScale.x, a * transform->localScale.y, 1};
 }
 

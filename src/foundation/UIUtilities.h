@@ -10,8 +10,8 @@ namespace Quillhaven {
 
 struct UIUtilities {
     // The reference portrait resolution (9:16) the layouts are made for.
-    static constexpr int BasicScreenWidth = 576;
-    static constexpr int BasicScreenHeight = 1024;
+    static constexpr int BasicScreenWidth = Engine::REFERENCE_WIDTH;    // NOLINT(readability-identifier-naming)
+    static constexpr int BasicScreenHeight = Engine::REFERENCE_HEIGHT;  // NOLINT(readability-identifier-naming)
 
     // The screen in the canvas's units.
     static float GetScreenWidth(const Engine::Canvas* canvas) {

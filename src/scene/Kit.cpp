@@ -155,12 +155,7 @@ void SetRole(Node* node, Role role, float alpha) {
 // ---------------------------------------------------------------- rectangles
 
 Node* Rect(Node* parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos, Vector2 size) {
-    Node* n = parent->CreateChild(name);
-    n->anchorMin = anchorMin;
-    n->anchorMax = anchorMax;
-    n->anchoredPosition = pos;
-    n->sizeDelta = size;
-    return n;
+    return parent->CreateChild(name, anchorMin, anchorMax, pos, size);
 }
 
 Node* Anchored(Node* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size) {

@@ -9,13 +9,14 @@
 
 #include "engine/Math.h"
 #include "engine/Node.h"
+#include "engine/Screen.h"
 #include "engine/Widgets.h"
 #include "foundation/DarkMode.h"
 
 namespace Quillhaven::Kit {
 
 // The screen every layout is drawn for; the canvas scales it to the window.
-inline constexpr Engine::Vector2 REFERENCE_SIZE{576, 1024};
+inline constexpr Engine::Vector2 REFERENCE_SIZE = Engine::REFERENCE_SIZE;
 
 // What a colour is for. Every graphic the kit makes carries its role and follows dark mode.
 enum class Role : std::uint8_t {

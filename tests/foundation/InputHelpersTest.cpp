@@ -37,7 +37,7 @@ class SwipeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         canvas = MakeCanvas();
-        area = MakeRect(canvas, "Area", {576, 1024});
+        area = MakeRect(canvas, "Area", REFERENCE_SIZE);
         area->AddComponent<Image>();
     }
     void TearDown() override { UpdateSwiper::isAnyPopupOpen = nullptr; }

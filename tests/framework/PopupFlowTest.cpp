@@ -39,7 +39,7 @@ public:
 
 template <class P>
 P* AddPopup(Node* canvas, const std::string& name, PopupID id) {
-    Node* n = MakeRect(canvas, name, {576, 1024});
+    Node* n = MakeRect(canvas, name, REFERENCE_SIZE);
     auto* p = n->AddComponent<P>();
     p->popupID = id;
     p->window = MakeRect(n, "Window", {400, 300});
@@ -274,7 +274,7 @@ public:
 
 TEST(BackKey, PopupTakesTheKeyBeforeTheScreenAndAHiddenBackButtonStopsIt) {
     PopupScene f;
-    auto* screen = MakeRect(f.canvas, "Title Screen", {576, 1024})->AddComponent<EscapeScreen>();
+    auto* screen = MakeRect(f.canvas, "Title Screen", REFERENCE_SIZE)->AddComponent<EscapeScreen>();
     screen->id = GameScreens::ScreenID::Title;
     auto* sm = f.canvas->CreateChild("ScreenMgr")->AddComponent<GameScreens::ScreenMgr>();
     sm->screens = {screen};

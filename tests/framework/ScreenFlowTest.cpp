@@ -39,7 +39,7 @@ public:
 };
 
 Node* BuildScreen(Node* parent, const std::string& name) {
-    Node* n = MakeRect(parent, name, {576, 1024});
+    Node* n = MakeRect(parent, name, REFERENCE_SIZE);
     n->AddComponent<Image>()->color = Color::White();
     Node* b = MakeRect(n, "Button", {200, 80});
     b->AddComponent<Image>();
@@ -65,7 +65,7 @@ struct Screens {
     ScreenMgr* mgr = nullptr;
 
     Screens() {
-        Node* holder = MakeRect(canvas, "Screens", {576, 1024});
+        Node* holder = MakeRect(canvas, "Screens", REFERENCE_SIZE);
         title = AddTestScreen(canvas, "Title Screen", ScreenID::Title, &log);
         title->GetNode()->AddComponent<CanvasGroup>();
         stage = AddTestScreen(canvas, "Stage Screen", ScreenID::StageSelect, &log);

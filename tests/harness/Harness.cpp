@@ -30,7 +30,7 @@ Harness::Harness() : device(std::make_shared<RecordingDevice>()), logLines(std::
     Platform::SetDevice(device);
     Audio::SetDevice(nullptr);
     TextMetrics::Set(nullptr);
-    Screen::SetSize(576, 1024);
+    Screen::SetSize(REFERENCE_WIDTH, REFERENCE_HEIGHT);
     auto lines = logLines;
     Log::SetSink([lines](LogLevel level, const std::string& text) {
         lines->push_back(std::string(level == LogLevel::Info      ? "info: "
@@ -141,10 +141,7 @@ Node* MakeCanvas(const std::string& name) {
 }
 
 Node* MakeRect(Node* parent, const std::string& name, Vector2 size, Vector2 pos) {
-    Node* n = parent->CreateChild(name);
-    n->sizeDelta = size;
-    n->anchoredPosition = pos;
-    return n;
+    return parent->CreateChild(name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
 }
 
 }  // namespace Engine::Testing

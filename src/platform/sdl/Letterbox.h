@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Math.h"
+#include "engine/Screen.h"
 
 namespace Engine::Sdl {
 
@@ -8,12 +9,13 @@ namespace Engine::Sdl {
 // units that may differ from drawable pixels on high-DPI screens) map to the engine's screen
 // space (bottom-left origin, y up, reference units).
 struct Letterbox {
-    float logicalWidth = 576, logicalHeight = 1024;
+    float logicalWidth = REFERENCE_SIZE.x, logicalHeight = REFERENCE_SIZE.y;
     float scale = 1;                 // drawable pixels per reference unit
     float offsetX = 0, offsetY = 0;  // top-left of the game area in drawable pixels
     float pixelsPerWindowUnit = 1;   // drawable pixels / window units (2 on a typical high-DPI screen)
 
-    static Letterbox Fit(int drawableW, int drawableH, int windowW, int windowH, float logicalW = 576, float logicalH = 1024);
+    static Letterbox Fit(int drawableW, int drawableH, int windowW, int windowH, float logicalW = REFERENCE_SIZE.x,
+                         float logicalH = REFERENCE_SIZE.y);
 
     // Drawable pixel of a point in screen space, and back.
     Vector2 ToPixels(Vector2 screen) const { return {offsetX + screen.x * scale, offsetY + (logicalHeight - screen.y) * scale}; }

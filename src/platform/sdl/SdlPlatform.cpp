@@ -116,7 +116,7 @@ void SdlDevice::SetKeepAwake(bool on) {
         SDL_DisableScreenSaver();
     else
         SDL_EnableScreenSaver();
-    Screen::sleepTimeout = on ? Screen::NeverSleep : 0;
+    Screen::sleepTimeout = on ? Screen::NEVER_SLEEP : 0;
 }
 
 bool SdlDevice::CaptureScreenshot(const std::string& pngPath) { return platform.WritePng(pngPath); }
@@ -172,7 +172,7 @@ bool SdlPlatform::Init(const PlatformOptions& options) {
     if (startTicks == 0) startTicks = 1;
 
     // A portrait window at the reference size, or smaller when the desktop is not that tall.
-    int w = 576, h = 1024;
+    int w = REFERENCE_WIDTH, h = REFERENCE_HEIGHT;
     SDL_Rect usable;
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     bool headless = driver == "offscreen" || driver == "dummy";
@@ -198,7 +198,7 @@ bool SdlPlatform::Init(const PlatformOptions& options) {
         return false;
     }
 
-    Screen::SetSize(576, 1024);
+    Screen::SetSize(REFERENCE_WIDTH, REFERENCE_HEIGHT);
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::dpi = ddpi;
     Input::SetTouchSupported(SDL_GetNumTouchDevices() > 0);
