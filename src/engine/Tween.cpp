@@ -294,16 +294,11 @@ Tween& Tween::SetLink(Node* node) {
     return *this;
 }
 Tween& Tween::SetRelative(bool v) {
-    if (auto* f = dynamic_cast<ValueTweenCore<float>*>(core.get())) f->relative = v;
-    if (auto* f = dynamic_cast<ValueTweenCore<Vector2>*>(core.get())) f->relative = v;
-    if (auto* f = dynamic_cast<ValueTweenCore<Vector3>*>(core.get())) f->relative = v;
+    if (core) core->SetRelative(v);
     return *this;
 }
 Tween& Tween::From() {
-    if (auto* f = dynamic_cast<ValueTweenCore<float>*>(core.get())) f->from = true;
-    if (auto* f = dynamic_cast<ValueTweenCore<Vector2>*>(core.get())) f->from = true;
-    if (auto* f = dynamic_cast<ValueTweenCore<Vector3>*>(core.get())) f->from = true;
-    if (auto* f = dynamic_cast<ValueTweenCore<Color>*>(core.get())) f->from = true;
+    if (core) core->SetFrom();
     return *this;
 }
 Tween& Tween::OnStart(std::function<void()> f) {

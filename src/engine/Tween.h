@@ -68,6 +68,9 @@ public:
     void Complete();
     void Kill(bool complete = false);
     bool TargetAlive() const;
+    // Options of a value animation, whatever its value kind; a sequence has none and ignores them.
+    virtual void SetRelative(bool /*value*/) {}
+    virtual void SetFrom() {}
 
 protected:
     virtual void Startup() {}
@@ -87,6 +90,9 @@ public:
     bool relative = false;
     bool from = false;
     bool snapping = false;
+
+    void SetRelative(bool value) override { relative = value; }
+    void SetFrom() override { from = true; }
 
 protected:
     void Startup() override {

@@ -239,3 +239,26 @@ TEST(Tweens, CallbackMayReplaceItselfWhileRunning) {
     h.StepSeconds(0.2f);
     EXPECT_EQ(calls, (std::vector<std::string>{tag, tag + " rewind", "second"}));
 }
+
+// Every value kind takes both options: relative (the end is the start plus the given value) and
+// from (the given value is where it starts, the current one where it ends). Colours were missed.
+TEST(Tweens, EveryValueKindTakesRelativeAndFrom) {
+    Harness h;
+    auto check = [&h]<class T>(T start, T by, T sum) {
+        T value = start;
+        Tweens::To<T>([&value] { return value; }, [&value](T v) { value = v; }, by, 0.2f).SetRelative();
+        h.StepSeconds(0.3f);
+        EXPECT_EQ(value, sum) << "relative";
+
+        value = start;
+        Tweens::To<T>([&value] { return value; }, [&value](T v) { value = v; }, by, 0.2f).From().SetEase(Ease::Linear);
+        h.Step();
+        EXPECT_NE(value, start) << "from: starts at the given value";
+        h.StepSeconds(0.3f);
+        EXPECT_EQ(value, start) << "from: ends where it was";
+    };
+    check(1.5f, 2.f, 3.5f);
+    check(Vector2{1, 2}, Vector2{10, 20}, Vector2{11, 22});
+    check(Vector3{1, 2, 3}, Vector3{1, 1, 1}, Vector3{2, 3, 4});
+    check(Color(0.25f, 0.5f, 0, 0.5f), Color(0.5f, 0.25f, 0.5f, 0.25f), Color(0.75f, 0.75f, 0.5f, 0.75f));
+}
