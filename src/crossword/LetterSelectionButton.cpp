@@ -59,7 +59,6 @@ void LetterSelectionButton::SetState(ButtonState state) {
 
 void LetterSelectionButton::Show() {
     GetNode()->localScale = {1, 1, 1};
-    ++GetNode()->version;
     if (image) image->color.a = 1;
 }
 

@@ -32,10 +32,7 @@ void WordMeaningController::SetText(const WordData* wordData, bool showHanja) {
         Engine::Node* n = meaningText->GetNode();
         n->SetSizeWithCurrentAnchors(1, meaningText->PreferredHeight());
     }
-    if (content) {
-        content->anchoredPosition.y = 0;
-        ++content->version;
-    }
+    if (content) content->anchoredPosition.y = 0;
 }
 
 }  // namespace Quillhaven::Crossword

@@ -32,7 +32,6 @@ void Node::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, std::move(owned));
-    if (parent) ++parent->version;
 }
 
 void Node::SetAsLastSibling() {
@@ -46,7 +45,6 @@ Node* Node::CreateChild(std::string childName) {
     raw->parent = this;
     children.push_back(std::move(owned));
     raw->UpdateActiveInHierarchy(activeInHierarchy);
-    ++version;
     return raw;
 }
 
@@ -71,7 +69,6 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     if (newParent) {
         parent = newParent;
         newParent->children.push_back(std::move(owned));
-        ++newParent->version;
     } else {
         parent = nullptr;
         scene.AdoptRoot(std::move(owned));
@@ -124,7 +121,6 @@ bool Node::IsChildOf(const Node* other) const {
 void Node::SetActive(bool value) {
     if (activeSelf == value) return;
     activeSelf = value;
-    ++version;
     UpdateActiveInHierarchy(parent ? parent->activeInHierarchy : true);
 }
 
@@ -204,27 +200,21 @@ void Node::MarkDestroyed() {
     for (auto& ch : children) ch->MarkDestroyed();
 }
 
-Vector2 Node::ParentSize() const {
-    if (!parent) return Size();
-    return parent->Size();
+Vector2 Node::Size() const { return parent ? SizeIn(parent->Size()) : sizeDelta; }
+
+Vector2 Node::SizeIn(Vector2 parentSize) const {
+    return {(anchorMax.x - anchorMin.x) * parentSize.x + sizeDelta.x, (anchorMax.y - anchorMin.y) * parentSize.y + sizeDelta.y};
 }
 
-Vector2 Node::ParentRectMin() const {
-    if (!parent) return {0, 0};
-    Rect r = parent->LocalRect();
-    return r.Min();
-}
-
-Vector2 Node::Size() const {
-    if (!parent) return sizeDelta;
-    Vector2 ps = parent->Size();
-    return {(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x, (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
+Vector2 Node::LocalPositionIn(Vector2 parentSize, Vector2 parentPivot) const {
+    // From the parent's pivot to its bottom left, then to the anchor point under this pivot.
+    return {parentSize.x * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x - parentPivot.x) + anchoredPosition.x,
+            parentSize.y * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y - parentPivot.y) + anchoredPosition.y};
 }
 
 void Node::SetSize(Vector2 size) {
     Vector2 ps = parent ? parent->Size() : Vector2{};
     sizeDelta = {size.x - (anchorMax.x - anchorMin.x) * ps.x, size.y - (anchorMax.y - anchorMin.y) * ps.y};
-    ++version;
 }
 
 void Node::SetSizeWithCurrentAnchors(int axis, float size) {
@@ -242,19 +232,14 @@ Rect Node::LocalRect() const {
 }
 
 Vector3 Node::LocalPosition() const {
-    if (!parent) return {anchoredPosition.x, anchoredPosition.y, localZ};
-    Vector2 ps = parent->Size();
-    Vector2 pmin = ParentRectMin();
-    Vector2 ref{pmin.x + ps.x * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
-                pmin.y + ps.y * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
-    return {ref.x + anchoredPosition.x, ref.y + anchoredPosition.y, localZ};
+    Vector2 p = parent ? LocalPositionIn(parent->Size(), parent->pivot) : anchoredPosition;
+    return {p.x, p.y, localZ};
 }
 
 void Node::SetLocalPosition(Vector3 p) {
     Vector3 cur = LocalPosition();
     anchoredPosition += Vector2{p.x - cur.x, p.y - cur.y};
     localZ = p.z;
-    ++version;
 }
 
 Vector3 Node::LossyScale() const {
@@ -299,7 +284,6 @@ void Node::StretchToParent() {
     anchorMax = {1, 1};
     sizeDelta = {0, 0};
     anchoredPosition = {0, 0};
-    ++version;
 }
 
 // ---------------------------------------------------------------- Component

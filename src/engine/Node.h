@@ -101,6 +101,9 @@ public:
 
     // Size of the rectangle: the anchors' share of the parent plus sizeDelta.
     Vector2 Size() const;
+    // The same maths given the parent's size (and pivot), for walks that carry them down the tree.
+    Vector2 SizeIn(Vector2 parentSize) const;
+    Vector2 LocalPositionIn(Vector2 parentSize, Vector2 parentPivot) const;
     // Sets the size along both axes, keeping anchors (changes sizeDelta).
     void SetSize(Vector2 size);
     void SetSizeWithCurrentAnchors(int axis, float size);
@@ -120,8 +123,6 @@ public:
     // Stretches to fill the parent.
     void StretchToParent();
 
-    // Monotonic counter bumped by anything that changes how the subtree draws (for caches).
-    std::uint64_t version = 0;
     // Which layout components the node carries (kept up to date on attach and destroy), so the
     // per-frame layout pass skips plain nodes without looking at their components.
     enum LayoutRole : std::uint8_t { LayoutNone = 0, LayoutFitter = 1, LayoutGroupRole = 2, LayoutElementRole = 4 };
@@ -134,8 +135,6 @@ private:
     void UpdateActiveInHierarchy(bool parentActive);
     void AttachComponent(Component* c);
     void MarkDestroyed();
-    Vector2 ParentSize() const;
-    Vector2 ParentRectMin() const;
 
     std::string name;
     Node* parent = nullptr;

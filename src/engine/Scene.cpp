@@ -89,7 +89,6 @@ std::unique_ptr<Node> Scene::Detach(Node* n) {
     if (it == list.end()) return nullptr;
     auto owned = std::move(*it);
     list.erase(it);
-    if (n->parent) ++n->parent->version;
     return owned;
 }
 

@@ -47,10 +47,9 @@ void TaskScheduler::Resume(const std::shared_ptr<TaskState>& s, std::coroutine_h
 void TaskScheduler::Finish(const std::shared_ptr<TaskState>& s) {
     if (s->done) return;
     if (s->rootHandle) {
-        if (s->rootHandle.promise().error) {
-            s->error = s->rootHandle.promise().error;
+        if (std::exception_ptr error = s->rootHandle.promise().error) {
             try {
-                std::rethrow_exception(s->error);
+                std::rethrow_exception(error);
             } catch (const std::exception& e) {
                 Log::Error(std::string("A task ended with an error: ") + e.what());
             } catch (...) {
@@ -62,8 +61,6 @@ void TaskScheduler::Finish(const std::shared_ptr<TaskState>& s) {
         s->rootHandle = {};
     }
     s->done = true;
-    auto callbacks = std::move(s->onDone);
-    for (auto& cb : callbacks) cb();
 }
 
 void TaskScheduler::Tick() {

@@ -101,8 +101,6 @@ struct TaskState {
     bool cancelled = false;
     std::weak_ptr<int> scope;  // empty = global; expired scope = the host stopped
     bool hosted = false;
-    std::exception_ptr error;
-    std::vector<std::function<void()>> onDone;
 };
 
 // A handle to a started task: ask whether it finished, stop it, or co_await it from another task.

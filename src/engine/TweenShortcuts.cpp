@@ -8,25 +8,14 @@ Tween DOAnchorPos(Node* n, Vector2 to, float d, bool snapping) {
     return To<Vector2>([n] { return n->anchoredPosition; },
                        [n, snapping](Vector2 v) {
                            n->anchoredPosition = snapping ? Vector2{std::round(v.x), std::round(v.y)} : v;
-                           ++n->version;
                        },
                        to, d, n->AliveToken());
 }
 Tween DOAnchorPosX(Node* n, float to, float d) {
-    return To<float>([n] { return n->anchoredPosition.x; },
-                     [n](float v) {
-                         n->anchoredPosition.x = v;
-                         ++n->version;
-                     },
-                     to, d, n->AliveToken());
+    return To<float>([n] { return n->anchoredPosition.x; }, [n](float v) { n->anchoredPosition.x = v; }, to, d, n->AliveToken());
 }
 Tween DOAnchorPosY(Node* n, float to, float d) {
-    return To<float>([n] { return n->anchoredPosition.y; },
-                     [n](float v) {
-                         n->anchoredPosition.y = v;
-                         ++n->version;
-                     },
-                     to, d, n->AliveToken());
+    return To<float>([n] { return n->anchoredPosition.y; }, [n](float v) { n->anchoredPosition.y = v; }, to, d, n->AliveToken());
 }
 Tween DOMove(Node* n, Vector3 to, float d) {
     return To<Vector3>([n] { return n->Position(); }, [n](Vector3 v) { n->SetPosition(v); }, to, d, n->AliveToken());
@@ -35,21 +24,11 @@ Tween DOLocalMove(Node* n, Vector3 to, float d) {
     return To<Vector3>([n] { return n->LocalPosition(); }, [n](Vector3 v) { n->SetLocalPosition(v); }, to, d, n->AliveToken());
 }
 Tween DOScale(Node* n, Vector3 to, float d) {
-    return To<Vector3>([n] { return n->localScale; },
-                       [n](Vector3 v) {
-                           n->localScale = v;
-                           ++n->version;
-                       },
-                       to, d, n->AliveToken());
+    return To<Vector3>([n] { return n->localScale; }, [n](Vector3 v) { n->localScale = v; }, to, d, n->AliveToken());
 }
 Tween DOScale(Node* n, float to, float d) { return DOScale(n, Vector3{to, to, to}, d); }
 Tween DOSizeDelta(Node* n, Vector2 to, float d) {
-    return To<Vector2>([n] { return n->sizeDelta; },
-                       [n](Vector2 v) {
-                           n->sizeDelta = v;
-                           ++n->version;
-                       },
-                       to, d, n->AliveToken());
+    return To<Vector2>([n] { return n->sizeDelta; }, [n](Vector2 v) { n->sizeDelta = v; }, to, d, n->AliveToken());
 }
 Tween DOFade(CanvasGroup* g, float to, float d) {
     return To<float>([g] { return g->alpha; }, [g](float v) { g->alpha = v; }, to, d, g->AliveToken());

@@ -63,7 +63,6 @@ void Image::SetNativeSize() {
 void Text::SetText(std::string value) {
     if (value == text) return;
     text = std::move(value);
-    ++revision;
 }
 
 int Text::EffectiveFontSize() const {
@@ -183,7 +182,6 @@ void Selectable::DoStateTransition() {
             img->overrideSprite = s;
         }
     }
-    if (GetNode()) ++GetNode()->version;
 }
 
 void Button::OnPointerClick(PointerEventData&) { Press(); }
@@ -268,7 +266,6 @@ void ScrollRect::SetNormalizedPosition(Vector2 p) {
         content->anchoredPosition.x = vr.x - c0.x - Mathf::Clamp01(p.x) * (c0.width - vr.width);
     if (vertical && c0.height > vr.height)
         content->anchoredPosition.y = vr.y - c0.y - Mathf::Clamp01(p.y) * (c0.height - vr.height);
-    ++content->version;
     onValueChanged.Invoke(NormalizedPosition());
 }
 
@@ -299,7 +296,6 @@ void ScrollRect::OnDrag(PointerEventData& e) {
             pos -= over * 0.5f;  // resist past the edge
     }
     content->anchoredPosition = pos;
-    ++content->version;
     onValueChanged.Invoke(NormalizedPosition());
 }
 
@@ -336,7 +332,6 @@ void ScrollRect::LateUpdate() {
     }
     if (moved) {
         content->anchoredPosition = pos;
-        ++content->version;
         onValueChanged.Invoke(NormalizedPosition());
     }
     lastPosition = pos;

@@ -86,11 +86,9 @@ public:
     // The lines as they are drawn at the current size (rich-text runs resolved).
     std::vector<TextLine> Lines() const;
     int EffectiveFontSize() const;
-    std::uint64_t Revision() const { return revision; }
 
 private:
     std::string text;
-    std::uint64_t revision = 0;
 };
 
 // Alpha for a whole subtree and whether it takes input.

@@ -130,28 +130,20 @@ void SceneRenderer::EndFrame() {
 }
 
 void SceneRenderer::Walk(Node* n, const Xf& p, bool isRoot, float alpha, float rootScale) {
+    // The node's own rect maths, fed with the parent's size as the walk carries it down (asking
+    // each node for its world rect would walk up to the root again at every node).
     Xf xf;
     xf.pivotX = n->pivot.x;
     xf.pivotY = n->pivot.y;
-    if (isRoot) {
-        xf.w = n->sizeDelta.x;
-        xf.h = n->sizeDelta.y;
-        xf.ox = n->anchoredPosition.x;
-        xf.oy = n->anchoredPosition.y;
-        xf.sx = n->localScale.x;
-        xf.sy = n->localScale.y;
-    } else {
-        xf.w = (n->anchorMax.x - n->anchorMin.x) * p.w + n->sizeDelta.x;
-        xf.h = (n->anchorMax.y - n->anchorMin.y) * p.h + n->sizeDelta.y;
-        float lx =
-            -p.pivotX * p.w + p.w * (n->anchorMin.x + (n->anchorMax.x - n->anchorMin.x) * n->pivot.x) + n->anchoredPosition.x;
-        float ly =
-            -p.pivotY * p.h + p.h * (n->anchorMin.y + (n->anchorMax.y - n->anchorMin.y) * n->pivot.y) + n->anchoredPosition.y;
-        xf.ox = p.ox + p.sx * lx;
-        xf.oy = p.oy + p.sy * ly;
-        xf.sx = p.sx * n->localScale.x;
-        xf.sy = p.sy * n->localScale.y;
-    }
+    Vector2 parentSize{p.w, p.h};
+    Vector2 size = isRoot ? n->Size() : n->SizeIn(parentSize);
+    Vector2 local = isRoot ? n->LocalPosition().XY() : n->LocalPositionIn(parentSize, {p.pivotX, p.pivotY});
+    xf.w = size.x;
+    xf.h = size.y;
+    xf.ox = p.ox + p.sx * local.x;
+    xf.oy = p.oy + p.sy * local.y;
+    xf.sx = p.sx * n->localScale.x;
+    xf.sy = p.sy * n->localScale.y;
     if (n == shakeNode || (isRoot && !shakeNode)) {
         xf.ox += shakeOffset.x;
         xf.oy += shakeOffset.y;
