@@ -148,7 +148,10 @@ Store& Loaded() {
     int dropped = 0;
     for (auto& [k, v] : j.items())
         if (!ReadEntry(k, v, s)) ++dropped;
-    if (dropped > 0) Log::Warning("Player preferences: " + std::to_string(dropped) + " unreadable entries were dropped");
+    if (dropped > 0) {
+        s.keepFile = true;
+        Log::Warning("Player preferences: " + std::to_string(dropped) + " unreadable entries were dropped" + kept);
+    }
     return s;
 }
 }  // namespace

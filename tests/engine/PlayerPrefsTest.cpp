@@ -52,6 +52,12 @@ TEST(PlayerPrefs, BrokenFileStartsEmptyWithAWarning) {
         EXPECT_FALSE(PlayerPrefs::HasKey("bad")) << bad;
         EXPECT_TRUE(h.Logged("warning: Player preferences: 1 unreadable entries were dropped")) << bad;
     }
+    // The file that lost an entry is kept beside the new one.
+    PlayerPrefs::Save();
+    int copies = 0;
+    for (const auto& e : std::filesystem::directory_iterator(h.DataDir()))
+        copies += e.path().filename().string().rfind("playerprefs.json.unreadable-", 0) == 0;
+    EXPECT_EQ(copies, 1);
     PlayerPrefs::SetFloat("MusicPreference", std::nanf(""));
     PlayerPrefs::Save();
     PlayerPrefs::Unload();
