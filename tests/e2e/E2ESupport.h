@@ -164,6 +164,8 @@ public:
     InteractiveGame& operator=(const InteractiveGame&) = delete;
 
     bool Running() const { return pid > 0; }
+    // The game's process id (-1 once it has been reaped), e.g. for a test that kills it.
+    pid_t Pid() const { return pid; }
     // Sends script lines (several may be separated by \n).
     void Send(const std::string& lines) {
         if (!toGame) return;
