@@ -172,14 +172,16 @@ TEST_F(KillRun, TheNewPlayerJourneySurvivesAKillAtAnyMoment) {
     ContentServer server(SERVER_DAY);
     ASSERT_FALSE(server.Url().empty()) << "the content server did not start";
     const int runs = Runs(3);
-    const int windowMs = 1000 * std::max(1, EnvInt("GV_KILL_WINDOW_SECONDS", 10));
+    int windowMs = 1000 * std::max(1, EnvInt("GV_KILL_WINDOW_SECONDS", 10));
     std::mt19937 random(static_cast<unsigned>(EnvInt("GV_KILL_SEED", 20261225)));
     int kills = 0, withSave = 0, finished = 0;
     for (int run = 0; run < runs; ++run) {
         fs::path data = root / ("run" + std::to_string(run));
         fs::create_directories(data);
         FileWatch save(data / SaveMgr::SAVE_FILE_NAME), progress(data / SaveMgr::PROGRESS_FILE_NAME);
-        auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(200 + random() % windowMs);
+        const auto start = std::chrono::steady_clock::now();
+        const int killMs = 200 + static_cast<int>(random() % static_cast<unsigned>(windowMs));
+        const auto killAt = start + std::chrono::milliseconds(killMs);
         Player p(data, {"--content-url", server.Url()});
         ASSERT_TRUE(p.game.Running());
         int pidfd = PidfdOpen(p.game.Pid());
@@ -213,6 +215,12 @@ TEST_F(KillRun, TheNewPlayerJourneySurvivesAKillAtAnyMoment) {
         killer.join();
         close(pidfd);
         if (!killed) {
+            // A journey shorter than the window: later moments are drawn from its length.
+            windowMs = std::min(
+                windowMs,
+                static_cast<int>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count()));
+            std::printf("run %d: the journey ended before its kill\n", run);
             ++finished;
             for (int i = 0; i < failures.size(); ++i)
                 ADD_FAILURE() << "run " << run << " (not killed): " << failures.GetTestPartResult(i).message();
@@ -222,7 +230,15 @@ TEST_F(KillRun, TheNewPlayerJourneySurvivesAKillAtAnyMoment) {
         int code = p.game.Finish();
         EXPECT_EQ(code, -1) << "run " << run << ": the game was not killed";
         ++kills;
-        if (CheckAfterKill(game, root, data, save, progress, run)) ++withSave;
+        const bool saveLeft = CheckAfterKill(game, root, data, save, progress, run);
+        if (saveLeft) ++withSave;
+        auto left = saveLeft ? EarnedIn(Slurp(save.path)) : std::nullopt;
+        std::printf("run %d: killed %d ms in, %zu saves seen, left: %s\n", run, killMs, save.Versions().size(),
+                    left ? ("coins " + std::to_string(left->coin) + ", " + std::to_string(left->cleared) + " cleared, " +
+                            std::to_string(left->passed) + " passed")
+                               .c_str()
+                         : "no save");
+        std::fflush(stdout);
         if (!HasFailure()) fs::remove_all(data);
     }
     std::printf("kill run (journey): %d kills, %d with a save file on disk, %d journeys finished before their kill\n", kills,
