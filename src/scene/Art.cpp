@@ -6,9 +6,9 @@
 #include <functional>
 #include <thread>
 
-#include "scene/BoardBuilder.h"
 #include "engine/Resources.h"
 #include "scene/ArtCanvas.h"
+#include "scene/BoardBuilder.h"
 #include "scene/ShellArt.h"
 
 namespace Quillhaven::Art {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "BuildSettings.h"
-#include "scene/BoardBuilder.h"
 #include "crossword/CrosswordMapManager.h"
 #include "crossword/GameController.h"
 #include "crossword/PlayScreen.h"
@@ -11,6 +10,7 @@
 #include "engine/TweenShortcuts.h"
 #include "foundation/PressChecker.h"
 #include "scene/Art.h"
+#include "scene/BoardBuilder.h"
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
 #include "scene/StagesScene.h"

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "scene/BoardBuilder.h"
 #include "crossword/CrosswordMap.h"
 #include "crossword/LetterDatabase.h"
 #include "engine/Resources.h"
 #include "foundation/DarkMode.h"
 #include "foundation/Random.h"
 #include "harness/Harness.h"
+#include "scene/BoardBuilder.h"
 
 namespace Quillhaven::Crossword::Testing {
 
