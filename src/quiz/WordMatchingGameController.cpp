@@ -29,7 +29,14 @@ void PlaySound(SoundMgr::Sound SoundMgr::*which) {
     if (auto* sound = SoundMgr::Instance()) sound->PlayOneShot(sound->*which);
 }
 
-WordDataForGamePtr AsQuestion(const WordData& word) {
+std::size_t TypeIndex(WordType type) {
+    auto i = static_cast<std::size_t>(type);
+    return i < Save::LevelData::COUNT_LIST_LENGTH ? i : 0;
+}
+
+}  // namespace
+
+WordDataForGamePtr WordMatchingGameController::AsQuestion(const WordData& word) {
     auto q = std::make_shared<WordDataForGame>();
     q->word = word.word;
     q->info = word.info;
@@ -40,13 +47,6 @@ WordDataForGamePtr AsQuestion(const WordData& word) {
     q->direction = Direction::Horizontal;
     return q;
 }
-
-std::size_t TypeIndex(WordType type) {
-    auto i = static_cast<std::size_t>(type);
-    return i < Save::LevelData::COUNT_LIST_LENGTH ? i : 0;
-}
-
-}  // namespace
 
 std::string WordMatchingGameController::FormatTime(float seconds) {
     long long ms = std::llround(static_cast<double>(seconds) * 1000.0);

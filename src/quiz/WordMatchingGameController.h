@@ -29,6 +29,9 @@ public:
     using AnswerItemData = UI::AnswerItemData;
     using RightAnswerCountData = Save::RightAnswerCountData;
 
+    // A question of the one-row board made from a map's word (its Hanja kept for the result).
+    static WordDataForGamePtr AsQuestion(const WordData& word);
+
     static constexpr float ANSWER_RATE_GAUGE_WIDTH = 380.0f;
     static constexpr float ABILITY_TEST_LIMIT_TIME = 300.0f;  // 5 minutes
     static constexpr float ANSWER_RATE_GAUGE_DURATION = 0.5f;

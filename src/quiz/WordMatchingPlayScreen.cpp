@@ -39,18 +39,6 @@ std::unique_ptr<MoveTweenPopupAnimation> SlideUp() {
     return std::make_unique<MoveTweenPopupAnimation>(MoveTweenPopupAnimation::MoveDirection::BottonToCenter, 0.25f);
 }
 
-WordDataForGamePtr AsQuestion(const WordData& word) {
-    auto q = std::make_shared<WordDataForGame>();
-    q->word = word.word;
-    q->info = word.info;
-    q->hanja = word.hanja;
-    q->wordType = word.wordType;
-    q->x = 0;
-    q->y = 0;
-    q->direction = Direction::Horizontal;
-    return q;
-}
-
 // Adds every word of a map to the pool of its category. A text already in a pool is skipped,
 // so the questions of one quiz never share a text (the answer tracker keys them by text).
 void AddMapWords(int index, Pools& pools, std::unordered_set<std::string>& texts) {
@@ -66,7 +54,7 @@ void AddMapWords(int index, Pools& pools, std::unordered_set<std::string>& texts
 
 void TakeRandom(std::vector<WordDataForGamePtr>& pool, std::vector<WordDataForGamePtr>& result) {
     int k = Random::Range(0, static_cast<int>(pool.size()));
-    result.push_back(AsQuestion(*pool[static_cast<std::size_t>(k)]));
+    result.push_back(WordMatchingGameController::AsQuestion(*pool[static_cast<std::size_t>(k)]));
     pool.erase(pool.begin() + k);
 }
 

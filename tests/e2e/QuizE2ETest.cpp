@@ -16,6 +16,11 @@
 #include <string_view>
 #include <vector>
 
+#include "Player.h"
+
+using Gridverse::E2E::BuildDir;
+using Gridverse::E2E::Slurp;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -26,18 +31,6 @@ const std::string WORD_POPUP = "Main/Popups/Word Data Popup/Window/";
 constexpr int QUESTIONS = 20;
 constexpr int BUTTONS = 12;
 
-std::string BuildDir() {
-    const char* d = std::getenv("GV_BUILD_DIR");
-    return d ? d : ".";
-}
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -46,16 +39,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // UTF-8 text split into its characters (each Hangul syllable is one).
-std::vector<std::string> Characters(const std::string& s) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        out.push_back(s.substr(i, n));
-        i += n;
-    }
-    return out;
-}
+std::vector<std::string> Characters(const std::string& s) { return Gridverse::E2E::Syllables(s); }
 
 // Appended piece by piece: "'" + std::string trips a false -Wrestrict in GCC 12.
 std::string Cat(std::initializer_list<std::string_view> parts) {
