@@ -17,6 +17,7 @@ class AnswerChecker {
 public:
     AnswerChecker(const std::vector<WordDataForGamePtr>& wordDataForGames, const BoardController* boardController);
 
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     const int MAX_ANSWER_COUNT;
 
     // Marks the word solved (and every word completed by it); true when the puzzle is finished.

@@ -22,6 +22,7 @@ class BoardController : public Engine::Component, public Engine::IPointerClickHa
 public:
     static constexpr int MAP_SIZE_X = BOARD_SIZE_X;
     static constexpr int MAP_SIZE_Y = BOARD_SIZE_Y;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     static constexpr float CellSize = 54.0f;
 
     // Set in the scene: the 90 cells in row-major order, and the design of one cell that the

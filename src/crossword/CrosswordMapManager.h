@@ -23,6 +23,7 @@ public:
     // Set in the scene.
     std::vector<TextAsset> crosswordTextAssets;
     std::vector<Engine::SpritePtr> badgeSprites;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     Engine::SpritePtr ZeroLevelBadgeSprite;
 
     // Where the shipped maps live: Resources::ContentPath() + "/maps".

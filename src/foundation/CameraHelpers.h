@@ -26,10 +26,15 @@ public:
 class CameraSizeAdjuster : public Engine::Component {
 public:
     enum class MatchMode : std::int32_t { Width = 0, Height = 1 };
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     Engine::Vector2 m_ReferenceResolution = Engine::REFERENCE_SIZE;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     MatchMode m_MatchMode = MatchMode::Height;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     bool m_NeedFit = true;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     float m_ReferencePixelsPerUnit = 100;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     Engine::Camera* m_Camera = nullptr;  // the camera on the same node when not set
 
     void Awake() override;

@@ -13,12 +13,19 @@ enum class SortingAxis : std::int32_t { X = 0, Y = 1 };
 // The engine's sorted renderer is a canvas; its bounds are the node's rectangle.
 class LayerSorter : public Engine::Component {
 public:
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     std::int32_t _offset = 0;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     bool _runOnlyOnce = false;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     SortingOrigin _sortingSelector = SortingOrigin::Pivot;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     SortingAxis _sortingAxis = SortingAxis::Y;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     Engine::Canvas* _renderer = nullptr;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     float _timeLeft = 0;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     float _updateFrequency = 0.1f;
 
     void Awake() override;

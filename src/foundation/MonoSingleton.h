@@ -43,8 +43,10 @@ public:
     }
 
     // The node survives scene changes and its destruction does not allow a new instance.
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     bool Persistent = true;
     // False: the instance is established as soon as the object is created.
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     bool LazyInit = true;
 
     // Set-up once the instance is established.

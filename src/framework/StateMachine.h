@@ -134,10 +134,15 @@ public:
     using StateEvent = EventList<IStateMachine<T>*, const StateEventArgs<T>&>;
     using StateChangeEvent = EventList<IStateMachine<T>*, const StateChangeEventArgs<T>&>;
 
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     StateChangeEvent OnStateChanged;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     StateEvent OnStateEntered;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     StateEvent OnStateExited;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     StateEvent OnStateRegisted;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     StateEvent OnStateUnRegisted;
 
     // The current state; nullptr when none.

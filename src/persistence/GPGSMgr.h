@@ -21,9 +21,13 @@ public:
     void ReadSavedGame(std::function<void(bool, Bytes)> readCallback);
     void WriteSavedGame(Bytes data, std::function<void(bool)> writeCallback);
 
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     std::function<void(bool)> _loginCallBack;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     std::function<void(bool)> _openSavedGameCallBack;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     bool IsOpenProcessing = false;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     bool IsWriteProcessing = false;
 
     // Forgets the handle, the flags and the callbacks and listens to the game services installed

@@ -62,7 +62,9 @@ public:
     // Load reads them again, as a new process would (tests and the benchmarks).
     void Unload();
 
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     EventList<std::int32_t> CoinChangeAction;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     EventList<std::int32_t> CoinAddAction;
     std::shared_ptr<ProgressStore> progressDatas;
 

@@ -33,7 +33,9 @@ public:
     std::int32_t maxSimultaneousSounds = 7;
     Sound rightAnswer, wrongAnswer, success, countDown, playSuccess, button;
 
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     EventList<bool> MusicStatusChanged;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     EventList<bool> SoundStatusChanged;
 
     PlayingState musicState = PlayingState::Stopped;
