@@ -77,6 +77,62 @@ std::string EncodeUtf8(char32_t c) {
     return o;
 }
 
+std::string ToValidUtf8MaximalSubparts(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    while (i < n) {
+        unsigned char b = byte(i);
+        if (b < 0x80) {
+            std::size_t run = i + 1;
+            while (run < n && byte(run) < 0x80) ++run;
+            out.append(s.data() + i, run - i);
+            i = run;
+            continue;
+        }
+        std::size_t need = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        char32_t c = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            need = 1;
+            c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            need = 2;
+            c = b & 0x0F;
+            if (b == 0xE0) lo = 0xA0;
+            if (b == 0xED) hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            need = 3;
+            c = b & 0x07;
+            if (b == 0xF0) lo = 0x90;
+            if (b == 0xF4) hi = 0x8F;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        std::size_t k = 1;
+        for (; k <= need; ++k) {
+            if (i + k >= n) break;
+            unsigned char t = byte(i + k);
+            if (t < lo || t > hi) break;
+            c = (c << 6) | (t & 0x3F);
+            lo = 0x80;
+            hi = 0xBF;
+        }
+        if (k > need) {
+            out += EncodeUtf8(c);
+            i += need + 1;
+        } else {
+            out += "\xEF\xBF\xBD";
+            i += k;
+        }
+    }
+    return out;
+}
+
 std::string EncodeUtf8(const std::u32string& s) {
     std::string o;
     for (char32_t c : s) o += EncodeUtf8(c);

@@ -58,5 +58,8 @@ std::u16string Utf8ToUtf16(std::string_view s);
 std::string Utf16ToUtf8(std::u16string_view s);
 // The text as valid UTF-8: each malformed byte becomes U+FFFD.
 std::string ToValidUtf8(std::string_view s);
+// The same as the engine the saves come from reads bytes: each maximal broken subsequence becomes
+// one U+FFFD (a cut three-byte sequence is one mark, not two).
+std::string ToValidUtf8MaximalSubparts(std::string_view s);
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 
 #include "BuildSettings.h"
 #include "engine/Log.h"
+#include "engine/TextMetrics.h"
 #include "persistence/Base64.h"
 
 namespace Quillhaven {
@@ -27,82 +28,9 @@ CipherCtx NewCtx() {
 
 const unsigned char* Key() { return reinterpret_cast<const unsigned char*>(ENCRYPTION_KEY); }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
+void AppendUtf8(std::string& out, char32_t c) { out += Engine::EncodeUtf8(c); }
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
-
-// UTF-8 with every maximal broken subsequence turned into one U+FFFD.
-std::string SanitizeUtf8(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    while (i < n) {
-        unsigned char b = byte(i);
-        if (b < 0x80) {
-            std::size_t run = i + 1;
-            while (run < n && byte(run) < 0x80) ++run;
-            out.append(s.data() + i, run - i);
-            i = run;
-            continue;
-        }
-        std::size_t need = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        char32_t c = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            need = 1;
-            c = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            need = 2;
-            c = b & 0x0F;
-            if (b == 0xE0) lo = 0xA0;
-            if (b == 0xED) hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            need = 3;
-            c = b & 0x07;
-            if (b == 0xF0) lo = 0x90;
-            if (b == 0xF4) hi = 0x8F;
-        } else {
-            AppendUtf8(out, REPLACEMENT);
-            ++i;
-            continue;
-        }
-        std::size_t k = 1;
-        for (; k <= need; ++k) {
-            if (i + k >= n) break;
-            unsigned char t = byte(i + k);
-            if (t < lo || t > hi) break;
-            c = (c << 6) | (t & 0x3F);
-            lo = 0x80;
-            hi = 0xBF;
-        }
-        if (k > need) {
-            AppendUtf8(out, c);
-            i += need + 1;
-        } else {
-            AppendUtf8(out, REPLACEMENT);
-            i += k;
-        }
-    }
-    return out;
-}
 
 std::string DecodeUtf16(std::string_view s, bool bigEndian) {
     std::string out;
@@ -147,12 +75,12 @@ std::string DecodeUtf32(std::string_view s, bool bigEndian) {
 std::string DecodePlainText(std::string_view b) {
     auto starts = [&](std::string_view mark) { return b.substr(0, mark.size()) == mark; };
     using namespace std::string_view_literals;
-    if (starts("\xEF\xBB\xBF"sv)) return SanitizeUtf8(b.substr(3));
+    if (starts("\xEF\xBB\xBF"sv)) return Engine::ToValidUtf8MaximalSubparts(b.substr(3));
     if (starts("\xFF\xFE\x00\x00"sv)) return DecodeUtf32(b.substr(4), false);
     if (starts("\x00\x00\xFE\xFF"sv)) return DecodeUtf32(b.substr(4), true);
     if (starts("\xFF\xFE"sv)) return DecodeUtf16(b.substr(2), false);
     if (starts("\xFE\xFF"sv)) return DecodeUtf16(b.substr(2), true);
-    return SanitizeUtf8(b);
+    return Engine::ToValidUtf8MaximalSubparts(b);
 }
 
 std::string EncryptUtils::Encrypt(std::string_view text) {
