@@ -4,6 +4,8 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/Scene.h"
+
 namespace Engine {
 namespace {
 struct HttpState {
@@ -63,6 +65,9 @@ void WebRequest::Finish(long code, bool netError, std::string errorText, std::st
 }
 
 namespace Http {
+// Answers arrive from the frame loop: every frame polls the client.
+[[maybe_unused]] const bool POLLED_EVERY_FRAME = (Scene::AddFrameService(&Poll), true);
+
 void SetBackend(std::unique_ptr<IHttpBackend> backend) { S().backend = std::move(backend); }
 IHttpBackend* Backend() { return S().backend.get(); }
 void Poll() {

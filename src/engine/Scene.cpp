@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/Http.h"
 #include "engine/Input.h"
 #include "engine/Task.h"
 #include "engine/Time.h"
@@ -157,6 +156,15 @@ void Scene::RunPendingStarts() {
     }
 }
 
+namespace {
+std::vector<void (*)()>& FrameServices() {
+    static std::vector<void (*)()> services;
+    return services;
+}
+}  // namespace
+
+void Scene::AddFrameService(void (*service)()) { FrameServices().push_back(service); }
+
 void Scene::Step(float deltaTime, float realDeltaTime) {
     Time::deltaTime = deltaTime * Time::timeScale;
     Time::unscaledDeltaTime = realDeltaTime;
@@ -165,7 +173,7 @@ void Scene::Step(float deltaTime, float realDeltaTime) {
     ++Time::frameCount;
 
     for (auto& f : beforeUpdate) f();
-    Http::Poll();
+    for (auto* service : FrameServices()) service();
     events->Process();
 
     RunPendingStarts();

@@ -43,6 +43,9 @@ public:
     // One frame: input, Start/Update, tasks, tweens, LateUpdate, layout, then the destroy queue.
     void Step(float deltaTime, float realDeltaTime);
     void Step(float deltaTime) { Step(deltaTime, deltaTime); }
+    // Engine services polled at the start of every frame of every scene, kept across Reset (the
+    // HTTP client registers itself), so the frame itself knows no service.
+    static void AddFrameService(void (*service)());
     // Hooks run at fixed points of the frame (platform layers use them).
     std::vector<std::function<void()>> beforeUpdate;
     std::vector<std::function<void()>> afterLateUpdate;
