@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 namespace Engine {
@@ -44,6 +45,9 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // The layout part this component plays (Node::LayoutRole bits; none for most), so the node
+    // knows its layout components without knowing their types.
+    virtual std::uint8_t LayoutRoleBits() const { return 0; }
 
     std::weak_ptr<bool> AliveToken() const { return alive; }
 

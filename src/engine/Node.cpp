@@ -167,17 +167,13 @@ void Node::RefreshLayoutRoles() {
     layoutRoles = LayoutNone;
     for (auto& c : components) {
         if (c->IsDestroyed()) continue;
-        if (dynamic_cast<ContentSizeFitter*>(c.get())) layoutRoles |= LayoutFitter;
-        if (dynamic_cast<LayoutGroup*>(c.get())) layoutRoles |= LayoutGroupRole;
-        if (dynamic_cast<LayoutElement*>(c.get())) layoutRoles |= LayoutElementRole;
+        layoutRoles |= c->LayoutRoleBits();
     }
 }
 
 void Node::AttachComponent(Component* c) {
     c->attachedNode = this;
-    if (dynamic_cast<ContentSizeFitter*>(c)) layoutRoles |= LayoutFitter;
-    if (dynamic_cast<LayoutGroup*>(c)) layoutRoles |= LayoutGroupRole;
-    if (dynamic_cast<LayoutElement*>(c)) layoutRoles |= LayoutElementRole;
+    layoutRoles |= c->LayoutRoleBits();
     Scene::Current().Register(c);
     if (activeInHierarchy) {
         c->awoken = true;

@@ -241,6 +241,7 @@ private:
 
 class LayoutElement : public Component {
 public:
+    std::uint8_t LayoutRoleBits() const override { return Node::LayoutElementRole; }
     bool ignoreLayout = false;
     float minWidth = -1, minHeight = -1;
     float preferredWidth = -1, preferredHeight = -1;
@@ -253,6 +254,7 @@ struct RectOffset {
 
 class LayoutGroup : public Component {
 public:
+    std::uint8_t LayoutRoleBits() const override { return Node::LayoutGroupRole; }
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
     // Arranges the children now (the layout pass calls it every frame).
@@ -307,6 +309,7 @@ private:
 
 class ContentSizeFitter : public Component {
 public:
+    std::uint8_t LayoutRoleBits() const override { return Node::LayoutFitter; }
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
