@@ -1,6 +1,7 @@
 #include "framework/PopupMgr.h"
 
 #include "foundation/UpdateSwiper.h"
+#include "framework/ManagedStates.h"
 
 namespace Quillhaven::Popups {
 
@@ -50,18 +51,9 @@ void PopupMgr::Exit(const std::string& name, const ArgList& args) { machine->Exi
 void PopupMgr::ChangeState(PopupID popupID, const ArgList& enterArgs) { ChangeState(Popup::PopupIDName(popupID), enterArgs); }
 void PopupMgr::ChangeState(const std::string& name, const ArgList& enterArgs) { machine->ChangeState(name, enterArgs); }
 
-void PopupMgr::RegisterState(Popup* popup) {
-    Engine::Node* node = popup->GetNode();
-    node->SetActive(false);
-    node->SetParent(popupHolder);
-    node->SetAsFirstSibling();
-    machine->RegisterState(popup);
-}
+void PopupMgr::RegisterState(Popup* popup) { StateMachine::RegisterUnder(*machine, popup, popupHolder); }
 
-void PopupMgr::UnRegisterState(Popup* popup) {
-    machine->UnRegisterState(popup);
-    popup->GetNode()->Destroy();
-}
+void PopupMgr::UnRegisterState(Popup* popup) { StateMachine::UnregisterAndDestroy(*machine, popup); }
 
 bool PopupMgr::CloseOpenedPopup() {
     Popup* current = machine ? machine->CurrentState() : nullptr;

@@ -1,5 +1,7 @@
 #include "framework/ScreenMgr.h"
 
+#include "framework/ManagedStates.h"
+
 namespace Quillhaven::GameScreens {
 
 void ScreenMgr::Init() {
@@ -25,18 +27,9 @@ void ScreenMgr::CurrentStateExit(const ArgList& args) {
     if (GameScreen* current = machine->CurrentState()) Exit(current->ID(), args);
 }
 
-void ScreenMgr::RegisterState(GameScreen* screen) {
-    Engine::Node* node = screen->GetNode();
-    node->SetActive(false);
-    node->SetParent(screenHolder);
-    node->SetAsFirstSibling();  // drawn beneath the screens already there
-    machine->RegisterState(screen);
-}
+void ScreenMgr::RegisterState(GameScreen* screen) { StateMachine::RegisterUnder(*machine, screen, screenHolder); }
 
-void ScreenMgr::UnRegisterState(GameScreen* screen) {
-    machine->UnRegisterState(screen);
-    screen->GetNode()->Destroy();
-}
+void ScreenMgr::UnRegisterState(GameScreen* screen) { StateMachine::UnregisterAndDestroy(*machine, screen); }
 
 GameScreen* ScreenMgr::GetCurrentScreen() const { return machine ? machine->CurrentState() : nullptr; }
 
