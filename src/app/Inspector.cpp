@@ -28,6 +28,15 @@ bool Visible(const Node* node, const Graphic* graphic) {
     return true;
 }
 
+// Something of the control is drawn: its box, or its icon or label (a ghost button has no box).
+bool ShowsSomething(const Node* node) {
+    if (!node->ActiveInHierarchy()) return false;
+    if (auto* g = node->GetComponent<Graphic>(); g && Visible(node, g)) return true;
+    for (auto& child : node->Children())
+        if (ShowsSomething(child.get())) return true;
+    return false;
+}
+
 bool InsideControl(const Node* node) {
     for (const Node* n = node; n; n = n->Parent())
         if (n->GetComponent<Selectable>()) return true;
@@ -40,7 +49,7 @@ bool Tappable(Node* node, const Selectable* control) {
     if (!node->ActiveInHierarchy() || !control->IsInteractable()) return false;
     Rect r = node->WorldRect();
     if (r.width < 2 || r.height < 2) return false;
-    if (control->targetGraphic && !Visible(control->targetGraphic->GetNode(), control->targetGraphic)) return false;
+    if (!ShowsSomething(node)) return false;
     Node* top = Scene::Current().Events().RaycastTop(node->WorldRect().Center());
     return top && top->IsChildOf(node);
 }

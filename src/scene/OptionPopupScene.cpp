@@ -100,8 +100,9 @@ void BuildOptionPopup(MainScene& scene) {
         SlidingSwitch(row("Dark Mode Row", Icons::ShellArtNames::MOON, "다크 모드", Role::Accent), "darkModeToggleController",
                       Icons::ShellArtNames::MOON, Icons::ShellArtNames::SUN);
 
-    Button* google = ShellScene::IconTextButton(parts.window, "googleLoginButton", Art::ShellArtNames::GOOGLE, "Google 로그인",
-                                                {ROW_WIDTH, 80}, {0, 36}, Kit::ButtonStyle::Secondary, {0.5f, 0});
+    Button* google =
+        ShellScene::IconTextButton(parts.window, "googleLoginButton", Art::ShellArtNames::GOOGLE, "Google 로그인",
+                                   {ROW_WIDTH, 80}, {0, 40 + Kit::Spacing::L}, Kit::ButtonStyle::Secondary, {0.5f, 0});
     google->onClick.Add(popup, &OptionPopup::OnGoogleLoginButtonClick);
     popup->googleLoginButton = google->GetNode();
     Kit::LabelStyle linked;
