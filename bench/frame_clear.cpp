@@ -25,6 +25,7 @@
 #include <tuple>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "BuildSettings.h"
 #include "crossword/ClearScreen.h"
 #include "crossword/GameController.h"
@@ -45,6 +46,8 @@ using namespace Engine;
 using Clock = std::chrono::steady_clock;
 using ScreenID = Quillhaven::GameScreens::ScreenID;
 
+using namespace Gridverse::Bench;
+
 namespace {
 
 constexpr const char* FONT = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
@@ -52,43 +55,6 @@ constexpr const char* BOLD = "/usr/share/fonts/truetype/nanum/NanumGothicBold.tt
 constexpr int CYCLE = 72;  // 1.2 s: the last coin lands after 0.85 + 5 x 0.05 s
 constexpr int BLOCK = 24;  // frames per block
 constexpr int PAIRS = 30;  // game/floor block pairs
-constexpr float STEP = 1.f / 60.f;
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(static_cast<double>(v.size()) * p))];
-}
-
-void StepFrames(int frames) {
-    for (int i = 0; i < frames; ++i) Scene::Current().Step(STEP, STEP);
-}
-bool StepUntil(const std::function<bool()>& done, float seconds) {
-    for (float t = 0; t < seconds; t += STEP) {
-        if (done()) return true;
-        Scene::Current().Step(STEP, STEP);
-    }
-    return done();
-}
-ScreenID Current() {
-    auto* s = Quillhaven::GameScreens::ScreenMgr::Instance()->GetCurrentScreen();
-    return s ? s->ID() : ScreenID::None;
-}
-bool Tap(const std::string& path) {
-    Node* n = Scene::Current().Find(path);
-    if (!n || !n->ActiveInHierarchy()) return false;
-    Vector2 at = n->WorldRect().Center();
-    Input::PointerDown(at);
-    StepFrames(1);
-    Input::PointerUp(at);
-    StepFrames(1);
-    return true;
-}
 
 // ---------------------------------------------------------------- the floor
 
