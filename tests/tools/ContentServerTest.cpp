@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <thread>
@@ -324,7 +326,7 @@ namespace {
 // A raw connection that sends the start of a request and then stalls, as a dribbling client does.
 struct StalledClient {
     int fd = -1;
-    explicit StalledClient(int port) {
+    explicit StalledClient(int port, const char* start = "GET /crossword/2026") {
         fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -332,7 +334,7 @@ struct StalledClient {
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         timeval guard{30, 0};  // only so a broken server cannot hang the test for ever
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) ::send(fd, "GET /crossword/2026", 19, MSG_NOSIGNAL);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) ::send(fd, start, std::strlen(start), MSG_NOSIGNAL);
     }
     ~StalledClient() { ::close(fd); }
     // Reads until the server closes; what it sent.
@@ -356,16 +358,18 @@ TEST(ContentServer, StalledClientsAreCutAndBoundedInNumber) {
     o.requestSeconds = 1;
     o.ioTimeoutMs = 60000;  // the deadline of the whole request is what cuts them
     Running server(o);
-    {
+    // Three stalled clients fill the bound; a whole request that comes next is turned away at once.
+    // On a loaded machine the probe may be counted before the three are, and is then simply served:
+    // try again with a fresh three and a longer head start.
+    std::string busy;
+    for (int attempt = 1; attempt <= 10 && busy.find(" 503 ") == std::string::npos; ++attempt) {
         std::vector<std::unique_ptr<StalledClient>> stalled;
         for (int i = 0; i < 3; ++i) stalled.push_back(std::make_unique<StalledClient>(server.Port()));
-        // Once the three are being served (stalled), the next connection is turned away at once; a
-        // probe that came before one of them was taken stalls itself and is cut, so try again.
-        std::string busy;
-        for (int i = 0; i < 10 && busy.find(" 503 ") == std::string::npos; ++i) busy = StalledClient(server.Port()).ReadToClose();
-        EXPECT_EQ(busy.rfind("HTTP/1.1 503", 0), 0u) << busy;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
+        busy = StalledClient(server.Port(), "GET /crossword/20261231.txt HTTP/1.1\r\nHost: x\r\n\r\n").ReadToClose();
         for (auto& c : stalled) EXPECT_NE(c->ReadToClose(), "(not closed)");
     }
+    EXPECT_EQ(busy.rfind("HTTP/1.1 503", 0), 0u) << busy;
     auto res = server.Client().Get("/crossword/20261231.txt");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
