@@ -8,26 +8,39 @@
 
 namespace Quillhaven::Popups {
 
-namespace {
-// A hide asked for before the show moved at all has nothing to play backward, so the tween
-// would never report it; the end is reported on the next frame instead (unless disposed).
-void EndNextFrameIfNothingToRewind(const Engine::Sequence& seq, const std::shared_ptr<bool>& alive, std::function<void()> end) {
-    if (seq.IsPlaying()) return;
-    CallNextFrame(alive, std::move(end));
+// ---------------------------------------------------------------- shared
+
+TweenPopupAnimation::~TweenPopupAnimation() { Dispose(); }
+
+void TweenPopupAnimation::PlaySequenceForward() {
+    animationSequence.PlayForward();
+    animationSequence.OnComplete([this] { StartAnimationCallback(); });
 }
 
-void KillSequence(Engine::Sequence& seq) {
-    if (seq.core) seq.Kill(false);
-    seq = Engine::Sequence();
+void TweenPopupAnimation::PlaySequenceBackward() {
+    animationSequence.PlayBackwards();
+    animationSequence.OnRewind([this] { EndAnimationCallback(); });
+    // A hide asked for before the show moved at all has nothing to play backward, so the tween
+    // would never report it; the end is reported on the next frame instead (unless disposed).
+    if (!animationSequence.IsPlaying()) CallNextFrame(alive, [this] { EndAnimationCallback(); });
 }
-}  // namespace
+
+void TweenPopupAnimation::StartAnimationCallback() { onAnimationStart.Invoke(); }
+
+void TweenPopupAnimation::EndAnimationCallback() { onAnimationEnd.Invoke(); }
+
+void TweenPopupAnimation::Dispose() {
+    if (animationSequence.core) animationSequence.Kill(false);
+    animationSequence = Engine::Sequence();
+    *alive = false;
+    onAnimationStart.Clear();
+    onAnimationEnd.Clear();
+}
 
 // ---------------------------------------------------------------- move
 
 MoveTweenPopupAnimation::MoveTweenPopupAnimation(MoveDirection direction, float duration)
-    : animationDuration(duration), moveDirection(direction) {}
-
-MoveTweenPopupAnimation::~MoveTweenPopupAnimation() { Dispose(); }
+    : TweenPopupAnimation(duration), moveDirection(direction) {}
 
 void MoveTweenPopupAnimation::Init(Popup* popup) {
     targetTransform = popup->Window();
@@ -51,32 +64,16 @@ Engine::Vector2 MoveTweenPopupAnimation::CalculateStartPosInDirection(MoveDirect
 void MoveTweenPopupAnimation::PlayForward() {
     if (!targetTransform) return;
     targetTransform->anchoredPosition = CalculateStartPosInDirection(moveDirection);
-    animationSequence.PlayForward();
-    animationSequence.OnComplete([this] { StartAnimationCallback(); });
+    PlaySequenceForward();
 }
 
 void MoveTweenPopupAnimation::PlayBackward() {
     if (!targetTransform) return;
     targetTransform->anchoredPosition = {0, 0};
-    animationSequence.PlayBackwards();
-    animationSequence.OnRewind([this] { EndAnimationCallback(); });
-    EndNextFrameIfNothingToRewind(animationSequence, alive, [this] { EndAnimationCallback(); });
-}
-
-void MoveTweenPopupAnimation::StartAnimationCallback() { onAnimationStart.Invoke(); }
-
-void MoveTweenPopupAnimation::EndAnimationCallback() { onAnimationEnd.Invoke(); }
-
-void MoveTweenPopupAnimation::Dispose() {
-    KillSequence(animationSequence);
-    *alive = false;
-    onAnimationStart.Clear();
-    onAnimationEnd.Clear();
+    PlaySequenceBackward();
 }
 
 // ---------------------------------------------------------------- scale
-
-ScaleTweenPopupAnimation::~ScaleTweenPopupAnimation() { Dispose(); }
 
 void ScaleTweenPopupAnimation::Init(Popup* popup) {
     scaleTransform = popup->GetNode();
@@ -89,26 +86,12 @@ void ScaleTweenPopupAnimation::Init(Popup* popup) {
 void ScaleTweenPopupAnimation::PlayForward() {
     if (!scaleTransform) return;
     scaleTransform->localScale = {0, 0, 0};
-    animationSequence.PlayForward();
-    animationSequence.OnComplete([this] { StartAnimationCallback(); });
+    PlaySequenceForward();
 }
 
 void ScaleTweenPopupAnimation::PlayBackward() {
     if (!scaleTransform) return;
-    animationSequence.PlayBackwards();
-    animationSequence.OnRewind([this] { EndAnimationCallback(); });
-    EndNextFrameIfNothingToRewind(animationSequence, alive, [this] { EndAnimationCallback(); });
-}
-
-void ScaleTweenPopupAnimation::StartAnimationCallback() { onAnimationStart.Invoke(); }
-
-void ScaleTweenPopupAnimation::EndAnimationCallback() { onAnimationEnd.Invoke(); }
-
-void ScaleTweenPopupAnimation::Dispose() {
-    KillSequence(animationSequence);
-    *alive = false;
-    onAnimationStart.Clear();
-    onAnimationEnd.Clear();
+    PlaySequenceBackward();
 }
 
 }  // namespace Quillhaven::Popups

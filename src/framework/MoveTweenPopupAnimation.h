@@ -9,8 +9,35 @@
 
 namespace Quillhaven::Popups {
 
+// What both popup animations share: one paused sequence, played forward to show and backward to
+// hide, the two events it reports and their disposal. A subclass builds the sequence in Init and
+// sets its node's start value before playing.
+class TweenPopupAnimation : public IPopupAnimation {
+public:
+    explicit TweenPopupAnimation(float duration = 0.5f) : animationDuration(duration) {}
+    ~TweenPopupAnimation() override;
+
+    float animationDuration = 0.5f;
+    Engine::Sequence animationSequence;
+
+    EventList<>& OnAnimationStart() override { return onAnimationStart; }
+    EventList<>& OnAnimationEnd() override { return onAnimationEnd; }
+    void Dispose() override;
+    virtual void StartAnimationCallback();
+    virtual void EndAnimationCallback();
+
+protected:
+    // Play the sequence and report its arrival at the end (show) or back at the start (hide).
+    void PlaySequenceForward();
+    void PlaySequenceBackward();
+
+private:
+    EventList<> onAnimationStart, onAnimationEnd;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
 // Slides the popup's window in from a screen edge to the centre, and back out.
-class MoveTweenPopupAnimation : public IPopupAnimation {
+class MoveTweenPopupAnimation : public TweenPopupAnimation {
 public:
     // Bit flags (the name BottonToCenter is spelled so).
     enum class MoveDirection : std::int32_t {
@@ -22,28 +49,16 @@ public:
     };
 
     MoveTweenPopupAnimation(MoveDirection moveDirection, float animationDuration);
-    ~MoveTweenPopupAnimation() override;
 
     Engine::Node* targetTransform = nullptr;
-    float animationDuration = 0.5f;
     MoveDirection moveDirection = MoveDirection::None;
-    Engine::Sequence animationSequence;
 
     void Init(Popup* popup) override;
-    EventList<>& OnAnimationStart() override { return onAnimationStart; }
-    EventList<>& OnAnimationEnd() override { return onAnimationEnd; }
-    void Dispose() override;
     void PlayForward() override;
     void PlayBackward() override;
-    virtual void StartAnimationCallback();
-    virtual void EndAnimationCallback();
 
     // Where the window starts: one screen width/height off centre, in its canvas's units.
     Engine::Vector2 CalculateStartPosInDirection(MoveDirection d) const;
-
-private:
-    EventList<> onAnimationStart, onAnimationEnd;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 constexpr MoveTweenPopupAnimation::MoveDirection operator|(MoveTweenPopupAnimation::MoveDirection a,
@@ -55,27 +70,13 @@ constexpr bool HasFlag(MoveTweenPopupAnimation::MoveDirection value, MoveTweenPo
 }
 
 // Grows the whole popup from nothing and shrinks it back (no flow of the game uses it).
-class ScaleTweenPopupAnimation : public IPopupAnimation {
+class ScaleTweenPopupAnimation : public TweenPopupAnimation {
 public:
-    ScaleTweenPopupAnimation() = default;
-    ~ScaleTweenPopupAnimation() override;
-
     Engine::Node* scaleTransform = nullptr;
-    float animationDuration = 0.5f;
-    Engine::Sequence animationSequence;
 
     void Init(Popup* popup) override;
-    EventList<>& OnAnimationStart() override { return onAnimationStart; }
-    EventList<>& OnAnimationEnd() override { return onAnimationEnd; }
-    void Dispose() override;
     void PlayForward() override;
     void PlayBackward() override;
-    virtual void StartAnimationCallback();
-    virtual void EndAnimationCallback();
-
-private:
-    EventList<> onAnimationStart, onAnimationEnd;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Quillhaven::Popups
