@@ -226,3 +226,39 @@ TEST(Catalogue, FiguresCountRepeatsIdiomsAndTheDifficultyCurve) {
     difficulty.erase(maps[0].wordDatas[0]->word);
     EXPECT_EQ(MeasureCatalogue(maps, names, difficulty).unknownDifficulty, 2);
 }
+
+// The shortage lines count what the maps left unused and say when a level falls below the board goals.
+TEST(Catalogue, ShortageCountsTheUnusedWordsAndNamesAShortLevel) {
+    auto maps = Generate(3, 1);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < maps.size(); ++i) names.push_back("00" + std::to_string(10 + i) + ".json");
+    std::set<std::string> inMaps;
+    int cells = 0, lowest = 90;
+    for (const auto& m : maps) {
+        for (const auto& w : m.wordDatas) inMaps.insert(w->word);
+        int c = MeasureLayout(m).filledCells;
+        cells += c;
+        lowest = std::min(lowest, c);
+    }
+    int unused[6] = {};
+    for (const auto& w : RealBank().words)
+        if (w.difficulty == 1 && !inMaps.count(w.word)) ++unused[std::clamp(static_cast<int>(w.letters.size()), 2, 5)];
+    std::string d1 = "d1 " + std::to_string(unused[2]) + "/" + std::to_string(unused[3]) + "/" + std::to_string(unused[4]) + "/" +
+                     std::to_string(unused[5]);
+
+    std::ostringstream out;
+    PrintShortage(maps, names, RealBank().words, AimedGoals(), out);
+    auto text = out.str();
+    EXPECT_NE(text.find("level  1 0010-0017"), std::string::npos) << text;
+    EXPECT_NE(text.find("after the catalogue, by 2/3/4/5 syllables:  " + d1 + " "), std::string::npos) << text;
+    bool isShort = cells < 41 * 8 || lowest < 35;
+    EXPECT_EQ(text.find("SHORT") != std::string::npos, isShort) << text;
+
+    // Goals every board meets: nothing is short.
+    CatalogueGoals easy = AimedGoals();
+    easy.minMeanBoardUse = easy.minMapBoardUse = 0.05;
+    out.str("");
+    PrintShortage(maps, names, RealBank().words, easy, out);
+    EXPECT_EQ(out.str().find("SHORT"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("more words"), std::string::npos) << out.str();
+}

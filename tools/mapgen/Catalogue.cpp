@@ -184,6 +184,98 @@ void PrintFigures(const CatalogueFigures& f, const CatalogueGoals& g, std::ostre
     if (f.unknownDifficulty) out << "  answers not in the bank  " << f.unknownDifficulty << "\n";
 }
 
+void PrintShortage(const std::vector<Crossword::CrosswordMap>& maps, const std::vector<std::string>& names,
+                   const std::vector<BankWord>& bank, const CatalogueGoals& goals, std::ostream& out) {
+    if (maps.empty() || bank.empty()) return;
+    constexpr int CELLS = BOARD_X * BOARD_Y;
+    const int meanCells = static_cast<int>(std::ceil(goals.minMeanBoardUse * CELLS - 1e-9));
+    const int mapCells = static_cast<int>(std::ceil(goals.minMapBoardUse * CELLS - 1e-9));
+    // A missing cell takes about this many letters, and a short word brings about 2.6 of them.
+    const double lettersPerCell = 1.0 + goals.minCrossedShare;
+    constexpr double LETTERS_PER_WORD = 2.6;
+    std::unordered_map<std::string, std::size_t> indexOf;
+    for (std::size_t i = 0; i < bank.size(); ++i) indexOf.emplace(bank[i].word, i);
+    std::vector<char> used(bank.size(), 0);
+    auto lengthOf = [](const BankWord& w) { return std::clamp(static_cast<int>(w.letters.size()), 2, 5); };
+    // Unused words of one difficulty by syllable count, "d3 40/20/5/1".
+    auto left = [&](int d) {
+        int n[6] = {};
+        for (std::size_t i = 0; i < bank.size(); ++i)
+            if (!used[i] && bank[i].difficulty == d) ++n[lengthOf(bank[i])];
+        std::string s = "d";  // appended piece by piece: "d" + ... trips a false -Wrestrict in GCC 12
+        s += std::to_string(d);
+        s += ' ';
+        for (int len = 2; len <= 5; ++len) {
+            s += std::to_string(n[len]);
+            if (len < 5) s += '/';
+        }
+        return s;
+    };
+    double needed[6] = {};
+    out << "\nbank supply per level (words still unused after the level, at its difficulty d and d+-1, by 2/3/4/5 "
+           "syllables; what the board goals still need):\n";
+    for (std::size_t start = 0; start < maps.size(); start += MAPS_PER_LEVEL) {
+        std::size_t end = std::min(maps.size(), start + MAPS_PER_LEVEL);
+        int sumCells = 0, minCells = CELLS, shortOfMaps = 0, known = 0;
+        double sumDifficulty = 0;
+        for (std::size_t m = start; m < end; ++m) {
+            int cells = MeasureLayout(maps[m]).filledCells;
+            sumCells += cells;
+            minCells = std::min(minCells, cells);
+            shortOfMaps += std::max(0, mapCells - cells);
+            for (const auto& w : maps[m].wordDatas) {
+                auto it = w ? indexOf.find(w->word) : indexOf.end();
+                if (it == indexOf.end()) continue;
+                used[it->second] = 1;
+                sumDifficulty += bank[it->second].difficulty;
+                ++known;
+            }
+        }
+        int count = static_cast<int>(end - start);
+        int d = known ? std::clamp(static_cast<int>(std::lround(sumDifficulty / known)), 1, 5) : 3;
+        int shortCells = std::max(shortOfMaps, meanCells * count - sumCells);
+        int perCategory[11] = {};
+        for (std::size_t i = 0; i < bank.size(); ++i)
+            if (!used[i] && std::abs(bank[i].difficulty - d) <= 1 && bank[i].category >= 1 && bank[i].category <= 10)
+                ++perCategory[bank[i].category];
+        std::string thin;
+        for (int c = 1; c <= 10; ++c)
+            if (perCategory[c] < 2 * MIN_PER_CATEGORY_IN_LEVEL) {
+                if (!thin.empty()) thin += ',';
+                thin += std::to_string(c);
+            }
+        char head[160];
+        std::snprintf(head, sizeof head, "  level %2zu %s-%s  cells %4.1f (lowest %2d)  difficulty %.2f  ",
+                      start / MAPS_PER_LEVEL + 1, names[start].substr(0, 4).c_str(), names[end - 1].substr(0, 4).c_str(),
+                      static_cast<double>(sumCells) / count, minCells, known ? sumDifficulty / known : 0.0);
+        out << head << "left";
+        for (int k = std::max(1, d - 1); k <= std::min(5, d + 1); ++k) out << "  " << left(k);
+        if (!thin.empty()) out << "  thin categories " << thin;
+        if (shortCells > 0) {
+            double words = shortCells * lettersPerCell / LETTERS_PER_WORD;
+            needed[d] += words;
+            out << "  SHORT " << shortCells << " cells, ~" << std::lround(words) << " more d" << d << " words";
+        }
+        out << "\n";
+    }
+    out << "unused words after the catalogue, by 2/3/4/5 syllables:";
+    for (int d = 1; d <= 5; ++d) out << "  " << left(d);
+    out << "\n";
+    double total = 0;
+    std::string need;
+    for (int d = 1; d <= 5; ++d)
+        if (needed[d] > 0.5) {
+            need += " d";
+            need += std::to_string(d);
+            need += " ~";
+            need += std::to_string(std::lround(needed[d]));
+            total += needed[d];
+        }
+    if (total > 0.5)
+        out << "the board goals need about " << std::lround(total) << " more words of 2-3 syllables that cross well:" << need
+            << "\n";
+}
+
 int CheckMaps(const std::vector<std::string>& paths, std::ostream& out, const std::unordered_map<std::string, int>* difficulty,
               const CatalogueGoals& goals) {
     int faults = 0;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Bank.h"
 #include "crossword/CrosswordMap.h"
 
 namespace Quillhaven::Tools {
@@ -28,6 +29,15 @@ struct CatalogueGoals {
     double minSpearman = 0.6;  // stage number against the map's mean difficulty
     int maxFirstLevelDifficulty = 2;
 };
+
+// The full board goals, which the shortage report measures against while the defaults are held lower.
+inline CatalogueGoals AimedGoals() {
+    CatalogueGoals g;
+    g.minMeanBoardUse = 0.45;
+    g.minMapBoardUse = 0.38;
+    g.minCrossedShare = 0.55;
+    return g;
+}
 
 struct CatalogueFigures {
     int maps = 0;
@@ -56,6 +66,12 @@ CatalogueFigures MeasureCatalogue(const std::vector<Crossword::CrosswordMap>& ma
 // One message per goal the figures miss.
 std::vector<std::string> MissedGoals(const CatalogueFigures& figures, const CatalogueGoals& goals);
 void PrintFigures(const CatalogueFigures& figures, const CatalogueGoals& goals, std::ostream& out);
+// What the bank runs short of, level by level: a level whose maps fall below the board goals had too
+// few unused words near its difficulty. For whoever grows the bank: the words each level leaves
+// unused at its difficulty and the one either side, by syllable count, the thin categories, and
+// roughly how many more words of which difficulty the goals take.
+void PrintShortage(const std::vector<Crossword::CrosswordMap>& maps, const std::vector<std::string>& names,
+                   const std::vector<BankWord>& bank, const CatalogueGoals& goals, std::ostream& out);
 // Rank correlation with average ranks for ties; 0 when either side is constant.
 double Spearman(const std::vector<double>& a, const std::vector<double>& b);
 

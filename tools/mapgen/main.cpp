@@ -161,6 +161,7 @@ int Report(std::vector<std::string> paths) {
     PrintFigures(figures, CatalogueGoals{}, std::cout);
     auto missed = MissedGoals(figures, CatalogueGoals{});
     for (const auto& f : missed) std::cout << "goal missed: " << f << "\n";
+    PrintShortage(parsed, names, bank.words, AimedGoals(), std::cout);
     return missed.empty() && parsed.size() == maps.size() ? 0 : 1;
 }
 
