@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,16 +10,29 @@
 
 namespace Engine {
 
-// A sound: 16-bit PCM samples (interleaved when stereo).
+// A sound made while it plays (long music): the clip keeps none of its samples.
+class AudioStream {
+public:
+    virtual ~AudioStream() = default;
+    // Writes the next frames (interleaved at the clip's rate and channels) and returns how many
+    // there were; fewer once a stream that ends has ended. Called on the audio thread.
+    virtual std::size_t Read(std::int16_t* out, std::size_t frames) = 0;
+};
+
+// A sound: 16-bit PCM samples (interleaved when stereo), or a stream of them.
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
     int channels = 1;
     std::vector<std::int16_t> samples;
+    // Set for a streamed clip: a new stream from the start for each voice that plays it.
+    std::function<std::unique_ptr<AudioStream>()> openStream;
+    std::size_t streamFrames = 0;  // a streamed clip's length (one round when it loops)
     std::uint64_t id = NextId();
+    bool Streamed() const { return static_cast<bool>(openStream); }
     float Length() const {
-        return sampleRate > 0 && channels > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate * channels)
-                                              : 0;
+        auto values = Streamed() ? streamFrames * static_cast<std::size_t>(std::max(channels, 0)) : samples.size();
+        return sampleRate > 0 && channels > 0 ? static_cast<float>(values) / static_cast<float>(sampleRate * channels) : 0;
     }
     static std::uint64_t NextId() {
         static std::uint64_t n = 1;

@@ -2,6 +2,10 @@
 #include <string>
 #include <vector>
 
+namespace Quillhaven::Synth {
+struct Score;
+}
+
 namespace Quillhaven::SoundBank {
 
 // Names of the game's sounds in Resources: the six effects (the names of the sound manager's
@@ -18,10 +22,13 @@ std::vector<std::string> AllNames();
 
 // Synthesises every sound and registers it with Resources::RegisterClip.
 void RegisterAll();
-// Registers every clip at once, still without samples, and synthesises the samples on a loading
-// thread that touches nothing else. FinishBackground, called on the game thread (every frame,
-// and with wait at the end), puts them in place. The SDL audio device starts a clip that was
-// asked for before its samples arrived as soon as they are there.
+// The music's score (BGM1 or BGM2): its clip plays it block by block.
+Synth::Score MusicScore(const std::string& name);
+
+// Registers every clip at once (the music streamed, the effects still without samples) and
+// synthesises the effects' samples on a loading thread that touches nothing else. FinishBackground, called on the game thread
+// (every frame, and with wait at the end), puts them in place. The SDL audio device starts a clip that was asked for before its
+// samples arrived as soon as they are there.
 void RegisterAllInBackground(bool startNow = true);
 // Starts the loading thread when RegisterAllInBackground was told to wait.
 void StartBackground();

@@ -105,7 +105,8 @@ int SdlAudioDevice::Play(const AudioClipPtr& clip, float volume, bool loop) {
         silentVoice[id] = v;
         return id;
     }
-    bool waitForClip = clip->samples.empty() && clip->channels >= 1 && clip->channels <= 2 && clip->sampleRate > 0;
+    bool waitForClip =
+        clip->samples.empty() && !clip->Streamed() && clip->channels >= 1 && clip->channels <= 2 && clip->sampleRate > 0;
     if (state == State::Loading || waitForClip) {
         // Not made yet: the voice exists at once and starts when the samples are there.
         int id = nextVoice++;
@@ -137,7 +138,7 @@ void SdlAudioDevice::Poll(bool wait) {
     if (state != State::Ready) return;
     for (std::size_t i = 0; i < waiting.size();) {
         Waiting& w = waiting[i];
-        if (!w.clip->samples.empty()) {
+        if (!w.clip->samples.empty() || w.clip->Streamed()) {
             Waiting ready = w;
             waiting.erase(waiting.begin() + static_cast<long>(i));
             // A short effect asked for long ago is better dropped than played late.

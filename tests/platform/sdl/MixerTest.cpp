@@ -106,3 +106,50 @@ TEST(Mixer, PauseHoldsThePlaceStopFreesTheVoiceAndVolumeGlides) {
     EXPECT_FALSE(m.Play(5, Clip({}), 1, false));
     EXPECT_FALSE(m.Play(5, nullptr, 1, false));
 }
+
+namespace {
+// A stream of the samples f(frame) for ever, and the same samples as a whole clip.
+struct Counting : AudioStream {
+    std::size_t next = 0;
+    std::size_t Read(std::int16_t* out, std::size_t frames) override {
+        for (std::size_t i = 0; i < frames; ++i) out[i] = Value(next++);
+        return frames;
+    }
+    static std::int16_t Value(std::size_t frame) { return static_cast<std::int16_t>(static_cast<int>(frame * 37 % 2001) - 1000); }
+};
+AudioClipPtr Streamed(int rate, std::size_t frames) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = "stream";
+    c->sampleRate = rate;
+    c->openStream = [] { return std::make_unique<Counting>(); };
+    c->streamFrames = frames;
+    return c;
+}
+}  // namespace
+
+TEST(Mixer, AStreamedClipPlaysTheSameAsTheWholeClipAcrossItsBlocks) {
+    const std::size_t length = Mixer::STREAM_BLOCK * 3 + 100;
+    std::vector<std::int16_t> samples(length);
+    for (std::size_t i = 0; i < length; ++i) samples[i] = Counting::Value(i);
+    // Same rate, twice the rate (every other frame interpolated, across the block borders too) and
+    // a rate that does not divide; mixed in calls of odd sizes.
+    for (int outputRate : {8000, 16000, 11025}) {
+        Mixer whole(outputRate, 1), streamed(outputRate, 1);
+        ASSERT_TRUE(whole.Play(1, Clip(samples, 8000), 1, false));
+        ASSERT_TRUE(streamed.Play(1, Streamed(8000, length), 1, false));
+        for (int call = 0; call < 40 && whole.IsPlaying(1); ++call) {
+            int frames = 1 + call * 97 % 700;
+            ASSERT_EQ(MixFrames(whole, frames), MixFrames(streamed, frames)) << outputRate << " Hz, call " << call;
+        }
+        // Played once it ends after its length, like the whole clip.
+        EXPECT_FALSE(whole.IsPlaying(1));
+        MixFrames(streamed, 1);
+        EXPECT_FALSE(streamed.IsPlaying(1)) << outputRate;
+    }
+    // Looping, it goes on past its length (the stream makes what comes next).
+    Mixer loop(8000, 1);
+    loop.Play(1, Streamed(8000, 10), 1, true);
+    auto out = MixFrames(loop, 30);
+    EXPECT_EQ(out[25], Counting::Value(25));
+    EXPECT_TRUE(loop.IsPlaying(1));
+}
