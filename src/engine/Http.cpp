@@ -51,7 +51,7 @@ void WebRequest::Abort() {
 }
 
 void WebRequest::Finish(long code, bool netError, std::string errorText, std::string text,
-                        std::map<std::string, std::string> hdrs) {
+                        const std::map<std::string, std::string>& hdrs) {
     if (done) return;
     done = true;
     responseCode = code;
@@ -61,7 +61,7 @@ void WebRequest::Finish(long code, bool netError, std::string errorText, std::st
     if (error.empty() && httpError) error = "HTTP/1.1 " + std::to_string(code);
     body = std::move(text);
     headers.clear();
-    for (auto& [k, v] : hdrs) headers[Lower(k)] = v;
+    for (const auto& [k, v] : hdrs) headers[Lower(k)] = v;
 }
 
 namespace Http {

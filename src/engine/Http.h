@@ -46,7 +46,8 @@ public:
     void Abort();
 
     // --- for backends
-    void Finish(long code, bool netError, std::string errorText, std::string text, std::map<std::string, std::string> hdrs);
+    void Finish(long code, bool netError, std::string errorText, std::string text,
+                const std::map<std::string, std::string>& hdrs);
 
 private:
     explicit WebRequest(std::string u) : url(std::move(u)) {}

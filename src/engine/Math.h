@@ -8,7 +8,7 @@ namespace Engine {
 struct Vector2 {
     float x = 0, y = 0;
     constexpr Vector2() = default;
-    constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Vector2(float vx, float vy) : x(vx), y(vy) {}
     static constexpr Vector2 Zero() { return {0, 0}; }
     static constexpr Vector2 One() { return {1, 1}; }
     constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
@@ -36,7 +36,7 @@ struct Vector2 {
 struct Vector3 {
     float x = 0, y = 0, z = 0;
     constexpr Vector3() = default;
-    constexpr Vector3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
+    constexpr Vector3(float vx, float vy, float vz = 0) : x(vx), y(vy), z(vz) {}
     constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0) {}
     static constexpr Vector3 Zero() { return {0, 0, 0}; }
     static constexpr Vector3 One() { return {1, 1, 1}; }
@@ -57,15 +57,17 @@ struct Vector3 {
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr Color() = default;
-    constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color(float red, float green, float blue, float alpha = 1) : r(red), g(green), b(blue), a(alpha) {}
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
     // 0xRRGGBB or 0xRRGGBBAA (when hasAlpha)
     static constexpr Color Hex(std::uint32_t v, bool hasAlpha = false) {
-        if (hasAlpha) return {((v >> 24) & 255) / 255.f, ((v >> 16) & 255) / 255.f, ((v >> 8) & 255) / 255.f, (v & 255) / 255.f};
-        return {((v >> 16) & 255) / 255.f, ((v >> 8) & 255) / 255.f, (v & 255) / 255.f, 1.f};
+        if (hasAlpha) return {Channel(v, 24), Channel(v, 16), Channel(v, 8), Channel(v, 0)};
+        return {Channel(v, 16), Channel(v, 8), Channel(v, 0), 1.f};
     }
+    // The byte at bit `shift` of a packed colour, as 0..1.
+    static constexpr float Channel(std::uint32_t v, int shift) { return static_cast<float>((v >> shift) & 255U) / 255.f; }
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
     constexpr bool operator==(const Color&) const = default;
     static constexpr Color Lerp(Color x, Color y, float t) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/Ease.h"
@@ -188,7 +189,7 @@ public:
 class Sequence : public Tween {
 public:
     Sequence() = default;
-    explicit Sequence(std::shared_ptr<SequenceCore> c) : Tween(c) {}
+    explicit Sequence(std::shared_ptr<SequenceCore> c) : Tween(std::move(c)) {}
     Sequence& Append(const Tween& t);
     Sequence& Join(const Tween& t);
     Sequence& Insert(float at, const Tween& t);
@@ -227,7 +228,7 @@ private:
 namespace Tweens {
 // A generic animation between the getter's value at start and `end`.
 template <class T>
-Tween To(std::function<T()> getter, std::function<void(T)> setter, T end, float duration, std::weak_ptr<bool> target = {});
+Tween To(std::function<T()> getter, std::function<void(T)> setter, T end, float duration, const std::weak_ptr<bool>& target = {});
 Sequence NewSequence();
 }  // namespace Tweens
 
@@ -237,7 +238,7 @@ Sequence NewSequence();
 
 namespace Engine::Tweens {
 template <class T>
-Tween To(std::function<T()> getter, std::function<void(T)> setter, T end, float duration, std::weak_ptr<bool> target) {
+Tween To(std::function<T()> getter, std::function<void(T)> setter, T end, float duration, const std::weak_ptr<bool>& target) {
     auto c = std::make_shared<ValueTweenCore<T>>();
     c->getter = std::move(getter);
     c->setter = std::move(setter);
@@ -246,7 +247,7 @@ Tween To(std::function<T()> getter, std::function<void(T)> setter, T end, float 
     c->ease = TweenManager::defaultEase;
     c->autoKill = TweenManager::defaultAutoKill;
     if (!target.expired()) {
-        c->target = std::move(target);
+        c->target = target;
         c->hasTarget = true;
     }
     Scene::Current().Tweens().Add(c);

@@ -347,7 +347,14 @@ bool IgnoresLayout(Node* n) {
 }
 // Horizontal share 0 / 0.5 / 1 and vertical share (0 top, 1 bottom) of an alignment.
 float AlignX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) / 2.f; }
-float AlignYFromTop(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) / 2.f; }
+float AlignYFromTop(TextAnchor a) {
+    const int row = static_cast<int>(a) / 3;  // upper, middle, lower
+    return static_cast<float>(row) / 2.f;
+}
+// Length of n cells of the given size with gaps between them.
+float CellSpan(int n, float cell, float gap) {
+    return static_cast<float>(n) * cell + static_cast<float>(std::max(0, n - 1)) * gap;
+}
 
 // Places a child by its top-left corner inside the parent (distances from the parent's top-left).
 void PlaceChild(Node* child, float left, float top, float w, float h, bool setW, bool setH) {
@@ -494,8 +501,8 @@ void GridLayoutGroup::GridShape(int count, int& cols, int& rows) const {
 Vector2 GridLayoutGroup::PreferredSize() {
     int count = static_cast<int>(LayoutChildren().size()), cols = 1, rows = 1;
     GridShape(count, cols, rows);
-    return {static_cast<float>(padding.left + padding.right) + cols * cellSize.x + std::max(0, cols - 1) * spacing.x,
-            static_cast<float>(padding.top + padding.bottom) + rows * cellSize.y + std::max(0, rows - 1) * spacing.y};
+    return {static_cast<float>(padding.left + padding.right) + CellSpan(cols, cellSize.x, spacing.x),
+            static_cast<float>(padding.top + padding.bottom) + CellSpan(rows, cellSize.y, spacing.y)};
 }
 
 void GridLayoutGroup::SetLayout() {
@@ -503,8 +510,8 @@ void GridLayoutGroup::SetLayout() {
     int count = static_cast<int>(kids.size()), cols = 1, rows = 1;
     GridShape(count, cols, rows);
     Vector2 size = GetNode()->Size();
-    float usedW = cols * cellSize.x + std::max(0, cols - 1) * spacing.x;
-    float usedH = rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
+    float usedW = CellSpan(cols, cellSize.x, spacing.x);
+    float usedH = CellSpan(rows, cellSize.y, spacing.y);
     float innerW = size.x - static_cast<float>(padding.left + padding.right);
     float innerH = size.y - static_cast<float>(padding.top + padding.bottom);
     float startX = static_cast<float>(padding.left) + (innerW - usedW) * AlignX(childAlignment);
@@ -520,8 +527,8 @@ void GridLayoutGroup::SetLayout() {
         }
         if (startCorner == Corner::UpperRight || startCorner == Corner::LowerRight) cx = cols - 1 - cx;
         if (startCorner == Corner::LowerLeft || startCorner == Corner::LowerRight) cy = rows - 1 - cy;
-        PlaceChild(kids[static_cast<std::size_t>(i)], startX + cx * (cellSize.x + spacing.x),
-                   startY + cy * (cellSize.y + spacing.y), cellSize.x, cellSize.y, true, true);
+        PlaceChild(kids[static_cast<std::size_t>(i)], startX + static_cast<float>(cx) * (cellSize.x + spacing.x),
+                   startY + static_cast<float>(cy) * (cellSize.y + spacing.y), cellSize.x, cellSize.y, true, true);
     }
 }
 
