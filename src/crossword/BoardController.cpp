@@ -15,14 +15,14 @@ void BoardController::Awake() { boardRect = GetNode(); }
 void BoardController::ResetGrid(int newRows, int newColumns) {
     rows = newRows;
     columns = newColumns;
-    boardCells.assign(static_cast<std::size_t>(rows * columns), {});
+    boardCells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), {});
 }
 
 void BoardController::GenerateBoard(const CrosswordMap& crosswordMap) {
     ResetGrid(MAP_SIZE_Y, MAP_SIZE_X);
     for (int y = 0; y < MAP_SIZE_Y; ++y)
         for (int x = 0; x < MAP_SIZE_X; ++x) {
-            auto i = static_cast<std::size_t>(MAP_SIZE_X * y + x);
+            std::size_t i = CellSlot(x, y, MAP_SIZE_X);
             BoardCell* cell = i < childBoardCells.size() ? childBoardCells[i] : nullptr;
             boardCells[i] = RefOf(cell);
             if (cell) cell->Init({x, y});
@@ -109,7 +109,7 @@ bool BoardController::IsValidIndex(CellIndex index) {
 
 BoardCell* BoardController::GetBoardCell(CellIndex index) const {
     if (index.x < 0 || index.x >= columns || index.y < 0 || index.y >= rows) return nullptr;
-    return boardCells[static_cast<std::size_t>(index.y * columns + index.x)].Get();
+    return boardCells[CellSlot(index.x, index.y, columns)].Get();
 }
 
 bool BoardController::IsCompletedWord(const WordDataForGame& word) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,11 @@ namespace Quillhaven::Crossword {
 // Every map is played on this board, whatever its authored size says.
 inline constexpr int BOARD_SIZE_X = 10;
 inline constexpr int BOARD_SIZE_Y = 9;
+
+// Where cell (x, y), neither negative, sits in a row-major array of rows `width` cells long.
+constexpr std::size_t CellSlot(int x, int y, int width = BOARD_SIZE_X) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+}
 
 // One puzzle. Copies share their word objects (words are references, as the board and the
 // checker hold them); parse the document again for an independent map.

@@ -33,7 +33,7 @@ std::vector<MapFault> ValidateCrosswordMap(const CrosswordMap& map) {
 
     // The board as play builds it: per cell the across and the down word, a later word of the
     // same direction taking the cell.
-    std::array<Occupant, BOARD_SIZE_X * BOARD_SIZE_Y> across{}, down{};
+    std::array<Occupant, static_cast<std::size_t>(BOARD_SIZE_X) * BOARD_SIZE_Y> across{}, down{};
     std::unordered_map<std::string_view, std::size_t> firstByText;
     for (std::size_t i = 0; i < map.wordDatas.size(); ++i) {
         const auto& wp = map.wordDatas[i];
@@ -70,7 +70,7 @@ std::vector<MapFault> ValidateCrosswordMap(const CrosswordMap& map) {
         auto& layer = w.direction == Direction::Horizontal ? across : down;
         for (int k = 0; k < static_cast<int>(letters.size()); ++k) {
             CellIndex c = w.CellOf(k);
-            Occupant& cell = layer[static_cast<std::size_t>(c.y * BOARD_SIZE_X + c.x)];
+            Occupant& cell = layer[CellSlot(c.x, c.y)];
             Letter letter = letters[static_cast<std::size_t>(k)];
             // The later word takes the cell; with another letter the earlier word could never be solved.
             if (cell.word >= 0 && cell.letter != letter) {
@@ -83,8 +83,8 @@ std::vector<MapFault> ValidateCrosswordMap(const CrosswordMap& map) {
     }
     for (int y = 0; y < BOARD_SIZE_Y; ++y)
         for (int x = 0; x < BOARD_SIZE_X; ++x) {
-            auto& a = across[static_cast<std::size_t>(y * BOARD_SIZE_X + x)];
-            auto& d = down[static_cast<std::size_t>(y * BOARD_SIZE_X + x)];
+            auto& a = across[CellSlot(x, y)];
+            auto& d = down[CellSlot(x, y)];
             if (a.word < 0 || d.word < 0 || a.letter == d.letter) continue;
             const auto& aw = *map.wordDatas[static_cast<std::size_t>(a.word)];
             const auto& dw = *map.wordDatas[static_cast<std::size_t>(d.word)];
@@ -100,6 +100,7 @@ std::vector<MapFault> ValidateCrosswordMap(std::string_view jsonText, std::strin
     CrosswordMap& map = parsed ? *parsed : own;
     bool read = CrosswordMap::FromJson(jsonText, map, &readFaults);
     std::vector<MapFault> faults;
+    faults.reserve(readFaults.size());
     for (auto& f : readFaults) faults.push_back({std::string(fileName), std::move(f)});
     if (!read) return faults;
     for (auto& f : ValidateCrosswordMap(map)) faults.push_back({std::string(fileName), std::move(f.message)});

@@ -17,20 +17,20 @@ int LetterCount(std::string_view s) {
 std::string LetterToUtf8(Letter c) { return c == 0 ? std::string() : Engine::EncodeUtf8(c); }
 
 namespace {
-constexpr std::array<std::string_view, 12> kWordTypeNames = {
+constexpr std::array<std::string_view, 12> WORD_TYPE_NAMES = {
     "Total",    "Humanities", "Term", "GeneralCommonSense", "CurrentAffairsCommonSense", "Idiom", "Culture", "History", "Science",
     "Politics", "Economy",    "Max"};
-constexpr std::array<std::string_view, 4> kDirectionNames = {"None", "Horizontal", "Vertical", "All"};
+constexpr std::array<std::string_view, 4> DIRECTION_NAMES = {"None", "Horizontal", "Vertical", "All"};
 }  // namespace
 
 std::string_view WordTypeName(WordType type) {
     auto i = static_cast<std::size_t>(type);
-    return i < kWordTypeNames.size() ? kWordTypeNames[i] : std::string_view{};
+    return i < WORD_TYPE_NAMES.size() ? WORD_TYPE_NAMES[i] : std::string_view{};
 }
 
 bool WordTypeFromName(std::string_view name, WordType& out) {
-    for (std::size_t i = 0; i < kWordTypeNames.size(); ++i)
-        if (kWordTypeNames[i] == name) {
+    for (std::size_t i = 0; i < WORD_TYPE_NAMES.size(); ++i)
+        if (WORD_TYPE_NAMES[i] == name) {
             out = static_cast<WordType>(i);
             return true;
         }
@@ -39,12 +39,12 @@ bool WordTypeFromName(std::string_view name, WordType& out) {
 
 std::string_view DirectionName(Direction d) {
     auto i = static_cast<std::size_t>(d);
-    return i < kDirectionNames.size() ? kDirectionNames[i] : std::string_view{};
+    return i < DIRECTION_NAMES.size() ? DIRECTION_NAMES[i] : std::string_view{};
 }
 
 bool DirectionFromName(std::string_view name, Direction& out) {
-    for (std::size_t i = 0; i < kDirectionNames.size(); ++i)
-        if (kDirectionNames[i] == name) {
+    for (std::size_t i = 0; i < DIRECTION_NAMES.size(); ++i)
+        if (DIRECTION_NAMES[i] == name) {
             out = static_cast<Direction>(i);
             return true;
         }

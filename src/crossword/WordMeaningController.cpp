@@ -6,11 +6,11 @@
 namespace Quillhaven::Crossword {
 
 std::string_view WordMeaningController::WordTypeToString(WordType wordType) {
-    static constexpr std::array<std::string_view, 12> names = {
+    static constexpr std::array<std::string_view, 12> NAMES = {
         "",     "인문",         "용어",      "일반상식",  "시사상식", "사자성어,속담", "문화(미디어)",
         "역사", "과학,수학,IT", "정치,법률", "경제,경영", ""};
     auto i = static_cast<std::size_t>(wordType);
-    return i < names.size() ? names[i] : std::string_view{};
+    return i < NAMES.size() ? NAMES[i] : std::string_view{};
 }
 
 void WordMeaningController::SetText(const WordData* wordData) { SetText(wordData, false); }
