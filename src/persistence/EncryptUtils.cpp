@@ -128,7 +128,7 @@ std::string EncryptUtils::Decrypt(std::string_view cipherText) {
     }
     if (EVP_DecryptFinal_ex(ctx.get(), out + written, &tail) != 1)
         throw DecryptionError("Padding is invalid and cannot be removed.");
-    plain.resize(static_cast<std::size_t>(written + tail));
+    plain.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(tail));
     return DecodePlainText(plain);
 }
 

@@ -83,20 +83,21 @@ void GPGSMgr::ReadSavedGame(std::function<void(bool, Bytes)> readCallback) {
         Log::Info("You must open the saved game before reading its data.");
         return;
     }
-    SavedGames().ReadSavedGameData(mySavedGame, [readCallback](Engine::SavedGamePtr, Bytes data, const std::string& error) {
-        if (!error.empty()) {
-            if (readCallback) readCallback(false, {});
-            Log::Info("Reading saved game data failed with error: " + error);
-            return;
-        }
-        Log::Info("Saved game data has been retrieved successfully!");
-        if (!data.empty()) {
-            if (readCallback) readCallback(true, std::move(data));
-        } else {
-            if (readCallback) readCallback(false, {});
-            Log::Info("The saved game has no data!");
-        }
-    });
+    SavedGames().ReadSavedGameData(
+        mySavedGame, [readCallback = std::move(readCallback)](const Engine::SavedGamePtr&, Bytes data, const std::string& error) {
+            if (!error.empty()) {
+                if (readCallback) readCallback(false, {});
+                Log::Info("Reading saved game data failed with error: " + error);
+                return;
+            }
+            Log::Info("Saved game data has been retrieved successfully!");
+            if (!data.empty()) {
+                if (readCallback) readCallback(true, std::move(data));
+            } else {
+                if (readCallback) readCallback(false, {});
+                Log::Info("The saved game has no data!");
+            }
+        });
 }
 
 void GPGSMgr::WriteSavedGame(Bytes data, std::function<void(bool)> writeCallback) {
@@ -116,15 +117,16 @@ void GPGSMgr::WriteSavedGame(Bytes data, std::function<void(bool)> writeCallback
         return;
     }
     IsWriteProcessing = true;
-    SavedGames().WriteSavedGameData(mySavedGame, std::move(data),
-                                    [this, writeCallback](Engine::SavedGamePtr, const std::string& error) {
-                                        IsWriteProcessing = false;
-                                        if (error.empty()) {
-                                            if (writeCallback) writeCallback(true);
-                                            Log::Info("Saved game data has been written successfully!");
-                                        } else {
-                                            if (writeCallback) writeCallback(false);
-                                            Log::Info("Writing saved game data failed with error: " + error);
-                                        }
-                                    });
+    SavedGames().WriteSavedGameData(
+        mySavedGame, std::move(data),
+        [this, writeCallback = std::move(writeCallback)](const Engine::SavedGamePtr&, const std::string& error) {
+            IsWriteProcessing = false;
+            if (error.empty()) {
+                if (writeCallback) writeCallback(true);
+                Log::Info("Saved game data has been written successfully!");
+            } else {
+                if (writeCallback) writeCallback(false);
+                Log::Info("Writing saved game data failed with error: " + error);
+            }
+        });
 }

@@ -15,7 +15,7 @@ using Engine::Log;
 
 namespace {
 void LogWarnings(const std::string& source, const std::vector<std::string>& warnings) {
-    for (const auto& w : warnings) Log::Warning(source + ": " + w);
+    for (const auto& w : warnings) Log::Warning(std::string(source).append(": ").append(w));
 }
 
 // One of the two files: a missing file is a new record without a word; anything unreadable is a
@@ -200,7 +200,7 @@ void SaveMgr::SetPlayedCommonSenseTest(bool value) {
 }
 
 void SaveMgr::LoadGoogleGameService(std::function<void(bool)> saveCallBack) {
-    GPGSMgr::Instance().ReadSavedGame([this, saveCallBack](bool success, GPGSMgr::Bytes data) {
+    GPGSMgr::Instance().ReadSavedGame([this, saveCallBack = std::move(saveCallBack)](bool success, const GPGSMgr::Bytes& data) {
         if (success && !data.empty()) {
             std::shared_ptr<SaveData> cloud;
             try {

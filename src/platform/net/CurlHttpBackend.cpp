@@ -211,7 +211,7 @@ void CurlHttpBackend::Poll() {
                                 : (t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(result));
         impl->Remove(it);
         if (result == CURLE_OK)
-            request->Finish(code, false, "", std::move(body), std::move(headers));
+            request->Finish(code, false, "", std::move(body), headers);
         else
             request->Finish(code, true, std::move(error), "", {});
     }
