@@ -78,7 +78,8 @@ Engine::SpritePtr TextureUtilities::ConvertToSprite(const Texture& texture) {
 Engine::Color TextureUtilities::GetPixel(const Texture& t, int x, int yFromTop) {
     auto i = (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)) * 4;
     if (x < 0 || yFromTop < 0 || x >= t.width || yFromTop >= t.height || i + 4 > t.rgba.size()) return Engine::Color::Clear();
-    return {t.rgba[i] / 255.f, t.rgba[i + 1] / 255.f, t.rgba[i + 2] / 255.f, t.rgba[i + 3] / 255.f};
+    auto channel = [&](std::size_t k) { return static_cast<float>(t.rgba[i + k]) / 255.f; };
+    return {channel(0), channel(1), channel(2), channel(3)};
 }
 
 }  // namespace Quillhaven

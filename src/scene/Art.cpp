@@ -192,7 +192,7 @@ void ZoomIcons(Out& out) {
 // A question mark from strokes: a hook of short segments, a stem and a dot.
 float QuestionGlyph(float x, float y, float cx, float cy, float s) {
     float d = 1e9f;
-    const float PI = Engine::Mathf::PI;
+    constexpr float PI = Engine::Mathf::PI;
     Vector2 prev{};
     for (int i = 0; i <= 16; ++i) {
         float a = PI * (1.05f + 1.35f * static_cast<float>(i) / 16.f);  // from the left, over the top, down the right
@@ -227,7 +227,7 @@ struct BadgeStyle {
 class BadgeShape {
 public:
     BadgeShape(int kind, float radius) : shape(kind), r(radius) {
-        const float PI = Engine::Mathf::PI;
+        constexpr float PI = Engine::Mathf::PI;
         switch (shape) {
             case 1:
                 points = RegularPolygon(CX, CY, r, 6, PI / 6);
@@ -277,16 +277,18 @@ ArtCanvas Badge(const BadgeStyle& s, bool ribbon) {
     // and the shadow is the same field a few rows down.
     BadgeShape outline(s.shape, 66);
     // Far from the body the exact distance does not matter: outside the box it is just "far".
-    const int W = c.Width(), H = c.Height();
+    const int width = c.Width(), height = c.Height();
+    auto slot = [width](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    };
     const float k = c.Scale();
-    std::vector<float> field(static_cast<std::size_t>(W * H), 40.f);
-    for (int y = static_cast<int>(6 * k); y < std::min(H, static_cast<int>(176 * k) + 1); ++y)
-        for (int x = static_cast<int>(18 * k); x < std::min(W, static_cast<int>(174 * k) + 1); ++x)
-            field[static_cast<std::size_t>(y * W + x)] =
-                outline((static_cast<float>(x) + 0.5f) / k, (static_cast<float>(y) + 0.5f) / k);
+    std::vector<float> field(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 40.f);
+    for (int y = static_cast<int>(6 * k); y < std::min(height, static_cast<int>(176 * k) + 1); ++y)
+        for (int x = static_cast<int>(18 * k); x < std::min(width, static_cast<int>(174 * k) + 1); ++x)
+            field[slot(x, y)] = outline((static_cast<float>(x) + 0.5f) / k, (static_cast<float>(y) + 0.5f) / k);
     auto at = [&](float x, float y) {
-        int ix = std::clamp(static_cast<int>(x * k), 0, W - 1), iy = std::clamp(static_cast<int>(y * k), 0, H - 1);
-        return field[static_cast<std::size_t>(iy * W + ix)];
+        int ix = std::clamp(static_cast<int>(x * k), 0, width - 1), iy = std::clamp(static_cast<int>(y * k), 0, height - 1);
+        return field[slot(ix, iy)];
     };
     Engine::Rect box{cx - 74, cy - 74, 148, 154};
     c.Fill([&](float x, float y) { return at(x, y - 5); }, Color(0.1f, 0.1f, 0.2f, 0.2f), 6, box);
@@ -297,9 +299,9 @@ ArtCanvas Badge(const BadgeStyle& s, bool ribbon) {
     // Emblem: one to three stars; with three the middle one stands higher and larger.
     int n = s.stars;
     for (int i = 0; i < n; ++i) {
-        float offset = (static_cast<float>(i) - static_cast<float>(n - 1) / 2) * (n == 3 ? 31 : 34);
-        float size = n == 1 ? 30 : n == 2 ? 16 : (i == 1 ? 17 : 13);
-        float lift = n == 3 && i == 1 ? -6 : 0;
+        float offset = (static_cast<float>(i) - static_cast<float>(n - 1) / 2) * (n == 3 ? 31.f : 34.f);
+        float size = n == 1 ? 30.f : n == 2 ? 16.f : (i == 1 ? 17.f : 13.f);
+        float lift = n == 3 && i == 1 ? -6.f : 0.f;
         auto pts = StarPoints(cx + offset, cy + 4 + lift, size, size * 0.45f, 5);
         c.Fill([&](float x, float y) { return Polygon(x, y, pts) - 1.5f; }, Color(1, 1, 1, 0.95f), 1.2f,
                {cx + offset - size, cy + 4 + lift - size, size * 2, size * 2});

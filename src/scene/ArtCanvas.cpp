@@ -12,7 +12,7 @@ ArtCanvas::ArtCanvas(int w, int h, float s)
     : width(std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * s)))),
       height(std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * s)))),
       scale(s),
-      px(static_cast<std::size_t>(width * height * 4), 0.f) {}
+      px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0.f) {}
 
 Engine::SpritePtr ArtCanvas::ToSprite(const std::string& name, float designPixelsPerUnit, float border) const {
     float pixelsPerUnit = designPixelsPerUnit * scale;
@@ -22,7 +22,7 @@ Engine::SpritePtr ArtCanvas::ToSprite(const std::string& name, float designPixel
     s->height = height;
     s->pixelsPerUnit = pixelsPerUnit;
     s->borderLeft = s->borderRight = s->borderTop = s->borderBottom = border * scale;
-    s->rgba.resize(static_cast<std::size_t>(width * height * 4));
+    s->rgba.resize(px.size());
     // The average colour of the painted pixels goes under the transparent ones.
     double sr = 0, sg = 0, sb = 0, sa = 0;
     for (std::size_t i = 0; i < px.size(); i += 4) {
@@ -33,7 +33,7 @@ Engine::SpritePtr ArtCanvas::ToSprite(const std::string& name, float designPixel
     }
     float mr = sa > 0 ? static_cast<float>(sr / sa) : 1, mg = sa > 0 ? static_cast<float>(sg / sa) : 1,
           mb = sa > 0 ? static_cast<float>(sb / sa) : 1;
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
     for (std::size_t i = 0; i < px.size(); i += 4) {
         float a = px[i + 3];
         if (a > 0.002f) {

@@ -43,7 +43,7 @@ private:
 
 inline void ArtCanvas::Blend(int x, int y, Engine::Color c, float cover) {
     float a = c.a * cover;
-    float* p = &px[static_cast<std::size_t>((y * width + x) * 4)];
+    float* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
     p[0] = c.r * a + p[0] * (1 - a);
     p[1] = c.g * a + p[1] * (1 - a);
     p[2] = c.b * a + p[2] * (1 - a);

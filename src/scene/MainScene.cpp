@@ -45,7 +45,7 @@ MainScene& BuildMainScene(const MainSceneOptions& options) {
     ms.popupMgr->popupHolder = ms.popupHolder;
 
     static constexpr ScenePart PARTS[] = {
-#define GV_SCENE_PART(builder) &builder,
+#define GV_SCENE_PART(builder) &(builder),
 #include "scene/MainSceneParts.inc"
 #undef GV_SCENE_PART
         nullptr};
