@@ -202,7 +202,7 @@ bool Program::TraceTitle() const {
 }
 
 int Program::RunLoop() {
-    const float STEP = 1.f / 60.f;
+    constexpr float STEP = 1.f / 60.f;
     const bool vsync = platform.PresentWaitsForVsync();
     double last = platform.RealTime();
     long frame = 0;
