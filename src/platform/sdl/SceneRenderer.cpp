@@ -24,14 +24,19 @@ void Modulate(SDL_Texture* t, Color c) {
     SDL_SetTextureAlphaMod(t, Byte(c.a));
 }
 
-constexpr int MAX_CORNER_TEXTURE = 128;  // corner radius in pixels
+constexpr int MAX_CORNER_TEXTURE = 128;         // corner radius in pixels
+constexpr long MAX_EDGE_PIXELS = 512L * 1024;   // a rounded box's composed top and bottom edges
+constexpr long MAX_SCALED_PIXELS = 256L * 256;  // a picture made at the size and tint it is drawn
 // Glyph pages: 512 x 512 holds a screen's worth of glyphs at one or two sizes; on the software
 // renderer each page is 1 MB of memory.
 constexpr int GLYPH_PAGE = 512, GLYPH_PAGES = 8;
 constexpr int KEEP_LAYOUT_FRAMES = 90;
 
 float AlignX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) / 2.f; }
-float AlignYFromTop(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) / 2.f; }
+float AlignYFromTop(TextAnchor a) {
+    int row = static_cast<int>(a) / 3;  // top, middle, bottom
+    return static_cast<float>(row) / 2.f;
+}
 }  // namespace
 
 Rect SceneRenderer::Xf::World() const {
@@ -40,10 +45,15 @@ Rect SceneRenderer::Xf::World() const {
     return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* r, FontLibrary& f) : renderer(r), fonts(f), glyphs(r, f, GLYPH_PAGE, GLYPH_PAGES) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* r, FontLibrary& f)
+    : renderer(r), fonts(f), glyphs(r, f, GLYPH_PAGE, GLYPH_PAGES), pictures([](SDL_Texture* t) { SDL_DestroyTexture(t); }) {
+    SDL_RendererInfo info;
+    softwareRenderer = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SceneRenderer::~SceneRenderer() {
     texts.Clear();
+    pictures.Clear();
     for (auto& [id, e] : spriteTextures) SDL_DestroyTexture(e.texture);
     for (auto& [r, t] : roundedTextures) SDL_DestroyTexture(t);
 }
@@ -113,6 +123,7 @@ void SceneRenderer::Draw(const Overlay& overlay) {
 void SceneRenderer::EndFrame() {
     texts.EndFrame();
     glyphs.EndFrame();
+    pictures.EndFrame();
     ++frame;
     // Layouts of texts that changed (a counting label) are let go after a while.
     if (frame % 30 == 0) std::erase_if(layouts, [this](const auto& e) { return frame - e.second.lastUsed > KEEP_LAYOUT_FRAMES; });
@@ -127,6 +138,28 @@ void SceneRenderer::EndFrame() {
             }
         }
     }
+}
+
+// The casts are found once per component type: most components the walk meets are not drawn, and
+// asking each for every kind it might be costs more than drawing the screen's boxes.
+SceneRenderer::Part SceneRenderer::PartOf(Component* c) {
+    const std::type_info* type = &typeid(*c);
+    if (auto it = parts.find(type); it != parts.end()) return it->second;
+    Part part = Part::Other;
+    if (dynamic_cast<Image*>(c))
+        part = Part::Image;
+    else if (dynamic_cast<Text*>(c))
+        part = Part::Text;
+    else if (dynamic_cast<Graphic*>(c))
+        part = Part::OtherGraphic;
+    else if (dynamic_cast<CanvasGroup*>(c))
+        part = Part::Group;
+    else if (dynamic_cast<Selectable*>(c))
+        part = Part::Selectable;
+    else if (dynamic_cast<RectMask2D*>(c))
+        part = Part::Mask;
+    parts.emplace(type, part);
+    return part;
 }
 
 void SceneRenderer::Walk(Node* n, const Xf& p, bool isRoot, float alpha, float rootScale) {
@@ -151,37 +184,52 @@ void SceneRenderer::Walk(Node* n, const Xf& p, bool isRoot, float alpha, float r
 
     const auto& comps = n->Components();
     bool clipped = false;
-    // Graphics are most of the components met here: one cast finds them, the rest are sorted out
-    // only when they are not one.
-    Graphic* graphics[8];
+    struct Drawn {
+        Graphic* graphic;
+        Part part;
+    };
+    Drawn graphics[8];
     int graphicCount = 0;
     for (auto& c : comps) {
         if (c->IsDestroyed() || !c->Enabled()) continue;
         Component* comp = c.get();
-        if (auto* g = dynamic_cast<Graphic*>(comp)) {
-            if (graphicCount < 8) graphics[graphicCount++] = g;
-        } else if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) {
-            alpha = cg->ignoreParentGroups ? cg->alpha : alpha * cg->alpha;
-        } else if (auto* sel = dynamic_cast<Selectable*>(comp)) {
-            if (sel->targetGraphic && sel->transition == Selectable::Transition::ColorTint)
-                tints.push_back({sel->targetGraphic, sel->TintColor()});
-        } else if (dynamic_cast<RectMask2D*>(comp)) {
-            clipped = true;
+        switch (Part part = PartOf(comp)) {
+            case Part::Image:
+            case Part::Text:
+            case Part::OtherGraphic:
+                if (graphicCount < 8) graphics[graphicCount++] = {static_cast<Graphic*>(comp), part};
+                break;
+            case Part::Group: {
+                auto* cg = static_cast<CanvasGroup*>(comp);
+                alpha = cg->ignoreParentGroups ? cg->alpha : alpha * cg->alpha;
+                break;
+            }
+            case Part::Selectable: {
+                auto* sel = static_cast<Selectable*>(comp);
+                if (sel->targetGraphic && sel->transition == Selectable::Transition::ColorTint)
+                    tints.push_back({sel->targetGraphic, sel->TintColor()});
+                break;
+            }
+            case Part::Mask:
+                clipped = true;
+                break;
+            case Part::Other:
+                break;
         }
     }
     if (alpha <= 0.001f) return;
     Rect world = xf.World();
     for (int i = 0; i < graphicCount; ++i) {
-        Graphic* g = graphics[i];
+        Graphic* g = graphics[i].graphic;
         Color color = g->color;
         color.a *= alpha * g->alphaMultiplier;
         for (auto& t : tints)
             if (t.graphic == g) color = Mul(color, t.color);
         if (color.a <= 0.001f) continue;
-        if (auto* img = dynamic_cast<Image*>(g))
-            DrawImage(*img, world, color, xf);
-        else if (auto* txt = dynamic_cast<Text*>(g))
-            DrawText(*txt, world, color, xf, rootScale);
+        if (graphics[i].part == Part::Image)
+            DrawImage(*static_cast<Image*>(g), world, color, xf);
+        else if (graphics[i].part == Part::Text)
+            DrawText(*static_cast<Text*>(g), world, color, xf, rootScale);
     }
     if (clipped) PushClip(ToPixels(world));
     for (std::size_t i = 0; i < n->Children().size(); ++i) {
@@ -236,7 +284,8 @@ SDL_Texture* SceneRenderer::RoundedTexture(int radius) {
     radius = std::clamp(radius, 1, MAX_CORNER_TEXTURE);
     if (auto it = roundedTextures.find(radius); it != roundedTextures.end()) return it->second;
     int size = radius * 2 + 2;
-    std::vector<Uint32> px(static_cast<std::size_t>(size * size));
+    auto side = static_cast<std::size_t>(size);
+    std::vector<Uint32> px(side * side);
     float c0 = static_cast<float>(radius), c1 = static_cast<float>(size - radius);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -245,7 +294,8 @@ SDL_Texture* SceneRenderer::RoundedTexture(int radius) {
             float dy = fy < c0 ? c0 - fy : fy > c1 ? fy - c1 : 0;
             float d = std::sqrt(dx * dx + dy * dy);
             float a = std::clamp(static_cast<float>(radius) - d + 0.5f, 0.f, 1.f);
-            px[static_cast<std::size_t>(y * size + x)] = (static_cast<Uint32>(std::lround(a * 255)) << 24) | 0xFFFFFFu;
+            px[static_cast<std::size_t>(y) * side + static_cast<std::size_t>(x)] =
+                (static_cast<Uint32>(std::lround(a * 255)) << 24) | 0xFFFFFFu;
         }
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
     if (!t) return nullptr;
@@ -256,8 +306,35 @@ SDL_Texture* SceneRenderer::RoundedTexture(int radius) {
     return t;
 }
 
-// Rounded boxes are snapped to whole pixels: the corners come from the texture, the rest is three
-// plain rectangles that meet exactly, so no seams show between the parts.
+// A rounded box's top and bottom edges in one picture, corners included, in the box's colour: the
+// top half above the bottom half, each as tall as the radius.
+SDL_Texture* SceneRenderer::MakeRoundedEdges(int width, int radius, std::uint32_t rgb) {
+    int height = radius * 2;
+    std::vector<Uint32> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    float rf = static_cast<float>(radius), right = static_cast<float>(width - radius);
+    for (int y = 0; y < height; ++y) {
+        float fy = static_cast<float>(y) + 0.5f;
+        float dy = std::fabs(fy - rf);
+        for (int x = 0; x < width; ++x) {
+            float fx = static_cast<float>(x) + 0.5f;
+            float dx = fx < rf ? rf - fx : fx > right ? fx - right : 0;
+            float a = std::clamp(rf - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f);
+            px[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                (static_cast<Uint32>(std::lround(a * 255)) << 24) | rgb;
+        }
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, px.data(), width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+// Rounded boxes are snapped to whole pixels: the edges come from one picture in the box's colour
+// (two plain copies, which the software renderer blends fastest), the middle is a plain rectangle.
+// Until that picture is made (or while the box's size or colour animates) the corners come from a
+// white corner texture, tinted, with three rectangles between them; all parts meet exactly, so no
+// seams show.
 void SceneRenderer::DrawRounded(const Rect& pxIn, float radiusPx, Color c) {
     float x0 = std::round(pxIn.x), y0 = std::round(pxIn.y);
     float x1 = std::round(pxIn.x + pxIn.width), y1 = std::round(pxIn.y + pxIn.height);
@@ -265,13 +342,29 @@ void SceneRenderer::DrawRounded(const Rect& pxIn, float radiusPx, Color c) {
     if (px.width <= 0 || px.height <= 0) return;
     int r = static_cast<int>(std::floor(std::min({radiusPx, px.width / 2, px.height / 2})));
     if (r < 1) return FillRect(px, c);
+    float rf = static_cast<float>(r);
+    int w = static_cast<int>(px.width);
+    SDL_Color s = ToSdl(c);
+    std::uint32_t rgb = (static_cast<std::uint32_t>(s.r) << 16) | (static_cast<std::uint32_t>(s.g) << 8) | s.b;
+    SDL_Texture* edges = nullptr;
+    if (static_cast<long>(w) * 2 * r <= MAX_EDGE_PIXELS)
+        edges = pictures.Get({PictureKey::Kind::RoundedEdges, static_cast<std::uint64_t>(r), w, 2 * r, rgb},
+                             [&] { return MakeRoundedEdges(w, r, rgb); });
+    if (edges) {
+        SDL_SetTextureAlphaMod(edges, s.a);
+        const SDL_Rect top{0, 0, w, r}, bottom{0, r, w, r};
+        const SDL_FRect dTop{px.x, px.y, px.width, rf}, dBottom{px.x, px.y + px.height - rf, px.width, rf};
+        SDL_RenderCopyF(renderer, edges, &top, &dTop);
+        SDL_RenderCopyF(renderer, edges, &bottom, &dBottom);
+        FillRect({px.x, px.y + rf, px.width, px.height - 2 * rf}, c);
+        return;
+    }
     // Past the largest corner texture its corner is scaled up: a slightly softer edge, but the
     // cache stays small.
     int tr = std::min(r, MAX_CORNER_TEXTURE);
     SDL_Texture* t = RoundedTexture(tr);
     if (!t) return FillRect(px, c);
     Modulate(t, c);
-    float rf = static_cast<float>(r);
     int size = tr * 2 + 2;
     const SDL_Rect src[4] = {{0, 0, tr, tr}, {size - tr, 0, tr, tr}, {0, size - tr, tr, tr}, {size - tr, size - tr, tr, tr}};
     const SDL_FRect dst[4] = {{px.x, px.y, rf, rf},
@@ -282,6 +375,30 @@ void SceneRenderer::DrawRounded(const Rect& pxIn, float radiusPx, Color c) {
     FillRect({px.x + rf, px.y, px.width - 2 * rf, px.height}, c);
     FillRect({px.x, px.y + rf, rf, px.height - 2 * rf}, c);
     FillRect({px.x + px.width - rf, px.y + rf, rf, px.height - 2 * rf}, c);
+}
+
+// A picture scaled and tinted once into a texture of its drawn size (by the renderer itself, so the
+// pixels are the ones it would blend on every frame).
+SDL_Texture* SceneRenderer::MakeScaledPicture(SDL_Texture* source, int width, int height, Color tint) {
+    if (!SDL_RenderTargetSupported(renderer)) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!t) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, t) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    Modulate(source, tint.WithAlpha(1));
+    SDL_RenderCopy(renderer, source, nullptr, nullptr);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer, previous);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
 }
 
 void SceneRenderer::DrawSliced(SDL_Texture* tex, int tw, int th, float bl, float bb, float br, float bt, const Rect& px,
@@ -317,20 +434,20 @@ void SceneRenderer::DrawRadial(SDL_Texture* tex, const Rect& px, const Image& im
     // Work in a y-up box of the rectangle, 0..1 on both axes.
     Vector2 centre{0.5f, 0.5f};
     float start = 0, sweep = 0;  // radians, y up; positive = counter-clockwise
-    const float PI = Mathf::PI;
+    constexpr float PI = Mathf::PI;
     int o = img.fillOrigin;
     switch (img.fillMethod) {
         case FillMethod::Radial90: {
-            static const Vector2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-            centre = corners[((o % 4) + 4) % 4];
+            static constexpr Vector2 CORNERS[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+            centre = CORNERS[((o % 4) + 4) % 4];
             float ccwStart[4] = {0, -PI / 2, PI, PI / 2};  // along the first edge counter-clockwise
             start = ccwStart[((o % 4) + 4) % 4];
             sweep = PI / 2;
             break;
         }
         case FillMethod::Radial180: {
-            static const Vector2 mids[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
-            centre = mids[((o % 4) + 4) % 4];
+            static constexpr Vector2 MIDS[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+            centre = MIDS[((o % 4) + 4) % 4];
             float ccwStart[4] = {0, -PI / 2, PI, PI / 2};
             start = ccwStart[((o % 4) + 4) % 4];
             sweep = PI;
@@ -359,8 +476,8 @@ void SceneRenderer::DrawRadial(SDL_Texture* tex, const Rect& px, const Image& im
     std::vector<float> angles;
     int steps = std::max(2, static_cast<int>(std::ceil(total / (PI / 36))));
     for (int i = 0; i <= steps; ++i) angles.push_back(start + dir * total * static_cast<float>(i) / static_cast<float>(steps));
-    static const Vector2 boxCorners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (auto& bc : boxCorners) {
+    static constexpr Vector2 BOX_CORNERS[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (auto& bc : BOX_CORNERS) {
         Vector2 d = bc - centre;
         if (std::fabs(d.x) < 1e-6f && std::fabs(d.y) < 1e-6f) continue;
         float a = std::atan2(d.y, d.x);
@@ -462,6 +579,23 @@ void SceneRenderer::DrawImage(const Image& img, const Rect& world, Color color, 
         } else {
             dst.height = px.width / aspect;
             dst.y = px.y + (px.height - dst.height) * (1 - xf.pivotY);
+        }
+    }
+    // The software renderer draws a scaled or tinted picture through a scratch copy of it on every
+    // frame; one made at that size and tint is a plain copy.
+    SDL_Color s = ToSdl(color);
+    int w = static_cast<int>(dst.width), h = static_cast<int>(dst.height);  // the whole pixels it fills
+    bool tinted = s.r != 255 || s.g != 255 || s.b != 255;
+    if (softwareRenderer && (tinted || w != sprite->width || h != sprite->height) && w > 0 && h > 0 &&
+        static_cast<long>(w) * h <= MAX_SCALED_PIXELS) {
+        std::uint32_t rgb = (static_cast<std::uint32_t>(s.r) << 16) | (static_cast<std::uint32_t>(s.g) << 8) | s.b;
+        SDL_Texture* made =
+            pictures.Get({PictureKey::Kind::Picture, sprite->id, w, h, rgb}, [&] { return MakeScaledPicture(tex, w, h, color); });
+        if (made) {
+            SDL_SetTextureAlphaMod(made, s.a);
+            SDL_FRect d{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+            SDL_RenderCopyF(renderer, made, nullptr, &d);
+            return;
         }
     }
     Modulate(tex, color);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/GlyphCache.h"
 #include "platform/sdl/Letterbox.h"
+#include "platform/sdl/PictureCache.h"
 #include "platform/sdl/TextCache.h"
 
 typedef struct SDL_Renderer SDL_Renderer;
@@ -49,6 +51,7 @@ public:
     GlyphCache& Glyphs() { return glyphs; }
     std::size_t Layouts() const { return layouts.size(); }
     std::size_t SpriteTextures() const { return spriteTextures.size(); }
+    const PictureCache& Pictures() const { return pictures; }
     struct Stats {
         int images = 0, texts = 0, glyphs = 0;
     };
@@ -68,6 +71,9 @@ private:
         const Graphic* graphic;
         Color color;
     };
+    // What a component is to the walk, found once per type.
+    enum class Part : std::uint8_t { Other, Image, Text, OtherGraphic, Group, Selectable, Mask };
+    Part PartOf(Component* c);
     void Walk(Node* n, const Xf& parent, bool isRoot, float alpha, float rootScale);
     void DrawImage(const Image& img, const Rect& world, Color color, const Xf& xf);
     void DrawText(const Text& txt, const Rect& world, Color color, const Xf& xf, float rootScale);
@@ -95,6 +101,8 @@ private:
     SDL_Texture* RoundedTexture(int radius);
     void FillRect(const Rect& px, Color c);
     void DrawRounded(const Rect& px, float radiusPx, Color c);
+    SDL_Texture* MakeRoundedEdges(int width, int radius, std::uint32_t rgb);
+    SDL_Texture* MakeScaledPicture(SDL_Texture* source, int width, int height, Color tint);
     void DrawSliced(SDL_Texture* tex, int tw, int th, float bl, float bb, float br, float bt, const Rect& px, float cornerScale,
                     Color c);
     void DrawRadial(SDL_Texture* tex, const Rect& px, const Image& img, Color c);
@@ -117,6 +125,9 @@ private:
     };
     std::unordered_map<std::uint64_t, SpriteEntry> spriteTextures;
     std::unordered_map<int, SDL_Texture*> roundedTextures;
+    PictureCache pictures;
+    bool softwareRenderer = false;  // scales and tints pixel by pixel on every copy
+    std::unordered_map<const std::type_info*, Part> parts;
     std::vector<Tint> tints;
     std::vector<Rect> clips;
     Node* shakeNode = nullptr;

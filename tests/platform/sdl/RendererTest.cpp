@@ -132,11 +132,38 @@ TEST_F(Drawing, RoundedCornersOfAnyRadius) {
     Image* img = Box("Rounded", {400, 400}, {0, 0}, Color(0, 0, 0));
     for (auto& c : cases) {
         img->cornerRadius = c.radius;
-        Frame();
-        EXPECT_TRUE(Near(At(88 + c.outside, 712 - c.outside), {255, 255, 255, 255})) << c.radius;
-        EXPECT_TRUE(Near(At(88 + c.inside, 712 - c.inside), {0, 0, 0, 255})) << c.radius;
-        EXPECT_TRUE(Near(At(288, 512), {0, 0, 0, 255})) << c.radius;
+        // The first frame draws the corners piece by piece, the next ones the box's composed edges.
+        for (int frame = 0; frame < 3; ++frame) {
+            Frame();
+            EXPECT_TRUE(Near(At(88 + c.outside, 712 - c.outside), {255, 255, 255, 255})) << c.radius << " " << frame;
+            EXPECT_TRUE(Near(At(88 + c.inside, 712 - c.inside), {0, 0, 0, 255})) << c.radius << " " << frame;
+            EXPECT_TRUE(Near(At(288, 512), {0, 0, 0, 255})) << c.radius << " " << frame;
+            EXPECT_TRUE(Near(At(88 + 400 - c.inside, 312 + c.inside), {0, 0, 0, 255})) << c.radius << " " << frame;
+            EXPECT_TRUE(Near(At(88 + 400 - c.outside, 312 + c.outside), {255, 255, 255, 255})) << c.radius << " " << frame;
+        }
     }
+}
+
+TEST_F(Drawing, ScaledAndTintedPicturesLookTheSameOnceComposed) {
+    // A 4 x 4 picture, opaque on its left half, drawn ten times larger in red.
+    auto sprite = std::make_shared<Sprite>();
+    sprite->width = sprite->height = 4;
+    sprite->rgba.assign(64, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 2; ++x)
+            for (int ch = 0; ch < 4; ++ch) sprite->rgba[static_cast<std::size_t>((y * 4 + x) * 4 + ch)] = 255;
+    Box("Pic", {40, 40}, {0, 0}, Color(1, 0, 0))->sprite = sprite;
+    std::vector<SDL_Color> first, later;
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame();
+        auto& row = frame == 0 ? first : later;
+        row.clear();
+        for (float x = 268.5f; x < 308; x += 1) row.push_back(At(x, 512));
+    }
+    EXPECT_EQ(drawer->Pictures().Textures(), 1u);
+    EXPECT_TRUE(Near(first.front(), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(first.back(), {255, 255, 255, 255}));
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(Near(first[i], later[i], 2)) << i;
 }
 
 TEST_F(Drawing, RichTextColourTagsColourTheirRunOnly) {
