@@ -27,8 +27,8 @@ char32_t DecodeUtf8At(std::string_view s, std::size_t& i) {
     }
     // Overlong forms could smuggle in ASCII such as '<'; surrogates and values past U+10FFFF
     // are no characters and would break the UTF-16 conversion.
-    static constexpr char32_t shortest[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < shortest[extra] || (cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF) {
+    static constexpr char32_t SHORTEST[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < SHORTEST[extra] || (cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF) {
         ++i;
         return 0xFFFD;
     }
@@ -194,7 +194,7 @@ bool ParseColor(std::string_view v, Color& out) {
     static const struct {
         const char* name;
         std::uint32_t rgb;
-    } named[] = {
+    } NAMED[] = {
         {"black", 0x000000},   {"white", 0xFFFFFF},  {"red", 0xFF0000},    {"green", 0x008000}, {"blue", 0x0000FF},
         {"yellow", 0xFFFF00},  {"orange", 0xFFA500}, {"grey", 0x808080},   {"gray", 0x808080},  {"cyan", 0x00FFFF},
         {"magenta", 0xFF00FF}, {"brown", 0xA52A2A},  {"purple", 0x800080}, {"lime", 0x00FF00},  {"navy", 0x000080},
@@ -209,7 +209,7 @@ bool ParseColor(std::string_view v, Color& out) {
         out = Color::Hex(value, hex.size() == 8);
         return true;
     }
-    for (auto& n : named)
+    for (auto& n : NAMED)
         if (v == n.name) {
             out = Color::Hex(n.rgb);
             return true;

@@ -6,7 +6,6 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,24 +17,9 @@
 
 namespace Engine::Sdl {
 
-FontLibrary::Mapped FontLibrary::Map(const std::string& path) {
-    Mapped m;
-    m.path = path;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return m;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-        void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (p != MAP_FAILED) {
-            // FreeType reads a glyph here and a table there: without read-ahead (and the kernel's
-            // mapping of the pages around each one read) only those pages become resident.
-            ::madvise(p, static_cast<std::size_t>(st.st_size), MADV_RANDOM);
-            m.data = static_cast<const unsigned char*>(p);
-            m.size = static_cast<std::size_t>(st.st_size);
-        }
-    }
-    ::close(fd);
-    return m;
+TTF_Font* FontLibrary::Open(const File& file, int pixelSize) {
+    SDL_RWops* rw = SDL_RWFromFile(file.path.c_str(), "rb");
+    return rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
 }
 
 bool FontLibrary::Load(const std::string& regularPath, const std::string& boldFile) {
@@ -45,26 +29,24 @@ bool FontLibrary::Load(const std::string& regularPath, const std::string& boldFi
     }
     // A file that is there but is no font would fail at every size, every frame: it is tried once
     // here and dropped.
-    auto usable = [](Mapped& m) {
-        if (!m.data) return false;
-        if (TTF_Font* probe = TTF_OpenFontRW(SDL_RWFromConstMem(m.data, static_cast<int>(m.size)), 1, 16)) {
+    auto usable = [](File& f) {
+        if (TTF_Font* probe = Open(f, 16)) {
             TTF_CloseFont(probe);
-            return true;
+            f.usable = true;
         }
-        ::munmap(const_cast<unsigned char*>(m.data), m.size);
-        m.data = nullptr;
-        m.size = 0;
-        return false;
+        return f.usable;
     };
-    regular = Map(regularPath);
+    regular.path = regularPath;
     if (!usable(regular)) {
         Log::Error("Cannot read the font " + regularPath);
         return false;
     }
-    boldFace = Map(boldFile);
+    boldFace.path = boldFile;
     if (!usable(boldFace)) Log::Warning("Cannot read the bold font " + boldFile + "; bold text uses the regular one");
     return true;
 }
+
+FontLibrary::FontLibrary() = default;
 
 FontLibrary::~FontLibrary() {
     for (auto& f : faces)
@@ -72,21 +54,20 @@ FontLibrary::~FontLibrary() {
     for (void* f : advanceFaces)
         if (f) FT_Done_Face(static_cast<FT_Face>(f));
     if (library) FT_Done_FreeType(static_cast<FT_Library>(library));
-    for (auto* m : {&regular, &boldFace})
-        if (m->data) ::munmap(const_cast<unsigned char*>(m->data), m->size);
+    for (auto* f : {&regular, &boldFace})
+        if (f->descriptor >= 0) ::close(f->descriptor);
 }
 
 TTF_Font* FontLibrary::Get(int pixelSize, bool bold) {
-    if (!regular.data) return nullptr;
+    if (!regular.usable) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
-    if (!boldFace.data) bold = false;
+    if (!boldFace.usable) bold = false;
     Face& face = faces[bold ? 1 : 0];
     if (face.font) {
         if (face.size != pixelSize && TTF_SetFontSize(face.font, pixelSize) == 0) face.size = pixelSize;
         return face.font;
     }
-    const Mapped& file = bold ? boldFace : regular;
-    TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(file.data, static_cast<int>(file.size)), 1, pixelSize);
+    TTF_Font* f = Open(bold ? boldFace : regular, pixelSize);
     if (!f) {
         Log::Error(std::string("Cannot open the font at size ") + std::to_string(pixelSize) + ": " + TTF_GetError());
         return nullptr;
@@ -98,10 +79,20 @@ TTF_Font* FontLibrary::Get(int pixelSize, bool bold) {
     return f;
 }
 
+namespace {
+// FreeType reads the advance face's file by offset (a zero count is a seek).
+unsigned long ReadAt(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    if (count == 0) return offset > stream->size ? 1 : 0;
+    ssize_t n = ::pread(static_cast<int>(stream->descriptor.value), buffer, count, static_cast<off_t>(offset));
+    return n > 0 ? static_cast<unsigned long>(n) : 0;
+}
+void CloseNothing(FT_Stream) {}
+}  // namespace
+
 void* FontLibrary::AdvanceFace(int pixelSize, bool bold) {
-    if (!regular.data) return nullptr;
+    if (!regular.usable) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
-    if (!boldFace.data) bold = false;
+    if (!boldFace.usable) bold = false;
     int i = bold ? 1 : 0;
     if (!advanceFaces[i]) {
         if (!library) {
@@ -109,10 +100,20 @@ void* FontLibrary::AdvanceFace(int pixelSize, bool bold) {
             if (FT_Init_FreeType(&lib) != 0) return nullptr;
             library = lib;
         }
-        const Mapped& file = bold ? boldFace : regular;
+        File& file = bold ? boldFace : regular;
+        if (file.descriptor < 0) file.descriptor = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (file.descriptor < 0 || ::fstat(file.descriptor, &st) != 0) return nullptr;
+        file.stream = std::make_unique<FT_StreamRec>();
+        file.stream->size = static_cast<unsigned long>(st.st_size);
+        file.stream->descriptor.value = file.descriptor;
+        file.stream->read = &ReadAt;
+        file.stream->close = &CloseNothing;
+        FT_Open_Args args{};
+        args.flags = FT_OPEN_STREAM;
+        args.stream = file.stream.get();
         FT_Face face = nullptr;
-        if (FT_New_Memory_Face(static_cast<FT_Library>(library), file.data, static_cast<FT_Long>(file.size), 0, &face) != 0)
-            return nullptr;
+        if (FT_Open_Face(static_cast<FT_Library>(library), &args, 0, &face) != 0) return nullptr;
         advanceFaces[i] = face;
     }
     auto face = static_cast<FT_Face>(advanceFaces[i]);

@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL_ttf.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -8,19 +10,23 @@
 
 #include "engine/TextMetrics.h"
 
-typedef struct _TTF_Font TTF_Font;
+struct FT_StreamRec_;
 
 namespace Engine::Sdl {
 
 // The game's font (NanumGothic, regular and bold): one font object per file, set to the pixel size
 // asked for (each object sets up FreeType's hinter once, so one per size would pay it per size).
-// The files are mapped into memory; FreeType touches only the pages it reads.
+// The files are read, not mapped: what FreeType reads of a glyph passes through a small buffer,
+// so the megabytes of outlines never become resident pages of the program.
 class FontLibrary {
 public:
     // Opens the regular and bold files; false (with a log line) when the regular one fails.
     bool Load(const std::string& regularPath, const std::string& boldPath);
+    FontLibrary();
     ~FontLibrary();
-    bool Loaded() const { return regular.data != nullptr; }
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+    bool Loaded() const { return regular.usable; }
     // The font at a pixel size (clamped to 1 .. 512); nullptr when nothing is loaded. The object
     // is shared by every size of its file: use it before asking for another size.
     TTF_Font* Get(int pixelSize, bool bold);
@@ -33,17 +39,18 @@ public:
     int Kerning64(int pixelSize, bool bold, char32_t left, char32_t right);
 
 private:
-    struct Mapped {
+    struct File {
         std::string path;
-        const unsigned char* data = nullptr;
-        std::size_t size = 0;
+        bool usable = false;
+        int descriptor = -1;  // for the advance face
+        std::unique_ptr<FT_StreamRec_> stream;
     };
-    static Mapped Map(const std::string& path);
+    static TTF_Font* Open(const File& file, int pixelSize);
     struct Face {
         TTF_Font* font = nullptr;
         int size = 0;
     };
-    Mapped regular, boldFace;
+    File regular, boldFace;
     Face faces[2];  // regular, bold
     int opened = 0;
     // FreeType faces of their own on the same files, for advances only (no glyph is loaded).

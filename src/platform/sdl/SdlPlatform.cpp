@@ -46,18 +46,18 @@ KeyCode MapKey(int key, int scancode) {
 KeyCode KeyByName(const std::string& raw) {
     std::string name;
     for (char c : raw) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    static const std::pair<const char*, KeyCode> names[] = {
+    static const std::pair<const char*, KeyCode> NAMES[] = {
         {"escape", KeyCode::Escape}, {"back", KeyCode::Escape},   {"a", KeyCode::A},          {"b", KeyCode::B},
         {"d", KeyCode::D},           {"return", KeyCode::Return}, {"enter", KeyCode::Return}, {"space", KeyCode::Space},
         {"left", KeyCode::Left},     {"right", KeyCode::Right},   {"up", KeyCode::Up},        {"down", KeyCode::Down},
     };
-    for (auto& [n, k] : names)
+    for (auto& [n, k] : NAMES)
         if (name == n) return k;
     return KeyCode::None;
 }
 
 std::string LanguageName(const std::string& code) {
-    static const std::pair<const char*, const char*> names[] = {
+    static const std::pair<const char*, const char*> NAMES[] = {
         {"ko", "Korean"},     {"en", "English"}, {"ja", "Japanese"},   {"zh", "Chinese"},    {"fr", "French"},
         {"de", "German"},     {"es", "Spanish"}, {"it", "Italian"},    {"pt", "Portuguese"}, {"ru", "Russian"},
         {"vi", "Vietnamese"}, {"th", "Thai"},    {"id", "Indonesian"}, {"tr", "Turkish"},    {"ar", "Arabic"},
@@ -68,7 +68,7 @@ std::string LanguageName(const std::string& code) {
         if (ch == '_' || ch == '-') break;
         c += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     }
-    for (auto& [k, v] : names)
+    for (auto& [k, v] : NAMES)
         if (c == k) return v;
     return "English";
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL_haptic.h>
+
 #include <memory>
 #include <string>
 
@@ -11,7 +13,6 @@
 typedef struct SDL_Window SDL_Window;
 typedef struct SDL_Renderer SDL_Renderer;
 typedef union SDL_Event SDL_Event;
-typedef struct _SDL_Haptic SDL_Haptic;
 
 namespace Engine::Sdl {
 
