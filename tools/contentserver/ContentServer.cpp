@@ -145,13 +145,13 @@ private:
 
 std::string HttpDate(std::time_t t) {
     // Names spelled out: strftime would follow the process locale.
-    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* const DAY_NAMES[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const MONTH_NAMES[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[tm.tm_wday], tm.tm_mday, kMonths[tm.tm_mon],
-                  tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d GMT", DAY_NAMES[tm.tm_wday], tm.tm_mday,
+                  MONTH_NAMES[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;
 }
 
@@ -174,7 +174,8 @@ std::string ResolveUnderRoot(const std::string& root, const std::string& request
     fs::path target = fs::weakly_canonical(canonicalRoot / rel, ec);
     if (ec) return {};
     // A link inside the folder may still point out of it.
-    auto r = canonicalRoot.native(), t = target.native();
+    const auto& r = canonicalRoot.native();
+    const auto& t = target.native();
     if (t != r && (t.size() <= r.size() || t.compare(0, r.size(), r) != 0 || t[r.size()] != '/')) return {};
     return t;
 }
@@ -188,22 +189,22 @@ std::string ContentTypeFor(const std::string& path) {
     return "application/octet-stream";
 }
 
-ContentServer::ContentServer(ContentServerOptions options)
-    : options_(std::move(options)), server_(std::make_unique<GuardedServer>(options_)) {}
+ContentServer::ContentServer(ContentServerOptions serverOptions)
+    : options(std::move(serverOptions)), server(std::make_unique<GuardedServer>(options)) {}
 
 ContentServer::~ContentServer() = default;
 
 bool ContentServer::Bind(std::string& error) {
     std::error_code ec;
-    if (!fs::is_directory(options_.root, ec)) {
-        error = "the root " + options_.root + " is not a folder";
+    if (!fs::is_directory(options.root, ec)) {
+        error = "the root " + options.root + " is not a folder";
         return false;
     }
-    canonicalRoot_ = fs::canonical(options_.root, ec).string();
-    auto& svr = *server_;
+    canonicalRoot = fs::canonical(options.root, ec).string();
+    auto& svr = *server;
 
     svr.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        if (options_.slowMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options_.slowMs));
+        if (options.slowMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options.slowMs));
         if (req.method != "GET") {
             res.status = 405;
             res.set_header("Allow", "GET");
@@ -219,9 +220,9 @@ bool ContentServer::Bind(std::string& error) {
             res.set_content("Gridverse content server\n", "text/plain; charset=utf-8");
             return;
         }
-        std::string file = ResolveUnderRoot(canonicalRoot_, req.path);
+        std::string file = ResolveUnderRoot(canonicalRoot, req.path);
         std::error_code fileError;
-        if (file.empty() || !fs::is_regular_file(file, fileError) || options_.missing) {
+        if (file.empty() || !fs::is_regular_file(file, fileError) || options.missing) {
             res.status = 404;
             res.set_content("not found\n", "text/plain; charset=utf-8");
             return;
@@ -235,7 +236,7 @@ bool ContentServer::Bind(std::string& error) {
             return;
         }
         std::string content = body.str();
-        if (options_.garbage) {
+        if (options.garbage) {
             // Bytes that are no UTF-8 and hold no line break, so no reader can take a word from them.
             content.assign(64, '\0');
             for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(0xC0 + (i * 7) % 0x3F);
@@ -250,42 +251,41 @@ bool ContentServer::Bind(std::string& error) {
     });
 
     svr.set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
-        if (!options_.noDate)
-            res.set_header("Date", options_.fixedDate.empty() ? HttpDate(std::time(nullptr)) : options_.fixedDate);
+        if (!options.noDate) res.set_header("Date", options.fixedDate.empty() ? HttpDate(std::time(nullptr)) : options.fixedDate);
     });
 
-    if (options_.port == 0) {
-        port_ = svr.bind_to_any_port(options_.host);
-        if (port_ <= 0) {
-            error = "cannot bind a port on " + options_.host;
+    if (options.port == 0) {
+        port = svr.bind_to_any_port(options.host);
+        if (port <= 0) {
+            error = "cannot bind a port on " + options.host;
             return false;
         }
     } else {
-        if (!svr.bind_to_port(options_.host, options_.port)) {
-            error = "cannot bind " + options_.host + ":" + std::to_string(options_.port) + " (in use?)";
+        if (!svr.bind_to_port(options.host, options.port)) {
+            error = "cannot bind " + options.host + ":" + std::to_string(options.port) + " (in use?)";
             return false;
         }
-        port_ = options_.port;
+        port = options.port;
     }
     return true;
 }
 
 bool ContentServer::Run() {
-    runEntered_ = true;
-    bool ok = stopRequested_ || server_->listen_after_bind();
-    runEnded_ = true;
+    runEntered = true;
+    bool ok = stopRequested || server->listen_after_bind();
+    runEnded = true;
     return ok;
 }
 
 std::string ContentServer::AnswerRaw(const std::string& request) {
-    return static_cast<GuardedServer&>(*server_).AnswerRaw(request);
+    return static_cast<GuardedServer&>(*server).AnswerRaw(request);
 }
 
 void ContentServer::Stop() {
-    stopRequested_ = true;
+    stopRequested = true;
     // httplib drops a stop that comes before its accept loop runs.
-    while (runEntered_ && !runEnded_ && !server_->is_running()) std::this_thread::yield();
-    server_->stop();
+    while (runEntered && !runEnded && !server->is_running()) std::this_thread::yield();
+    server->stop();
 }
 
 }  // namespace Quillhaven::Tools

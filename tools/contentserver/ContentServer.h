@@ -42,7 +42,7 @@ public:
     ~ContentServer();
     // Binds the port; false with a message when the root is no folder or the port is taken.
     bool Bind(std::string& error);
-    int Port() const { return port_; }
+    int Port() const { return port; }
     // Serves until Stop(); returns false when serving failed.
     bool Run();
     // Ends Run from any thread, also before Run listens (not from a signal handler: it may wait).
@@ -52,11 +52,11 @@ public:
     std::string AnswerRaw(const std::string& request);
 
 private:
-    ContentServerOptions options_;
-    std::string canonicalRoot_;
-    std::unique_ptr<httplib::Server> server_;
-    int port_ = 0;
-    std::atomic<bool> runEntered_{false}, runEnded_{false}, stopRequested_{false};
+    ContentServerOptions options;
+    std::string canonicalRoot;
+    std::unique_ptr<httplib::Server> server;
+    int port = 0;
+    std::atomic<bool> runEntered{false}, runEnded{false}, stopRequested{false};
 };
 
 }  // namespace Quillhaven::Tools
