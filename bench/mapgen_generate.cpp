@@ -1,4 +1,4 @@
-// The map generator: the whole 160-map catalogue from the word bank (goal: well under 10 s), one
+// The map generator: the whole 160-map catalogue from the word bank (goal: well under a minute), one
 // level, and the catalogue check that CI runs. Counters give the catalogue's quality figures.
 #include <benchmark/benchmark.h>
 

@@ -18,11 +18,11 @@ struct LoadedMap {
 
 // What a good catalogue must reach; the generator and the checker refuse a catalogue below it.
 struct CatalogueGoals {
-    // The board figures are held where the catalogue stands; the aim is 45 % on average, 38 % for
-    // every map and 55 % crossed, which needs more words in the bank than it has.
-    double minMeanBoardUse = 0.41;  // of the 90 cells, over all maps
-    double minMapBoardUse = 0.20;   // every map
-    double minCrossedShare = 0.54;  // filled cells that belong to an across and a down word
+    // The mean board use is held where the bank lets the catalogue stand; the aim is 45 %, which
+    // takes more words of difficulty 2-3 than the bank has (see the shortage lines of the report).
+    double minMeanBoardUse = 0.42;  // of the 90 cells, over all maps
+    double minMapBoardUse = 0.38;   // every map
+    double minCrossedShare = 0.55;  // filled cells that belong to an across and a down word
     double minTwoSyllableShare = 0.25;
     double maxIdiomShare = 0.12;  // four-syllable idioms among all answers
     int maxIdiomsPerMap = 2;

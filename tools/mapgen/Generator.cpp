@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <thread>
 #include <unordered_map>
 
 namespace Quillhaven::Tools {
@@ -39,10 +40,27 @@ constexpr int LOOP_TRIES = 80;
 constexpr int PRUNE_FLOOR = 10;
 constexpr int MAX_IDIOMS_PER_MAP = 2;
 constexpr double TWO_SYLLABLE_BONUS = 2.0;
-constexpr double DIFFICULTY_WEIGHT = 3.0;
+constexpr double AHEAD_WEIGHT = 0.5;  // per level of stages a word's difficulty lies ahead of this map
 constexpr double CROSSED_SHARE_WEIGHT = 120.0;
 constexpr double CELL_WEIGHT = 3.0;
-constexpr int CELL_GOAL = 44;  // a little above the 41 cells of a well-filled board
+constexpr int CELL_GOAL = 44;  // the cap of a map laid on its own, a little above a well-filled board
+constexpr int FIRST_LEVEL_MAX_DIFFICULTY = 2;
+// The board goals a catalogue is chosen by: 45 % of the cells on average, 38 % in every map, 55 %
+// of the filled cells crossed.
+constexpr double MEAN_CELLS_AIM = 0.45 * BOARD_X * BOARD_Y;
+constexpr int LOWEST_CELLS_AIM = 35;
+constexpr double CROSSED_AIM = 0.55;
+// About the share of the bank's letters a catalogue manages to lay; the rest cross too badly.
+constexpr double SUPPLY_USED = 0.85;
+constexpr int MIN_CAP = 30;
+constexpr int MAX_CAP = 46;
+constexpr int SHORT_MAP_ATTEMPTS = 4;  // times the attempts for a map that stays short of its cap
+constexpr int TOP_UP_ROUNDS = 12;
+constexpr int REGROW_ATTEMPTS = 8;  // times the attempts for a map grown again
+constexpr int TOP_UP_STEP = 3;      // cells a map may gain per round, so the thinnest maps go first
+constexpr int TOP_UP_TRIES = 60;
+constexpr int TOP_UP_CAP = 46;
+constexpr double TOP_UP_DIFFICULTY_WEIGHT = 3.0;  // per difficulty step away from the map's mean
 
 // Words by (length, position, letter), so a slot with fixed letters finds its candidates at once.
 class WordIndex {
@@ -92,9 +110,12 @@ struct LevelState {
     std::vector<char> used;  // per bank word, over the whole catalogue: no answer comes back
     std::array<int, 11> perCategory{};
     int mapInLevel = 0;
-    double targetDifficulty = 3.0;
+    // Per bank word, how many stages ahead of this map its difficulty comes up, if the unused words
+    // were laid easiest first (0: this map's share); empty when there is no curve to follow.
+    std::vector<float> ahead;
     int maxDifficulty = 5;
     int wordsGoal = MAX_WORDS_PER_MAP;
+    int cellCap = CELL_GOAL;  // the map's share of the cells the unused words can fill
 };
 
 struct Layout {
@@ -112,11 +133,8 @@ public:
     Layout Grow(Rng& rng) {
         Layout layout;
         Grid grid;
-        std::fill(inMap.begin(), inMap.end(), 0);
-        placedWords.clear();
-        idiomCount = 0;
+        Reset();
         std::array<int, 11> mapCategories{};
-        int target = levelState.wordsGoal;  // the unused words shared fairly among the stages still to come
 
         // The first word: a long one anywhere on the board (the finished puzzle is centred).
         {
@@ -128,16 +146,46 @@ public:
             s.y = s.across ? 1 + rng.Below(BOARD_Y - 2) : rng.Below(BOARD_Y - len + 1);
             int best = -1;
             double bestScore = -1e9;
-            const auto& pool = wordIndex.OfLength(len);
-            for (int tries = 0; tries < 40 && !pool.empty(); ++tries) {
-                int w = pool[static_cast<std::size_t>(rng.Below(static_cast<int>(pool.size())))];
-                if (!Usable(w)) continue;
+            // Late in the catalogue most long words are taken: draw among the usable ones only.
+            firstPool.clear();
+            for (int w : wordIndex.OfLength(len))
+                if (Usable(w)) firstPool.push_back(w);
+            for (int tries = 0; tries < 40 && !firstPool.empty(); ++tries) {
+                int w = firstPool[static_cast<std::size_t>(rng.Below(static_cast<int>(firstPool.size())))];
                 double sc = WordScore(w, mapCategories) + rng.Unit() * 3;
                 if (sc > bestScore) bestScore = sc, best = w;
             }
             if (best < 0) return layout;
             Put(grid, layout, s, best, mapCategories);
         }
+        GrowOn(grid, layout, mapCategories, rng);
+        Prune(layout, grid);
+        layout.score = MapScore(layout, grid);
+        return layout;
+    }
+
+    // More words on a finished layout, up to the level's cell cap; what is there stays.
+    Layout Extend(const Layout& base, Rng& rng) {
+        Layout layout;
+        Grid grid;
+        Reset();
+        std::array<int, 11> mapCategories{};
+        for (const auto& p : base.words) Put(grid, layout, p.slot, p.word, mapCategories);
+        layout.crossings = base.crossings;
+        GrowOn(grid, layout, mapCategories, rng);
+        layout.score = MapScore(layout, grid);
+        return layout;
+    }
+
+private:
+    void Reset() {
+        for (int w : placedWords) inMap[static_cast<std::size_t>(w)] = 0;
+        placedWords.clear();
+        idiomCount = 0;
+    }
+
+    void GrowOn(Grid& grid, Layout& layout, std::array<int, 11>& mapCategories, Rng& rng) {
+        int target = levelState.wordsGoal;
 
         std::u16string pattern;
         struct Candidate {
@@ -147,7 +195,7 @@ public:
             double score;
         };
         std::vector<Candidate> candidates;
-        while (static_cast<int>(layout.words.size()) < target) {
+        while (static_cast<int>(layout.words.size()) < target && grid.Filled() < levelState.cellCap) {
             candidates.clear();
             for (int across = 0; across < 2; ++across)
                 for (int len = MIN_LEN; len <= MAX_LEN; ++len)
@@ -194,18 +242,14 @@ public:
             layout.crossings += best->fixed;
             Put(grid, layout, best->slot, best->word, mapCategories);
         }
-        Prune(layout, grid);
-        layout.score = MapScore(layout, grid);
-        return layout;
     }
 
-private:
     // Drops words that hang on by one crossing while that raises the crossings per word, which it
     // does once the map has more crossings than words; maps keep at least PRUNE_FLOOR words.
     void Prune(Layout& layout, Grid& grid) {
         for (;;) {
             int n = static_cast<int>(layout.words.size());
-            if (n <= PRUNE_FLOOR || layout.crossings <= n || grid.Filled() <= CELL_GOAL) return;
+            if (n <= PRUNE_FLOOR || layout.crossings <= n || grid.Filled() <= levelState.cellCap) return;
             int owner[BOARD_Y][BOARD_X];
             for (auto& row : owner) std::fill(std::begin(row), std::end(row), -1);
             std::vector<int> crossings(layout.words.size(), 0);
@@ -432,7 +476,7 @@ private:
         const auto& word = bankWords[w];
         int len = static_cast<int>(word.letters.size());
         double sc = len == 2 ? TWO_SYLLABLE_BONUS : len == 3 ? 1.0 : 2.0;
-        sc -= DIFFICULTY_WEIGHT * std::abs(word.difficulty - levelState.targetDifficulty);
+        sc -= AheadPenalty(w);
         int cat = word.category;
         int have = levelState.perCategory[cat] + mapCategories[cat];
         if (have < MIN_PER_CATEGORY_IN_LEVEL) sc += 3.0 + 2.0 * levelState.mapInLevel;
@@ -440,6 +484,10 @@ private:
         sc -= 6.0 * uses[w];
         sc += OPENNESS_WEIGHT * std::min(1.0, wordIndex.OpennessOf(w) / COMMON_OPENNESS);
         return sc;
+    }
+
+    double AheadPenalty(int w) const {
+        return levelState.ahead.empty() ? 0.0 : AHEAD_WEIGHT * levelState.ahead[w] / MAPS_PER_LEVEL;
     }
 
     double MapScore(const Layout& layout, const Grid& grid) const {
@@ -455,10 +503,9 @@ private:
         }
         int cells = grid.Filled();
         double crossedShare = cells ? static_cast<double>(layout.crossings) / cells : 0.0;
-        double sc = CROSSED_SHARE_WEIGHT * crossedShare + CELL_WEIGHT * std::min(cells, CELL_GOAL) + 0.3 * cells +
+        double sc = CROSSED_SHARE_WEIGHT * crossedShare + CELL_WEIGHT * std::min(cells, levelState.cellCap) + 0.3 * cells +
                     1.0 * twoLetter - 1.0 * reuse + 10.0 * perWord;
-        for (const auto& p : layout.words)
-            sc -= DIFFICULTY_WEIGHT * std::abs(bankWords[p.word].difficulty - levelState.targetDifficulty);
+        for (const auto& p : layout.words) sc -= AheadPenalty(p.word);
         // Gaps of the level this map closes count most near the level's end.
         for (int c = 1; c <= 10; ++c) {
             int have = std::min(MIN_PER_CATEGORY_IN_LEVEL, levelState.perCategory[c] + cats[c]);
@@ -482,6 +529,7 @@ private:
     const std::vector<int>& uses;
     std::vector<char> inMap;
     std::vector<int> placedWords;
+    std::vector<int> firstPool;
     int idiomCount = 0;
 };
 
@@ -525,43 +573,172 @@ Crossword::CrosswordMap ToMap(const Layout& layout, const std::vector<BankWord>&
     return out;
 }
 
-}  // namespace
+// How far ahead each unused word's difficulty comes up if the unused words were laid easiest first,
+// in stages: the words of a difficulty start after the letters of every easier unused word, and a
+// stage takes its share of the letters left. Reckoned afresh for every map, so words a map could not
+// place stay at the front for the next one.
+std::vector<float> StagesAhead(const std::vector<BankWord>& bank, const std::vector<char>& used, int mapsLeft) {
+    double letters[7] = {};
+    for (std::size_t i = 0; i < bank.size(); ++i)
+        if (!used[i]) letters[std::clamp(bank[i].difficulty, 0, 6)] += static_cast<double>(bank[i].letters.size());
+    double total = 0, before[7] = {};
+    for (int d = 0; d < 7; ++d) before[d] = total, total += letters[d];
+    double share = std::max(1.0, total / std::max(1, mapsLeft));
+    std::vector<float> ahead(bank.size(), 0.0F);
+    for (std::size_t i = 0; i < bank.size(); ++i)
+        ahead[i] = static_cast<float>(std::max(0.0, before[std::clamp(bank[i].difficulty, 0, 6)] / share - 1.0));
+    return ahead;
+}
 
-std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWord>& bank, const GeneratorOptions& options) {
-    std::vector<Crossword::CrosswordMap> maps;
-    WordIndex index(bank);
+int FilledCells(const Layout& layout, const std::vector<BankWord>& bank) {
+    Grid grid;
+    for (const auto& p : layout.words) grid.Place(p.slot, bank[static_cast<std::size_t>(p.word)].letters);
+    return grid.Filled();
+}
+
+// Words the maps left unused go onto the thinnest maps: round after round each map may grow by a
+// few cells, the thinnest first, with words near the map's own difficulty.
+void TopUp(const std::vector<BankWord>& bank, const WordIndex& index, const std::vector<int>& useCount, std::vector<char>& used,
+           std::vector<Layout>& layouts, Rng& rng) {
+    const int n = static_cast<int>(layouts.size());
+    std::vector<int> cells(static_cast<std::size_t>(n));
+    std::vector<double> meanDifficulty(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        cells[i] = FilledCells(layouts[i], bank);
+        double sum = 0;
+        for (const auto& p : layouts[i].words) sum += bank[p.word].difficulty;
+        meanDifficulty[i] = layouts[i].words.empty() ? 3.0 : sum / static_cast<double>(layouts[i].words.size());
+    }
+    std::vector<int> order(static_cast<std::size_t>(n));
+    for (int round = 0; round < TOP_UP_ROUNDS; ++round) {
+        for (int i = 0; i < n; ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return cells[a] < cells[b]; });
+        bool grew = false;
+        for (int i : order) {
+            if (cells[i] >= TOP_UP_CAP || layouts[i].words.empty()) continue;
+            LevelState state;
+            state.used = used;
+            state.perCategory.fill(MIN_PER_CATEGORY_IN_LEVEL);  // adding words never breaks a level's mix
+            state.maxDifficulty = i < MAPS_PER_LEVEL ? FIRST_LEVEL_MAX_DIFFICULTY : 5;
+            state.mapInLevel = i % MAPS_PER_LEVEL;
+            state.cellCap = std::min(TOP_UP_CAP, cells[i] + TOP_UP_STEP);
+            // Distance from the map's own difficulty, in the units of AheadPenalty.
+            state.ahead.resize(bank.size());
+            for (std::size_t w = 0; w < bank.size(); ++w)
+                state.ahead[w] = static_cast<float>(std::abs(bank[w].difficulty - meanDifficulty[i]) * TOP_UP_DIFFICULTY_WEIGHT *
+                                                    MAPS_PER_LEVEL / AHEAD_WEIGHT);
+            MapGrower grower(bank, index, state, useCount);
+            Layout best = layouts[i];
+            int bestCells = cells[i];
+            for (int t = 0; t < TOP_UP_TRIES; ++t) {
+                Layout l = grower.Extend(layouts[i], rng);
+                int c = FilledCells(l, bank);
+                if (c > bestCells || (c == bestCells && c > cells[i] && l.score > best.score)) best = std::move(l), bestCells = c;
+            }
+            if (bestCells <= cells[i]) continue;
+            for (const auto& p : best.words) used[p.word] = 1;
+            layouts[i] = std::move(best);
+            cells[i] = bestCells;
+            grew = true;
+        }
+        if (!grew) break;
+    }
+}
+
+// Maps still thinner than the goal after the top-up are grown again from scratch out of their own
+// words and every unused one, with many more tries; a new layout is kept when it fills more cells and
+// its level keeps two words of every category.
+void Regrow(const std::vector<BankWord>& bank, const WordIndex& index, const std::vector<int>& useCount, std::vector<char>& used,
+            std::vector<Layout>& layouts, int attempts, Rng& rng) {
+    const int n = static_cast<int>(layouts.size());
+    for (int i = 0; i < n; ++i) {
+        int cells = FilledCells(layouts[i], bank);
+        if (cells >= LOWEST_CELLS_AIM) continue;
+        int level = i / MAPS_PER_LEVEL;
+        LevelState state;
+        state.used = used;
+        for (const auto& p : layouts[i].words) state.used[p.word] = 0;
+        for (int k = level * MAPS_PER_LEVEL; k < std::min(n, (level + 1) * MAPS_PER_LEVEL); ++k)
+            if (k != i)
+                for (const auto& p : layouts[k].words) ++state.perCategory[bank[p.word].category];
+        state.maxDifficulty = level == 0 ? FIRST_LEVEL_MAX_DIFFICULTY : 5;
+        state.mapInLevel = MAPS_PER_LEVEL - 1;  // the level's gaps count as if this were its last map
+        state.cellCap = TOP_UP_CAP;
+        double sum = 0;
+        for (const auto& p : layouts[i].words) sum += bank[p.word].difficulty;
+        double mean = layouts[i].words.empty() ? 3.0 : sum / static_cast<double>(layouts[i].words.size());
+        state.ahead.resize(bank.size());
+        for (std::size_t w = 0; w < bank.size(); ++w)
+            state.ahead[w] = static_cast<float>(std::abs(bank[w].difficulty - mean) * TOP_UP_DIFFICULTY_WEIGHT * MAPS_PER_LEVEL /
+                                                AHEAD_WEIGHT);
+        MapGrower grower(bank, index, state, useCount);
+        Layout best;
+        int bestCells = cells;
+        for (int a = 0; a < REGROW_ATTEMPTS * attempts; ++a) {
+            Layout l = grower.Grow(rng);
+            int c = FilledCells(l, bank);
+            if (c <= bestCells || static_cast<int>(l.words.size()) < MIN_WORDS_PER_MAP) continue;
+            std::array<int, 11> perCategory = state.perCategory;
+            for (const auto& p : l.words) ++perCategory[bank[p.word].category];
+            if (std::any_of(perCategory.begin() + 1, perCategory.end(), [](int k) { return k < MIN_PER_CATEGORY_IN_LEVEL; }))
+                continue;
+            best = std::move(l), bestCells = c;
+        }
+        if (best.words.empty()) continue;
+        for (const auto& p : layouts[i].words) used[p.word] = 0;
+        for (const auto& p : best.words) used[p.word] = 1;
+        layouts[i] = std::move(best);
+    }
+}
+
+struct Built {
+    std::vector<Layout> layouts;
+    double score = -1e18;
+};
+
+// How near a catalogue comes to the board goals: each goal met counts most, then the mean and the
+// thinnest map.
+double CatalogueScore(const std::vector<Layout>& layouts, const std::vector<BankWord>& bank) {
+    if (layouts.empty()) return -1e18;
+    int sum = 0, lowest = BOARD_X * BOARD_Y, crossings = 0;
+    for (const auto& l : layouts) {
+        int c = FilledCells(l, bank);
+        sum += c;
+        lowest = std::min(lowest, c);
+        crossings += l.crossings;
+    }
+    double mean = static_cast<double>(sum) / static_cast<double>(layouts.size());
+    double crossed = sum ? static_cast<double>(crossings) / sum : 0.0;
+    return 1000.0 * ((mean >= MEAN_CELLS_AIM) + (lowest >= LOWEST_CELLS_AIM) + (crossed >= CROSSED_AIM)) + mean + 0.5 * lowest;
+}
+
+// One catalogue with every map capped at `cellCap` cells while it is grown, in stage order, then
+// topped up with what is left.
+Built BuildCatalogue(const std::vector<BankWord>& bank, const WordIndex& index, const GeneratorOptions& options, int cellCap,
+                     std::uint64_t seed) {
+    Built built;
     std::vector<int> useCount(bank.size(), 0);
-    Rng rng(options.seed);
+    Rng rng(seed);
     std::vector<char> used(bank.size(), 0);
-    // Each level aims at the bank's difficulty at its share of the way through, so the hard words
-    // last until the end instead of running out halfway.
-    std::vector<int> difficulties;
-    difficulties.reserve(bank.size());
-    for (const auto& w : bank) difficulties.push_back(w.difficulty);
-    std::sort(difficulties.begin(), difficulties.end());
+    const int totalMaps = options.levels * MAPS_PER_LEVEL;
     for (int level = 0; level < options.levels; ++level) {
         LevelState state;
         state.used = used;
-        // Easy words first, the hardest at the end; the first level only the easiest.
-        double t = options.levels > 1 ? static_cast<double>(level) / (options.levels - 1) : 0.0;
-        state.targetDifficulty =
-            difficulties.empty() ? 3.0
-                                 : difficulties[std::min(difficulties.size() - 1,
-                                                         static_cast<std::size_t>(t * static_cast<double>(difficulties.size())))];
-        state.maxDifficulty = level == 0 ? 2 : 5;
+        state.maxDifficulty = level == 0 ? FIRST_LEVEL_MAX_DIFFICULTY : 5;
+        state.cellCap = cellCap;
         for (int m = 0; m < MAPS_PER_LEVEL; ++m) {
             state.mapInLevel = m;
-            int left = static_cast<int>(std::count(used.begin(), used.end(), 0));
-            int mapsLeft = (options.levels - level) * MAPS_PER_LEVEL - m;
-            state.wordsGoal = std::clamp(left * 17 / (20 * std::max(1, mapsLeft)), MIN_WORDS_PER_MAP + 2, MAX_WORDS_PER_MAP);
+            state.ahead = StagesAhead(bank, used, totalMaps - (level * MAPS_PER_LEVEL + m));
             MapGrower grower(bank, index, state, useCount);
             Layout best;
-            // A map too small to ship gets more tries before the catalogue is given up.
+            int bestCells = 0;
+            // A map too small to ship, or short of its cap, gets more tries.
             for (int a = 0; a < options.attemptsPerMap ||
-                            (static_cast<int>(best.words.size()) < MIN_WORDS_PER_MAP && a < 8 * options.attemptsPerMap);
+                            (static_cast<int>(best.words.size()) < MIN_WORDS_PER_MAP && a < 8 * options.attemptsPerMap) ||
+                            (bestCells < cellCap - 1 && a < SHORT_MAP_ATTEMPTS * options.attemptsPerMap);
                  ++a) {
                 Layout l = grower.Grow(rng);
-                if (l.score > best.score) best = std::move(l);
+                if (l.score > best.score) best = std::move(l), bestCells = FilledCells(best, bank);
             }
             for (const auto& p : best.words) {
                 state.used[p.word] = 1;
@@ -569,9 +746,45 @@ std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWor
                 ++state.perCategory[bank[p.word].category];
                 ++useCount[p.word];
             }
-            maps.push_back(ToMap(best, bank));
+            built.layouts.push_back(std::move(best));
         }
     }
+    TopUp(bank, index, useCount, used, built.layouts, rng);
+    Regrow(bank, index, useCount, used, built.layouts, options.attemptsPerMap, rng);
+    TopUp(bank, index, useCount, used, built.layouts, rng);
+    built.score = CatalogueScore(built.layouts, bank);
+    return built;
+}
+
+}  // namespace
+
+std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWord>& bank, const GeneratorOptions& options) {
+    WordIndex index(bank);
+    // The cap that shares the bank's letters evenly: too high and the last stages starve, too low and
+    // the top-up has to place many hard words. A few caps around the estimate are tried at once.
+    double letters = 0;
+    for (const auto& w : bank) letters += static_cast<double>(w.letters.size());
+    int totalMaps = std::max(1, options.levels * MAPS_PER_LEVEL);
+    int estimate = static_cast<int>(std::lround(letters * SUPPLY_USED / totalMaps / (1.0 + CROSSED_AIM)));
+    std::vector<int> caps;
+    for (int d = -options.capSpread; d <= options.capSpread; ++d) {
+        int cap = std::clamp(estimate + d, MIN_CAP, MAX_CAP);
+        if (std::find(caps.begin(), caps.end(), cap) == caps.end()) caps.push_back(cap);
+    }
+    std::vector<Built> built(caps.size());
+    auto build = [&](std::size_t k) {
+        built[k] = BuildCatalogue(bank, index, options, caps[k],
+                                  options.seed ^ (0x9E3779B97F4A7C15ull * (static_cast<std::uint64_t>(caps[k]) + 1)));
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t k = 1; k < caps.size(); ++k) threads.emplace_back(build, k);
+    if (!caps.empty()) build(0);
+    for (auto& t : threads) t.join();
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < built.size(); ++k)
+        if (built[k].score > built[best].score) best = k;  // ties keep the earlier cap, so the pick is the same every run
+    std::vector<Crossword::CrosswordMap> maps;
+    for (const auto& l : built[best].layouts) maps.push_back(ToMap(l, bank));
     return maps;
 }
 

@@ -10,7 +10,8 @@ namespace Quillhaven::Tools {
 struct GeneratorOptions {
     std::uint64_t seed = 1;  // the shipped catalogue
     int levels = 20;
-    int attemptsPerMap = 24;  // layouts grown per map; the best one is kept
+    int attemptsPerMap = 100;  // layouts grown per map; the best one is kept
+    int capSpread = 2;         // catalogues built at once with a map cap this far either side of the estimate
 };
 
 // Lays bank words onto boards, level by level. The same bank, options and seed give the same maps.
