@@ -169,6 +169,10 @@ public:
                         break;
                     }
                 if (!CheckCoins()) return false;
+                // The hint uses up a letter button; once it has vanished the dump no longer deals it,
+                // so a word that repeats the hinted letter is not typed on the spent button.
+                if (!Wait(0.7)) return false;
+                dump = Dump();
             }
             std::vector<std::string> open;
             if (std::getenv("GV_JOURNEY_TRACE"))
