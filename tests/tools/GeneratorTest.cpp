@@ -247,7 +247,7 @@ TEST(Catalogue, ShortageCountsTheUnusedWordsAndNamesAShortLevel) {
                      std::to_string(unused[5]);
 
     std::ostringstream out;
-    PrintShortage(maps, names, RealBank().words, AimedGoals(), out);
+    PrintShortage(maps, names, RealBank().words, CatalogueGoals{}, out);
     auto text = out.str();
     EXPECT_NE(text.find("level  1 0010-0017"), std::string::npos) << text;
     EXPECT_NE(text.find("after the catalogue, by 2/3/4/5 syllables:  " + d1 + " "), std::string::npos) << text;
@@ -255,7 +255,7 @@ TEST(Catalogue, ShortageCountsTheUnusedWordsAndNamesAShortLevel) {
     EXPECT_EQ(text.find("SHORT") != std::string::npos, isShort) << text;
 
     // Goals every board meets: nothing is short.
-    CatalogueGoals easy = AimedGoals();
+    CatalogueGoals easy;
     easy.minMeanBoardUse = easy.minMapBoardUse = 0.05;
     out.str("");
     PrintShortage(maps, names, RealBank().words, easy, out);

@@ -18,9 +18,7 @@ struct LoadedMap {
 
 // What a good catalogue must reach; the generator and the checker refuse a catalogue below it.
 struct CatalogueGoals {
-    // The mean board use is held where the bank lets the catalogue stand; the aim is 45 %, which
-    // takes more words of difficulty 2-3 than the bank has (see the shortage lines of the report).
-    double minMeanBoardUse = 0.42;  // of the 90 cells, over all maps
+    double minMeanBoardUse = 0.45;  // of the 90 cells, over all maps
     double minMapBoardUse = 0.38;   // every map
     double minCrossedShare = 0.55;  // filled cells that belong to an across and a down word
     double minTwoSyllableShare = 0.25;
@@ -29,15 +27,6 @@ struct CatalogueGoals {
     double minSpearman = 0.6;  // stage number against the map's mean difficulty
     int maxFirstLevelDifficulty = 2;
 };
-
-// The full board goals, which the shortage report measures against while the defaults are held lower.
-inline CatalogueGoals AimedGoals() {
-    CatalogueGoals g;
-    g.minMeanBoardUse = 0.45;
-    g.minMapBoardUse = 0.38;
-    g.minCrossedShare = 0.55;
-    return g;
-}
 
 struct CatalogueFigures {
     int maps = 0;

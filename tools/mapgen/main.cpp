@@ -161,7 +161,7 @@ int Report(std::vector<std::string> paths) {
     PrintFigures(figures, CatalogueGoals{}, std::cout);
     auto missed = MissedGoals(figures, CatalogueGoals{});
     for (const auto& f : missed) std::cout << "goal missed: " << f << "\n";
-    PrintShortage(parsed, names, bank.words, AimedGoals(), std::cout);
+    PrintShortage(parsed, names, bank.words, CatalogueGoals{}, std::cout);
     return missed.empty() && parsed.size() == maps.size() ? 0 : 1;
 }
 
