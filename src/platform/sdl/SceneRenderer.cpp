@@ -55,7 +55,7 @@ SceneRenderer::~SceneRenderer() {
     texts.Clear();
     pictures.Clear();
     for (auto& [id, e] : spriteTextures) SDL_DestroyTexture(e.texture);
-    for (auto& [r, t] : roundedTextures) SDL_DestroyTexture(t);
+    for (auto& [r, e] : roundedTextures) SDL_DestroyTexture(e.texture);
 }
 
 Rect SceneRenderer::ToPixels(const Rect& w) const {
@@ -128,6 +128,11 @@ void SceneRenderer::EndFrame() {
     // Layouts of texts that changed (a counting label) are let go after a while.
     if (frame % 30 == 0) std::erase_if(layouts, [this](const auto& e) { return frame - e.second.lastUsed > KEEP_LAYOUT_FRAMES; });
     if (frame % 120 == 0) {
+        std::erase_if(roundedTextures, [this](const auto& e) {
+            if (frame - e.second.lastUsed <= PictureCache::KEEP_FRAMES) return false;
+            SDL_DestroyTexture(e.second.texture);
+            return true;
+        });
         // Pictures whose sprite is gone and that were not drawn for a while are released.
         for (auto it = spriteTextures.begin(); it != spriteTextures.end();) {
             if (it->second.owner.expired() && frame - it->second.lastUsed > 60) {
@@ -282,7 +287,10 @@ SDL_Texture* SceneRenderer::SpriteTexture(const SpritePtr& sprite) {
 // A white square with anti-aliased quarter circles in its corners, drawn nine-sliced.
 SDL_Texture* SceneRenderer::RoundedTexture(int radius) {
     radius = std::clamp(radius, 1, MAX_CORNER_TEXTURE);
-    if (auto it = roundedTextures.find(radius); it != roundedTextures.end()) return it->second;
+    if (auto it = roundedTextures.find(radius); it != roundedTextures.end()) {
+        it->second.lastUsed = frame;
+        return it->second.texture;
+    }
     int size = radius * 2 + 2;
     auto side = static_cast<std::size_t>(size);
     std::vector<Uint32> px(side * side);
@@ -302,7 +310,7 @@ SDL_Texture* SceneRenderer::RoundedTexture(int radius) {
     SDL_UpdateTexture(t, nullptr, px.data(), size * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    roundedTextures[radius] = t;
+    roundedTextures[radius] = {t, frame};
     return t;
 }
 
@@ -359,9 +367,10 @@ void SceneRenderer::DrawRounded(const Rect& pxIn, float radiusPx, Color c) {
         FillRect({px.x, px.y + rf, px.width, px.height - 2 * rf}, c);
         return;
     }
-    // Past the largest corner texture its corner is scaled up: a slightly softer edge, but the
-    // cache stays small.
-    int tr = std::min(r, MAX_CORNER_TEXTURE);
+    // Past 16 pixels the corner textures come in steps of 8 (a corner is drawn at most a third
+    // smaller than its texture), so a box whose size animates does not make one per radius; past
+    // the largest its corner is scaled up: a slightly softer edge, but the cache stays small.
+    int tr = std::min(r <= 16 ? r : (r + 7) / 8 * 8, MAX_CORNER_TEXTURE);
     SDL_Texture* t = RoundedTexture(tr);
     if (!t) return FillRect(px, c);
     Modulate(t, c);

@@ -124,7 +124,12 @@ private:
         std::uint64_t lastUsed;
     };
     std::unordered_map<std::uint64_t, SpriteEntry> spriteTextures;
-    std::unordered_map<int, SDL_Texture*> roundedTextures;
+    struct CornerEntry {
+        SDL_Texture* texture;
+        std::uint64_t lastUsed;
+    };
+    // By radius; an animated box passes through many radii, so those not drawn lately go.
+    std::unordered_map<int, CornerEntry> roundedTextures;
     PictureCache pictures;
     bool softwareRenderer = false;  // scales and tints pixel by pixel on every copy
     std::unordered_map<const std::type_info*, Part> parts;
