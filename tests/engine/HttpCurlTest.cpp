@@ -1,14 +1,12 @@
 // The libcurl backend against a real server on loopback.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
 #include "Harness.h"
+#include "LoopbackPort.h"
 #include "engine/Http.h"
 #include "engine/Task.h"
 #include "platform/net/CurlHttpBackend.h"
@@ -51,19 +49,6 @@ private:
     std::thread thread;
     int port = 0;
 };
-
-// A port nobody listens on: bound once to learn a free number, then closed.
-int ClosedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
 
 // Polls like the frame loop does until the request is done (bounded in wall time).
 bool PollUntilDone(const std::shared_ptr<WebRequest>& r, int maxMs = 5000) {
@@ -117,7 +102,7 @@ TEST_F(HttpCurl, NotFoundIsAnHttpErrorNotANetworkError) {
 }
 
 TEST_F(HttpCurl, RefusedConnectionIsANetworkError) {
-    auto r = WebRequest::Get("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/daily.txt");
+    auto r = WebRequest::Get("http://127.0.0.1:" + std::to_string(Testing::FreeLoopbackPort()) + "/daily.txt");
     r->SendWebRequest();
     ASSERT_TRUE(PollUntilDone(r));
     EXPECT_TRUE(r->IsNetworkError());

@@ -1,23 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <thread>
-
-#include "ContentServerProcess.h"
-#include "Harness.h"
-#include "engine/Http.h"
+#include "DailyWordFixture.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
-#include "foundation/TaskRunner.h"
 #include "framework/PopupMgr.h"
 #include "persistence/SaveMgr.h"
-#include "platform/net/CurlHttpBackend.h"
 #include "quiz/DailyCommonsense.h"
 #include "quiz/DailyCommonsenseLoader.h"
 #include "quiz/DailyCommonsensePopup.h"
-#include "scene/Art.h"
-#include "scene/Kit.h"
-#include "scene/MainScene.h"
 
 using namespace Engine;
 using namespace Engine::Testing;
@@ -32,72 +22,20 @@ namespace {
 
 const char* NEW_YEAR_EVE = "Thu, 31 Dec 2026 15:30:00 GMT";  // 1 January 2027, 00:30 in Korea
 
-// The two daily popups on a bare canvas with the popup manager, the task runner and a loader.
-struct DailyScene {
-    DailyCommonsensePopup* popup = nullptr;
-    DailyCommonsenseLoader* loader = nullptr;
-    PopupMgr* popups = nullptr;
+using DailyTest::DailyScene;
 
-    DailyScene() {
-        Art::RegisterAll(0.5f);
-        Node* root = Scene::Current().CreateRoot("Main");
-        root->AddComponent<Canvas>();
-        root->SetActive(false);
-        static MainScene ms;
-        ms = MainScene{};
-        ms.root = root;
-        ms.popupHolder = Kit::Stretch(root, "Popups");
-        Node* managers = root->CreateChild("Managers");
-        ms.popupMgr = managers->AddComponent<PopupMgr>();
-        ms.popupMgr->popupHolder = ms.popupHolder;
-        managers->AddComponent<TaskRunner>();
-        loader = managers->AddComponent<DailyCommonsenseLoader>();
-        BuildDailyCommonsensePopup(ms);
-        BuildInternetConnectionWarningPopup(ms);
-        root->SetActive(true);
-        popups = PopupMgr::Instance();
-        popup = dynamic_cast<DailyCommonsensePopup*>(popups->GetPopupById(PopupID::DailyCommonSense));
-    }
-};
-
-class DailyWord : public ::testing::Test {
+class DailyWord : public DailyTest::DailyWordFixture {
 protected:
-    void SetUp() override {
-        Http::SetBackend(std::make_unique<Net::CurlHttpBackend>());
-        DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD = false;
-        DailyCommonsensePopup::SetRequestTimeoutSeconds(5);
-        Save::SaveMgr::Instance().Unload();
-        Save::SaveMgr::Instance().Load(false, {});
-        scene = std::make_unique<DailyScene>();
-    }
-    // The flag and the URL are process-wide: later tests start from a run that loaded nothing.
-    void TearDown() override {
-        DailyCommonsensePopup::SetBaseUrl(BuildSettings::CONTENT_BASE_URL);
-        DailyCommonsensePopup::SetRequestTimeoutSeconds(BuildSettings::DAILY_REQUEST_TIMEOUT_SECONDS);
-        DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD = false;
-    }
-
-    // Frames until the condition holds. The server answers in real time and a frame here takes
-    // microseconds, so the bound is in frames and high; a working load ends far sooner.
-    bool Pump(const std::function<bool()>& done, int maxFrames = 20000000) {
-        for (int i = 0; i < maxFrames && !done(); ++i) {
-            h.Step();
-            std::this_thread::yield();
-        }
-        return done();
-    }
     void Load(const DailyTest::ContentServerProcess& server) {
         ASSERT_FALSE(server.Url().empty()) << "content server did not start";
         DailyCommonsensePopup::SetBaseUrl(server.Url());
-        TaskHandle load = TaskRunner::StartStaticTask(Popup()->LoadCommonSenseAsync());
-        ASSERT_TRUE(Pump([&] { return load.IsDone(); }));
+        ASSERT_TRUE(RunTask(Popup()->LoadCommonSenseAsync()));
     }
     // Show() and let the slide finish.
     void ShowAndSettle() {
         scene->loader->Show();
         h.StepSeconds(0.6f);
     }
-    DailyCommonsensePopup* Popup() const { return scene->popup; }
     bool IsOpen(PopupID id) const {
         return scene->popups->StateMachine()->ContainsStateInActiveStates(Popups::Popup::PopupIDName(id));
     }
@@ -106,9 +44,6 @@ protected:
         scene->popups->ExitWithAnimation(PopupID::DailyCommonSense, {});
         h.StepSeconds(0.6f);
     }
-
-    Harness h;
-    std::unique_ptr<DailyScene> scene;
 };
 
 // ---------------------------------------------------------------- the file and the clock
