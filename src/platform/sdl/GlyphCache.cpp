@@ -58,31 +58,52 @@ void GlyphCache::Evict(int page) {
     ++evictions;
 }
 
+SDL_Texture* GlyphCache::NewPage(int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) {
+        Log::Warning(std::string("Cannot make a glyph page: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
 bool GlyphCache::Place(int w, int h, int& page, int& x, int& y) {
-    for (std::size_t i = 0; i < pages.size(); ++i)
-        if (pages[i].packer.Insert(w, h, x, y)) {
-            page = static_cast<int>(i);
-            return true;
-        }
+    // A glyph larger than a page (a huge title) gets a page of its own size.
+    const bool large = w > pageSize || h > pageSize;
+    const int pageW = std::max(pageSize, w), pageH = std::max(pageSize, h);
+    if (!large)
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            if (pages[i].packer.Insert(w, h, x, y)) {
+                page = static_cast<int>(i);
+                return true;
+            }
     if (static_cast<int>(pages.size()) < maxPages) {
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pageSize, pageSize);
-        if (!t) {
-            Log::Warning(std::string("Cannot make a glyph page: ") + SDL_GetError());
-            return false;
-        }
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        pages.push_back({t, ShelfPacker(pageSize, pageSize), 1, frame});
+        SDL_Texture* t = NewPage(pageW, pageH);
+        if (!t) return false;
+        pages.push_back({t, ShelfPacker(pageW, pageH), pageW, pageH, 1, frame});
         page = static_cast<int>(pages.size()) - 1;
         return pages.back().packer.Insert(w, h, x, y);
     }
-    // Every page is full: the one drawn from longest ago starts again empty.
+    // Every page is full: the one drawn from longest ago starts again empty, at the size asked
+    // for (a large page goes back to the usual size, so the pages' memory stays bounded).
     std::size_t oldest = 0;
     for (std::size_t i = 1; i < pages.size(); ++i)
         if (pages[i].lastUsed < pages[oldest].lastUsed) oldest = i;
     Evict(static_cast<int>(oldest));
+    auto& p = pages[oldest];
+    if (p.width != pageW || p.height != pageH) {
+        SDL_Texture* t = NewPage(pageW, pageH);
+        if (!t) return false;
+        SDL_DestroyTexture(p.texture);
+        p.texture = t;
+        p.width = pageW;
+        p.height = pageH;
+        p.packer = ShelfPacker(pageW, pageH);
+    }
     page = static_cast<int>(oldest);
-    return pages[oldest].packer.Insert(w, h, x, y);
+    return p.packer.Insert(w, h, x, y);
 }
 
 const GlyphCache::Glyph* GlyphCache::Get(int pixelSize, bool bold, char32_t ch, std::uint32_t rgb) {

@@ -31,7 +31,8 @@ private:
 // Glyphs rasterised once per font, size, style and colour into atlas pages, drawn as quads. The
 // colour is in the pixels because the software renderer blends an unmodulated copy many times
 // faster than one it must tint. When every page is full the page used longest ago is emptied
-// and refilled.
+// and refilled, so a few small pages hold what is on screen and the glyphs of screens long left
+// make way.
 class GlyphCache {
 public:
     struct Glyph {
@@ -72,6 +73,7 @@ private:
     struct PageData {
         SDL_Texture* texture = nullptr;
         ShelfPacker packer;
+        int width, height;
         std::uint32_t generation = 1;
         std::uint64_t lastUsed = 0;
     };
@@ -80,6 +82,7 @@ private:
                (static_cast<std::uint64_t>(bold) << 21) | (ch & 0x1FFFFF);
     }
     bool Place(int w, int h, int& page, int& x, int& y);
+    SDL_Texture* NewPage(int w, int h);
     void Evict(int page);
 
     SDL_Renderer* renderer;

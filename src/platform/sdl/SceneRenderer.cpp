@@ -27,9 +27,10 @@ void Modulate(SDL_Texture* t, Color c) {
 constexpr int MAX_CORNER_TEXTURE = 128;         // corner radius in pixels
 constexpr long MAX_EDGE_PIXELS = 512L * 1024;   // a rounded box's composed top and bottom edges
 constexpr long MAX_SCALED_PIXELS = 256L * 256;  // a picture made at the size and tint it is drawn
-// Glyph pages: 512 x 512 holds a screen's worth of glyphs at one or two sizes; on the software
-// renderer each page is 1 MB of memory.
-constexpr int GLYPH_PAGE = 512, GLYPH_PAGES = 8;
+// Glyph pages: eight of 256 x 256 (256 kB each on the software renderer) hold a busy screen's
+// glyphs; the glyphs of screens left long ago make way (over two minutes of play about 20 pages
+// are emptied and refilled).
+constexpr int GLYPH_PAGE = 256, GLYPH_PAGES = 8;
 constexpr int KEEP_LAYOUT_FRAMES = 90;
 
 float AlignX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) / 2.f; }

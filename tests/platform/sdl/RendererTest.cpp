@@ -358,8 +358,20 @@ TEST(GlyphCache, FullPagesEmptyTheOneUsedLongestAgo) {
         std::uint64_t before = cache.Rendered();
         cache.Get(30, false, U'가');
         EXPECT_EQ(cache.Rendered(), before + 1);
-        // A glyph larger than a page is never drawn, and breaks nothing.
-        EXPECT_EQ(cache.Get(200, false, U'가')->page, -1);
+        // A glyph larger than a page gets a page of its size in place of the oldest, and that
+        // page is of the usual size again once it is emptied for small glyphs.
+        cache.EndFrame();
+        cache.Touch(keptGlyph.page);
+        const GlyphCache::Glyph large = *cache.Get(200, false, U'가');
+        EXPECT_NE(large.page, -1);
+        EXPECT_GT(large.w, 64);
+        EXPECT_EQ(cache.PageCount(), 2u);
+        cache.EndFrame();
+        cache.Touch(keptGlyph.page);
+        cache.EndFrame();
+        for (char32_t c : first) cache.Get(30, false, c);
+        EXPECT_FALSE(cache.Valid(large));
+        EXPECT_TRUE(cache.Valid(keptGlyph));
         // A space has an advance and no picture.
         const GlyphCache::Glyph* space = cache.Get(30, false, U' ');
         EXPECT_EQ(space->page, -1);
