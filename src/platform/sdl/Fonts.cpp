@@ -126,13 +126,20 @@ void* FontLibrary::AdvanceFace(int pixelSize, bool bold) {
 }
 
 int FontLibrary::Advance64(int pixelSize, bool bold, char32_t ch) {
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(std::clamp(pixelSize, 1, 512)) << 22) | (static_cast<std::uint64_t>(bold) << 21) | ch;
+    if (auto it = advances.find(key); it != advances.end()) return it->second;
     auto face = static_cast<FT_Face>(AdvanceFace(pixelSize, bold));
     if (!face) return -1;
     FT_UInt index = FT_Get_Char_Index(face, ch);
     FT_Fixed advance = 0;
-    if (index == 0 || FT_Get_Advance(face, index, FT_LOAD_TARGET_LIGHT, &advance) != 0) return -1;
     // 16.16 to 26.6, rounded, as the shaper converts it.
-    return static_cast<int>((advance + 512) >> 10);
+    int a = index == 0 || FT_Get_Advance(face, index, FT_LOAD_TARGET_LIGHT, &advance) != 0
+                ? -1
+                : static_cast<int>((advance + 512) >> 10);
+    if (advances.size() > 50000) advances.clear();
+    advances.emplace(key, a);
+    return a;
 }
 
 int FontLibrary::Kerning64(int pixelSize, bool bold, char32_t left, char32_t right) {
@@ -146,7 +153,19 @@ int FontLibrary::Kerning64(int pixelSize, bool bold, char32_t left, char32_t rig
 
 float SdlTextMetrics::MeasureWidth(std::string_view utf8, int fontSize, bool bold) {
     if (utf8.empty()) return 0;
-    // The line breaker asks glyph by glyph: the key is built in a buffer that keeps its memory.
+    // The line breaker asks glyph by glyph: one glyph is looked up by a number.
+    std::size_t glyphEnd = 0;
+    char32_t first = DecodeUtf8At(utf8, glyphEnd);
+    if (glyphEnd == utf8.size() && (first != 0xFFFD || glyphEnd == 3)) {
+        const std::uint64_t key = (static_cast<std::uint64_t>(std::clamp(fontSize, 0, 1023)) << 22) |
+                                  (static_cast<std::uint64_t>(bold) << 21) | (first & 0x1FFFFF);
+        if (auto it = glyphWidths.find(key); it != glyphWidths.end()) return it->second;
+        float w = Measure(utf8, fontSize, bold);
+        if (glyphWidths.size() > 50000) glyphWidths.clear();
+        glyphWidths.emplace(key, w);
+        return w;
+    }
+    // Longer texts by their text, in a buffer that keeps its memory.
     std::string& key = keyBuffer;
     key.clear();
     char digits[16];
@@ -155,6 +174,15 @@ float SdlTextMetrics::MeasureWidth(std::string_view utf8, int fontSize, bool bol
     key += bold ? 'b' : 'r';
     key += utf8;
     if (auto it = widths.find(key); it != widths.end()) return it->second;
+    float w = Measure(utf8, fontSize, bold);
+    // A label that changes every frame measures a new text each frame: the table is kept small,
+    // so that its lookups stay quick.
+    if (widths.size() > 4096) widths.clear();
+    if (utf8.size() <= 256) widths.emplace(key, w);
+    return w;
+}
+
+float SdlTextMetrics::Measure(std::string_view utf8, int fontSize, bool bold) {
     TTF_Font* f = fonts.Get(fontSize, bold);
     float w;
     int pw = 0, ph = 0;
@@ -169,9 +197,6 @@ float SdlTextMetrics::MeasureWidth(std::string_view utf8, int fontSize, bool bol
         w = static_cast<float>(pw);
     else
         w = fallback.MeasureWidth(utf8, fontSize, bold);
-    // Glyphs and short runs are asked again and again; very long strings rarely repeat.
-    if (widths.size() > 50000) widths.clear();
-    if (utf8.size() <= 256) widths.emplace(key, w);
     return w;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,6 +59,8 @@ private:
     void* advanceFaces[2] = {nullptr, nullptr};
     int advanceSizes[2] = {0, 0};
     void* AdvanceFace(int pixelSize, bool bold);
+    // Advances by size, style and character: the face reads them from the file.
+    std::unordered_map<std::uint64_t, int> advances;
 };
 
 // The engine's text metrics measured with the real font. Widths are asked glyph by glyph by the
@@ -69,9 +72,11 @@ public:
     float LineHeight(int fontSize) override;
 
 private:
+    float Measure(std::string_view utf8, int fontSize, bool bold);
     bool SimpleWidth(TTF_Font* font, const std::vector<char32_t>& codePoints, int fontSize, bool bold, int& width);
     FontLibrary& fonts;
-    std::unordered_map<std::string, float> widths;
+    std::unordered_map<std::uint64_t, float> glyphWidths;  // by size, style and character
+    std::unordered_map<std::string, float> widths;         // longer texts
     std::string keyBuffer;
     std::unordered_map<int, float> lineHeights;
     DeterministicTextMetrics fallback;
