@@ -1,17 +1,13 @@
 // The word-matching quiz in the real program: the ability test from the title and the level test
-// from stage selection, answered right through scripts. A script cannot look before it taps, so
-// each quiz is played twice with the same seed (script runs draw from a fixed seed): the first
-// run answers anything and reads the questions and the letter buttons through `dump`, the second
-// spells every answer.
+// from stage selection, answered right by a player who reads each question's meaning from the
+// screen (the words from the map files), as the journeys do.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,37 +15,22 @@
 #include "Player.h"
 
 using Gridverse::E2E::BuildDir;
+using Gridverse::E2E::Player;
 using Gridverse::E2E::Slurp;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string PLAY = "Main/Screens/Word Matching Play Canvas/";
 const std::string RESULT = "Main/Screens/Common Sense Result/";
 const std::string WORD_POPUP = "Main/Popups/Word Data Popup/Window/";
 constexpr int QUESTIONS = 20;
-constexpr int BUTTONS = 12;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
-// UTF-8 text split into its characters (each Hangul syllable is one).
-std::vector<std::string> Characters(const std::string& s) { return Gridverse::E2E::Syllables(s); }
 
 // Appended piece by piece: "'" + std::string trips a false -Wrestrict in GCC 12.
 std::string Cat(std::initializer_list<std::string_view> parts) {
     std::string out;
     for (std::string_view p : parts) out.append(p);
     return out;
-}
-
-std::string ButtonPath(int i) {
-    return PLAY + "Letter Buttons/Slot " + std::to_string(i) + "/Letter Button " + std::to_string(i);
 }
 
 class Quiz : public ::testing::Test {
@@ -60,26 +41,15 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
         ASSERT_TRUE(fs::exists(BuildDir() + "/gridverse")) << "build the gridverse program first";
+        // No interstitial: an ad loads in real seconds, which a fixed-step run cannot time.
+        setenv("GV_ADS_NOT_READY", "1", 1);
     }
     void TearDown() override {
+        unsetenv("GV_ADS_NOT_READY");
         std::error_code ec;
         if (!HasFailure()) fs::remove_all(dir, ec);
     }
 
-    // One run of the program on a fresh copy of the data folder; the status and standard output.
-    int Run(const std::string& script, std::string& out, const fs::path& data) {
-        fs::path s = dir / "script.txt";
-        std::ofstream(s) << script;
-        // No interstitial: an ad loads in real seconds, which a fixed-step run cannot time.
-        std::string cmd = "GV_ADS_NOT_READY=1 SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy '" +
-                          BuildDir() + "/gridverse' --data-dir '" + data.string() +
-                          "' --content-url http://127.0.0.1:9 --script '" + s.string() + "' >'" + (dir / "out.txt").string() +
-                          "' 2>'" + (dir / "err.txt").string() + "'";
-        int status = std::system(cmd.c_str());
-        out = Slurp(dir / "out.txt");
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ADD_FAILURE() << "script failed:\n" << Slurp(dir / "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
     fs::path FreshData(const std::string& name, const fs::path& from) {
         fs::path d = dir / name;
         fs::remove_all(d);
@@ -87,69 +57,27 @@ protected:
         if (!from.empty()) fs::copy(from, d, fs::copy_options::recursive);
         return d;
     }
+    // The game on that data folder, with no content server to reach.
+    static std::vector<std::string> Offline() { return {"--content-url", "http://127.0.0.1:9"}; }
 
-    // The questions in asking order and each question's twelve button letters, from a run that
-    // dumps at every question and once on the result screen.
-    struct Reading {
-        std::vector<std::string> words;
-        std::vector<std::vector<std::string>> buttons;
-    };
-    static Reading Read(const std::string& out) {
-        Reading r;
-        const std::string buttonPrefix = "control: " + PLAY + "Letter Buttons/Slot ";
+    // The number of questions, from the progress text ("1/20") of the first question's dump.
+    static int QuestionCount(const std::vector<std::string>& dump) {
+        std::string progress = Player::TextAt(dump, "Header/Progress/Text");
+        auto slash = progress.find('/');
+        return slash == std::string::npos ? 0 : std::atoi(progress.c_str() + slash + 1);
+    }
+    // The asked words in asking order, from the result screen's answer list.
+    static std::vector<std::string> AnsweredWords(const std::vector<std::string>& dump) {
         const std::string rowPrefix = "text: " + RESULT + "Answer Items/View/Content/Answer Item ";
         std::map<int, std::string> rows;
-        for (const std::string& line : Lines(out)) {
+        for (const std::string& line : dump) {
             auto bar = line.find(" | ");
-            if (line.rfind("screen: ", 0) == 0) {
-                r.buttons.emplace_back(BUTTONS);
-            } else if (!r.buttons.empty() && line.rfind(buttonPrefix, 0) == 0 && bar != std::string::npos) {
-                int slot = std::stoi(line.substr(buttonPrefix.size()));
-                if (slot >= 0 && slot < BUTTONS) r.buttons.back()[static_cast<std::size_t>(slot)] = line.substr(bar + 3);
-            } else if (line.rfind(rowPrefix, 0) == 0 && bar != std::string::npos &&
-                       line.find("/Box/Word/Text | ") != std::string::npos) {
+            if (line.rfind(rowPrefix, 0) == 0 && bar != std::string::npos && line.find("/Box/Word/Text | ") != std::string::npos)
                 rows[std::stoi(line.substr(rowPrefix.size()))] = line.substr(bar + 3);
-            }
         }
-        for (auto& [index, word] : rows) r.words.push_back(word);
-        return r;
-    }
-
-    // Dumps, then fills the board from the buttons in order (almost surely wrong), then lets the
-    // X and the correct word play.
-    static std::string ReadingRun(int questions) {
-        std::string s;
-        for (int q = 0; q < questions; ++q) {
-            s += "dump\n";
-            for (int i = 0; i < BUTTONS; ++i) s += "tap " + ButtonPath(i) + "\n";
-            s += "wait 3\n";
-        }
-        s += "wait 3\ndump\n";
-        return s;
-    }
-    // Spells each word with the buttons that show its letters.
-    static std::string AnsweringRun(const Reading& r) {
-        std::string s;
-        for (std::size_t q = 0; q < r.words.size(); ++q) {
-            std::vector<bool> used(BUTTONS, false);
-            for (const std::string& letter : Characters(r.words[q])) {
-                int at = -1;
-                for (int i = 0; i < BUTTONS && at < 0; ++i)
-                    if (!used[static_cast<std::size_t>(i)] && r.buttons[q][static_cast<std::size_t>(i)] == letter) at = i;
-                EXPECT_GE(at, 0) << "no button for " << letter << " of " << r.words[q];
-                if (at < 0) return s;
-                used[static_cast<std::size_t>(at)] = true;
-                s += "tap " + ButtonPath(at) + "\n";
-            }
-            s += "wait 1.2\n";
-        }
-        return s;
-    }
-
-    static int QuestionCount(const std::string& out) {
-        const std::string key = "text: " + PLAY + "Header/Progress/Text | 1/";
-        auto at = out.find(key);
-        return at == std::string::npos ? 0 : std::stoi(out.substr(at + key.size()));
+        std::vector<std::string> words;
+        for (auto& [index, word] : rows) words.push_back(word);
+        return words;
     }
 
     fs::path dir;
@@ -167,48 +95,44 @@ const char* TO_ABILITY_TEST =
     "expect screen WordMatchingPlay\n";
 
 TEST_F(Quiz, AbilityTestAnsweredRightPaysTwoCoinsAnAnswerAndPagesThroughEveryWord) {
-    std::string out;
-    Run(std::string(TO_ABILITY_TEST) + ReadingRun(QUESTIONS) + "quit\n", out, FreshData("read", {}));
-    Reading r = Read(out);
-    ASSERT_EQ(r.words.size(), static_cast<std::size_t>(QUESTIONS)) << out;
-    ASSERT_GE(r.buttons.size(), static_cast<std::size_t>(QUESTIONS));
+    Player p(FreshData("answer", {}), Offline());
+    ASSERT_TRUE(p.Do(TO_ABILITY_TEST));
+    ASSERT_EQ(QuestionCount(p.Dump()), QUESTIONS);
+    ASSERT_EQ(p.SolveQuiz(0), QUESTIONS);
+    ASSERT_TRUE(
+        p.Do("expect screen CommonSenseResult\n"
+             "expect text " +
+             RESULT +
+             "Reward/Amount 40\n"
+             "expect coins 240\n"
+             "wait 3"));
+    std::vector<std::string> words = AnsweredWords(p.Dump());
+    ASSERT_EQ(words.size(), static_cast<std::size_t>(QUESTIONS));
 
-    std::string last = r.words.back();
-    std::string script = std::string(TO_ABILITY_TEST) + AnsweringRun(r) +
-                         "wait 1\n"
-                         "expect screen CommonSenseResult\n"
-                         "expect text " +
-                         RESULT +
-                         "Reward/Amount 40\n"
-                         "expect coins 240\n"
-                         "wait 3\n"
-                         "tap " +
-                         RESULT +
-                         "Answer Items/View/Content/Answer Item 1/Box/Plus Button\n"
-                         "wait 1\n"
-                         "expect popup WordData\n"
-                         "expect text " +
-                         WORD_POPUP + "Word " + r.words.front() + "\n";
-    for (int i = 1; i < QUESTIONS; ++i) script += "tap " + WORD_POPUP + "Next Button\n";
-    script += "expect text " + WORD_POPUP + "Word " + last +
-              "\n"
-              "dump\n"
-              "tap " +
-              WORD_POPUP +
-              "Close Button\n"
-              "wait 1\n"
-              "expect nopopup\n"
-              "tap " +
-              RESULT +
-              "Close Button\n"
-              "wait 1\n"
-              "expect screen Title\n"
-              "expect coins 240\n"
-              "quit\n";
-    ASSERT_EQ(Run(script, out, FreshData("answer", {})), 0) << out;
+    std::string pages = "tap " + RESULT +
+                        "Answer Items/View/Content/Answer Item 1/Box/Plus Button\n"
+                        "wait 1\n"
+                        "expect popup WordData\n"
+                        "expect text " +
+                        WORD_POPUP + "Word " + words.front() + "\n";
+    for (int i = 1; i < QUESTIONS; ++i) pages += "tap " + WORD_POPUP + "Next Button\n";
+    pages += "expect text " + WORD_POPUP + "Word " + words.back();
+    ASSERT_TRUE(p.Do(pages));
     // On the last page the next arrow takes no taps.
-    EXPECT_EQ(out.find("control: " + WORD_POPUP + "Next Button"), std::string::npos);
-    EXPECT_NE(out.find("control: " + WORD_POPUP + "Prev Button"), std::string::npos);
+    std::vector<std::string> lastPage = p.Dump();
+    EXPECT_FALSE(Player::HasControl(lastPage, WORD_POPUP + "Next Button"));
+    EXPECT_TRUE(Player::HasControl(lastPage, WORD_POPUP + "Prev Button"));
+    ASSERT_TRUE(p.Do("tap " + WORD_POPUP +
+                     "Close Button\n"
+                     "wait 1\n"
+                     "expect nopopup\n"
+                     "tap " +
+                     RESULT +
+                     "Close Button\n"
+                     "wait 1\n"
+                     "expect screen Title\n"
+                     "expect coins 240"));
+    EXPECT_EQ(p.game.Finish(), 0);
 }
 
 const char* TO_LEVEL_TEST =
@@ -239,39 +163,36 @@ TEST_F(Quiz, LevelTestFromStageSelectionUnlocksTheNextLevel) {
                             (seed / "save.dat").string(), "' >/dev/null"});
     ASSERT_EQ(std::system(tool.c_str()), 0);
 
-    std::string out;
-    // Level 2 is locked: its first stage does not open.
-    Run(std::string("wait 4\ntap Main/Screens/Title Screen/gameStartButton\nwait 2\n") + NEXT_LEVEL_FIRST_STAGE +
-            "expect screen StageSelect\nquit\n",
-        out, FreshData("locked", seed));
+    {
+        // Level 2 is locked: its first stage does not open.
+        Player p(FreshData("locked", seed), Offline());
+        ASSERT_TRUE(p.Do(std::string("wait 4\ntap Main/Screens/Title Screen/gameStartButton\nwait 2\n") + NEXT_LEVEL_FIRST_STAGE +
+                         "expect screen StageSelect"));
+        EXPECT_EQ(p.game.Finish(), 0);
+    }
 
-    Run(std::string(TO_LEVEL_TEST) + "dump\nquit\n", out, FreshData("count", seed));
-    int questions = QuestionCount(out);
-    ASSERT_GT(questions, 0) << out;
-    Run(std::string(TO_LEVEL_TEST) + ReadingRun(questions) + "quit\n", out, FreshData("read", seed));
-    Reading r = Read(out);
-    ASSERT_EQ(r.words.size(), static_cast<std::size_t>(questions)) << out;
-
-    std::string script = std::string(TO_LEVEL_TEST) + AnsweringRun(r) +
-                         "wait 1\n"
-                         "expect screen CommonSenseResult\n"
-                         "expect text " +
-                         RESULT +
-                         "Reward/Amount 20\n"
-                         "expect coins 220\n"
-                         "wait 3\n"
-                         "expect text " +
-                         RESULT +
-                         "Summary/Badge/Level 1\n"
-                         "tap " +
-                         RESULT +
-                         "Close Button\n"
-                         "wait 1\n"
-                         "expect screen StageSelect\n" +
-                         NEXT_LEVEL_FIRST_STAGE + "expect screen Play\nquit\n";
     fs::path data = FreshData("answer", seed);
-    ASSERT_EQ(Run(script, out, data), 0) << out;
-    std::string decoded;
+    Player p(data, Offline());
+    ASSERT_TRUE(p.Do(TO_LEVEL_TEST));
+    int questions = QuestionCount(p.Dump());
+    ASSERT_GT(questions, 0);
+    ASSERT_EQ(p.SolveQuiz(0), questions);
+    ASSERT_TRUE(p.Do(std::string("expect screen CommonSenseResult\n"
+                                 "expect text ") +
+                     RESULT +
+                     "Reward/Amount 20\n"
+                     "expect coins 220\n"
+                     "wait 3\n"
+                     "expect text " +
+                     RESULT +
+                     "Summary/Badge/Level 1\n"
+                     "tap " +
+                     RESULT +
+                     "Close Button\n"
+                     "wait 1\n"
+                     "expect screen StageSelect\n" +
+                     NEXT_LEVEL_FIRST_STAGE + "expect screen Play"));
+    ASSERT_EQ(p.game.Finish(), 0);
     std::string decode = Cat({"'", BuildDir(), "/tools/savetool/savetool' decode '", (data / "save.dat").string(), "' >'",
                               (dir / "decoded.json").string(), "'"});
     ASSERT_EQ(std::system(decode.c_str()), 0);
