@@ -11,7 +11,7 @@ namespace Engine::Sdl {
 // its size in pixels and the colour baked into it. A new colour (dark mode, a pressed button) or
 // size is a new picture.
 struct PictureKey {
-    enum class Kind : std::uint8_t { RoundedEdges, Picture };
+    enum class Kind : std::uint8_t { Corners, Picture };
     Kind kind = Kind::Picture;
     std::uint64_t source = 0;
     int width = 0, height = 0;

@@ -25,7 +25,7 @@ void Modulate(SDL_Texture* t, Color c) {
 }
 
 constexpr int MAX_CORNER_TEXTURE = 128;         // corner radius in pixels
-constexpr long MAX_EDGE_PIXELS = 512L * 1024;   // a rounded box's composed top and bottom edges
+constexpr int MAX_DISC_RADIUS = 256;            // corners made in a box's colour
 constexpr long MAX_SCALED_PIXELS = 256L * 256;  // a picture made at the size and tint it is drawn
 // Glyph pages: eight of 256 x 256 (256 kB each on the software renderer) hold a busy screen's
 // glyphs; the glyphs of screens left long ago make way (over two minutes of play about 20 pages
@@ -100,10 +100,16 @@ void SceneRenderer::Draw(const Overlay& overlay) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
     bool bars = area.x > 0 || area.y > 0 || area.width < static_cast<float>(outW) || area.height < static_cast<float>(outH);
-    SDL_Color clear = ToSdl(bars ? barColor : clearColor);
-    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
-    SDL_RenderClear(renderer);
-    if (bars) FillRect(area, clearColor.WithAlpha(1));
+    if (bars) {
+        SDL_Color bar = ToSdl(barColor);
+        SDL_SetRenderDrawColor(renderer, bar.r, bar.g, bar.b, 255);
+        SDL_RenderClear(renderer);
+    }
+    // The game area's own colour is laid when the first thing is drawn: a screen whose opaque
+    // background covers the area (most do) lays it instead, so the window is filled once, not
+    // twice (a whole-window fill is a good part of the software renderer's frame).
+    basePending = true;
+    baseRect = area;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     // Nothing is drawn over the bars.
     PushClip(area);
@@ -117,6 +123,7 @@ void SceneRenderer::Draw(const Overlay& overlay) {
         Walk(root, Xf{}, true, 1, std::fabs(root->localScale.y));
     }
     if (!overlay.toast.empty() && overlay.toastAlpha > 0) DrawToast(overlay.toast, overlay.toastAlpha);
+    LayBase();
     clips.clear();
     SDL_RenderSetClipRect(renderer, nullptr);
 }
@@ -247,9 +254,22 @@ void SceneRenderer::Walk(Node* n, const Xf& p, bool isRoot, float alpha, float r
 
 // ---------------------------------------------------------------- images
 
+void SceneRenderer::LayBase() {
+    if (!basePending) return;
+    basePending = false;
+    FillRect(baseRect, clearColor.WithAlpha(1));
+}
+
 void SceneRenderer::FillRect(const Rect& px, Color c) {
     if (px.width <= 0 || px.height <= 0) return;  // SDL would still draw a line
     SDL_Color s = ToSdl(c);
+    if (basePending) {
+        const Rect& b = baseRect;
+        if (s.a == 255 && px.x <= b.x && px.y <= b.y && px.x + px.width >= b.x + b.width && px.y + px.height >= b.y + b.height)
+            basePending = false;  // this fill is the base
+        else
+            LayBase();
+    }
     // Opaque fills skip blending, which costs the software renderer a lot per pixel.
     SDL_SetRenderDrawBlendMode(renderer, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, s.r, s.g, s.b, s.a);
@@ -315,35 +335,31 @@ SDL_Texture* SceneRenderer::RoundedTexture(int radius) {
     return t;
 }
 
-// A rounded box's top and bottom edges in one picture, corners included, in the box's colour: the
-// top half above the bottom half, each as tall as the radius.
-SDL_Texture* SceneRenderer::MakeRoundedEdges(int width, int radius, std::uint32_t rgb) {
-    int height = radius * 2;
-    std::vector<Uint32> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    float rf = static_cast<float>(radius), right = static_cast<float>(width - radius);
-    for (int y = 0; y < height; ++y) {
-        float fy = static_cast<float>(y) + 0.5f;
-        float dy = std::fabs(fy - rf);
-        for (int x = 0; x < width; ++x) {
-            float fx = static_cast<float>(x) + 0.5f;
-            float dx = fx < rf ? rf - fx : fx > right ? fx - right : 0;
+// A disc in one colour, its four quarters a rounded box's corners.
+SDL_Texture* SceneRenderer::MakeCorners(int radius, std::uint32_t rgb) {
+    int size = radius * 2;
+    auto side = static_cast<std::size_t>(size);
+    std::vector<Uint32> px(side * side);
+    auto rf = static_cast<float>(radius);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float dx = std::fabs(static_cast<float>(x) + 0.5f - rf), dy = std::fabs(static_cast<float>(y) + 0.5f - rf);
             float a = std::clamp(rf - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f);
-            px[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+            px[static_cast<std::size_t>(y) * side + static_cast<std::size_t>(x)] =
                 (static_cast<Uint32>(std::lround(a * 255)) << 24) | rgb;
         }
-    }
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, px.data(), width * 4);
+    SDL_UpdateTexture(t, nullptr, px.data(), size * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return t;
 }
 
-// Rounded boxes are snapped to whole pixels: the edges come from one picture in the box's colour
-// (two plain copies, which the software renderer blends fastest), the middle is a plain rectangle.
-// Until that picture is made (or while the box's size or colour animates) the corners come from a
-// white corner texture, tinted, with three rectangles between them; all parts meet exactly, so no
-// seams show.
+// Rounded boxes are snapped to whole pixels: four corners and three plain rectangles between them
+// that meet exactly, so no seams show. The corners come from a disc made in the box's colour,
+// which the software renderer blends fastest (plain rectangles cost it least, so the corners stay
+// as small as they are); until that is made, or while the box's colour animates, from a white
+// corner texture, tinted.
 void SceneRenderer::DrawRounded(const Rect& pxIn, float radiusPx, Color c) {
     float x0 = std::round(pxIn.x), y0 = std::round(pxIn.y);
     float x1 = std::round(pxIn.x + pxIn.width), y1 = std::round(pxIn.y + pxIn.height);
@@ -351,40 +367,50 @@ void SceneRenderer::DrawRounded(const Rect& pxIn, float radiusPx, Color c) {
     if (px.width <= 0 || px.height <= 0) return;
     int r = static_cast<int>(std::floor(std::min({radiusPx, px.width / 2, px.height / 2})));
     if (r < 1) return FillRect(px, c);
-    float rf = static_cast<float>(r);
-    int w = static_cast<int>(px.width);
     SDL_Color s = ToSdl(c);
     std::uint32_t rgb = (static_cast<std::uint32_t>(s.r) << 16) | (static_cast<std::uint32_t>(s.g) << 8) | s.b;
-    SDL_Texture* edges = nullptr;
-    if (static_cast<long>(w) * 2 * r <= MAX_EDGE_PIXELS)
-        edges = pictures.Get({PictureKey::Kind::RoundedEdges, static_cast<std::uint64_t>(r), w, 2 * r, rgb},
-                             [&] { return MakeRoundedEdges(w, r, rgb); });
-    if (edges) {
-        SDL_SetTextureAlphaMod(edges, s.a);
-        const SDL_Rect top{0, 0, w, r}, bottom{0, r, w, r};
-        const SDL_FRect dTop{px.x, px.y, px.width, rf}, dBottom{px.x, px.y + px.height - rf, px.width, rf};
-        SDL_RenderCopyF(renderer, edges, &top, &dTop);
-        SDL_RenderCopyF(renderer, edges, &bottom, &dBottom);
-        FillRect({px.x, px.y + rf, px.width, px.height - 2 * rf}, c);
-        return;
+    SDL_Texture* t = nullptr;
+    SDL_Rect src[4];
+    if (r <= MAX_DISC_RADIUS)
+        t = pictures.Get({PictureKey::Kind::Corners, static_cast<std::uint64_t>(r), 2 * r, 2 * r, rgb},
+                         [&] { return MakeCorners(r, rgb); });
+    if (t) {
+        SDL_SetTextureAlphaMod(t, s.a);
+        src[0] = {0, 0, r, r};
+        src[1] = {r, 0, r, r};
+        src[2] = {0, r, r, r};
+        src[3] = {r, r, r, r};
+    } else {
+        // Past 16 pixels the corner textures come in steps of 8 (a corner is drawn at most a third
+        // smaller than its texture), so a box whose size animates does not make one per radius;
+        // past the largest its corner is scaled up: a slightly softer edge, but the cache stays small.
+        int tr = std::min(r <= 16 ? r : (r + 7) / 8 * 8, MAX_CORNER_TEXTURE);
+        t = RoundedTexture(tr);
+        if (!t) return FillRect(px, c);
+        Modulate(t, c);
+        int size = tr * 2 + 2;
+        src[0] = {0, 0, tr, tr};
+        src[1] = {size - tr, 0, tr, tr};
+        src[2] = {0, size - tr, tr, tr};
+        src[3] = {size - tr, size - tr, tr, tr};
     }
-    // Past 16 pixels the corner textures come in steps of 8 (a corner is drawn at most a third
-    // smaller than its texture), so a box whose size animates does not make one per radius; past
-    // the largest its corner is scaled up: a slightly softer edge, but the cache stays small.
-    int tr = std::min(r <= 16 ? r : (r + 7) / 8 * 8, MAX_CORNER_TEXTURE);
-    SDL_Texture* t = RoundedTexture(tr);
-    if (!t) return FillRect(px, c);
-    Modulate(t, c);
-    int size = tr * 2 + 2;
-    const SDL_Rect src[4] = {{0, 0, tr, tr}, {size - tr, 0, tr, tr}, {0, size - tr, tr, tr}, {size - tr, size - tr, tr, tr}};
+    auto rf = static_cast<float>(r);
     const SDL_FRect dst[4] = {{px.x, px.y, rf, rf},
                               {px.x + px.width - rf, px.y, rf, rf},
                               {px.x, px.y + px.height - rf, rf, rf},
                               {px.x + px.width - rf, px.y + px.height - rf, rf, rf}};
     for (int i = 0; i < 4; ++i) SDL_RenderCopyF(renderer, t, &src[i], &dst[i]);
-    FillRect({px.x + rf, px.y, px.width - 2 * rf, px.height}, c);
-    FillRect({px.x, px.y + rf, rf, px.height - 2 * rf}, c);
-    FillRect({px.x + px.width - rf, px.y + rf, rf, px.height - 2 * rf}, c);
+    // The rectangles in one command: each command has a cost of its own to the software renderer.
+    SDL_FRect between[3];
+    int count = 0;
+    for (const SDL_FRect& b :
+         {SDL_FRect{px.x + rf, px.y, px.width - 2 * rf, px.height}, SDL_FRect{px.x, px.y + rf, rf, px.height - 2 * rf},
+          SDL_FRect{px.x + px.width - rf, px.y + rf, rf, px.height - 2 * rf}})
+        if (b.w > 0 && b.h > 0) between[count++] = b;  // SDL would still draw a line
+    if (count == 0) return;
+    SDL_SetRenderDrawBlendMode(renderer, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, s.r, s.g, s.b, s.a);
+    SDL_RenderFillRectsF(renderer, between, count);
 }
 
 // A picture scaled and tinted once into a texture of its drawn size (by the renderer itself, so the
@@ -441,6 +467,7 @@ void SceneRenderer::DrawSliced(SDL_Texture* tex, int tw, int th, float bl, float
 void SceneRenderer::DrawRadial(SDL_Texture* tex, const Rect& px, const Image& img, Color c) {
     float amount = img.FillAmount();
     if (amount <= 0) return;
+    LayBase();
     // Work in a y-up box of the rectangle, 0..1 on both axes.
     Vector2 centre{0.5f, 0.5f};
     float start = 0, sweep = 0;  // radians, y up; positive = counter-clockwise
@@ -527,6 +554,8 @@ void SceneRenderer::DrawImage(const Image& img, const Rect& world, Color color, 
     Rect px = ToPixels(world);
     const SpritePtr& sprite = img.ActiveSprite();
     SDL_Texture* tex = sprite ? SpriteTexture(sprite) : nullptr;
+    // Plain boxes go through FillRect, which sees to the base itself.
+    if (tex || img.cornerRadius > 0) LayBase();
     float unitsToPx = std::fabs(xf.sy) * letterbox.scale;
 
     if (img.type == ImageType::Filled && img.FillAmount() < 1) {
@@ -778,6 +807,7 @@ void SceneRenderer::DrawGlyphs(TextLayout& layout, float x, float y, float k, Co
 void SceneRenderer::DrawText(const Text& txt, const Rect& world, Color color, const Xf& xf, float rootScale) {
     const std::string& s = txt.GetText();
     if (s.empty()) return;
+    LayBase();
     ++stats.texts;
     float unitsToPx = std::fabs(xf.sy) * letterbox.scale;
     if (unitsToPx <= 0.001f) return;
@@ -859,6 +889,7 @@ void SceneRenderer::DrawText(const Text& txt, const Rect& world, Color color, co
 }
 
 void SceneRenderer::DrawToast(const std::string& text, float alpha) {
+    LayBase();
     const int fontSize = 24;
     const float maxWidth = 460;
     float scale = letterbox.scale;

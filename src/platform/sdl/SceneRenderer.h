@@ -100,8 +100,9 @@ private:
     SDL_Texture* SpriteTexture(const SpritePtr& sprite);
     SDL_Texture* RoundedTexture(int radius);
     void FillRect(const Rect& px, Color c);
+    void LayBase();
     void DrawRounded(const Rect& px, float radiusPx, Color c);
-    SDL_Texture* MakeRoundedEdges(int width, int radius, std::uint32_t rgb);
+    SDL_Texture* MakeCorners(int radius, std::uint32_t rgb);
     SDL_Texture* MakeScaledPicture(SDL_Texture* source, int width, int height, Color tint);
     void DrawSliced(SDL_Texture* tex, int tw, int th, float bl, float bb, float br, float bt, const Rect& px, float cornerScale,
                     Color c);
@@ -135,6 +136,8 @@ private:
     std::unordered_map<const std::type_info*, Part> parts;
     std::vector<Tint> tints;
     std::vector<Rect> clips;
+    bool basePending = false;  // the game area's colour, until something covers it or is drawn
+    Rect baseRect;
     Node* shakeNode = nullptr;
     Vector2 shakeOffset;
     std::uint64_t frame = 0;

@@ -12,7 +12,7 @@ namespace {
 
 SDL_Texture* Fake(std::uintptr_t n) { return reinterpret_cast<SDL_Texture*>(n); }
 
-PictureKey Box(int width, std::uint32_t rgb = 0xFFFFFF) { return {PictureKey::Kind::RoundedEdges, 24, width, 48, rgb}; }
+PictureKey Box(int width, std::uint32_t rgb = 0xFFFFFF) { return {PictureKey::Kind::Picture, 7, width, 48, rgb}; }
 
 struct Counting {
     std::vector<SDL_Texture*> destroyed;

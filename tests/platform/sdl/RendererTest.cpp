@@ -99,6 +99,35 @@ TEST_F(Drawing, SiblingOrderGroupAlphaAndClipping) {
     EXPECT_TRUE(Near(At(150, 812), {255, 255, 255, 255}));  // clipped away
 }
 
+TEST_F(Drawing, TheClearColourLiesUnderWhatDoesNotCoverTheWindow) {
+    // The clear colour is laid only when no opaque box covers the window first.
+    struct Case {
+        const char* what;
+        Color cover;        // a box over the whole window (alpha 0: none)
+        bool pictureFirst;  // a picture drawn before the box
+        SDL_Color corner;   // what a corner of the window shows
+    } cases[] = {
+        {"no cover", Color(0, 0, 0, 0), false, {255, 255, 255, 255}},
+        {"opaque cover", Color(0, 0, 1), false, {0, 0, 255, 255}},
+        {"translucent cover", Color(0, 0, 0, 0.5f), false, {128, 128, 128, 255}},
+        {"opaque cover over a picture", Color(0, 0, 1), true, {0, 0, 255, 255}},
+        {"a picture, no cover", Color(0, 0, 0, 0), true, {255, 0, 0, 255}},
+    };
+    auto sprite = std::make_shared<Sprite>();
+    sprite->width = sprite->height = 2;
+    sprite->rgba.assign(16, 255);
+    for (auto& c : cases) {
+        Node* scene = MakeRect(canvas, c.what, {576, 1024}, {0, 0});
+        if (c.pictureFirst) Box("Picture", {576, 1024}, {0, 0}, Color(1, 0, 0), scene)->sprite = sprite;
+        if (c.cover.a > 0) Box("Cover", {576, 1024}, {0, 0}, c.cover, scene);
+        Box("Middle", {100, 100}, {0, 0}, Color(0, 1, 0), scene);
+        Frame();
+        EXPECT_TRUE(Near(At(5, 5), c.corner)) << c.what;
+        EXPECT_TRUE(Near(At(288, 512), {0, 255, 0, 255})) << c.what;
+        scene->SetActive(false);
+    }
+}
+
 TEST_F(Drawing, FillAmounts) {
     struct Case {
         FillMethod method;
