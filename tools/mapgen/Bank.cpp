@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "crossword/WordData.h"
+#include "engine/TextMetrics.h"
 
 namespace Quillhaven::Tools {
 
@@ -12,33 +13,11 @@ namespace {
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0; }
 
-std::string Utf8(const std::u32string& s) {
-    std::string out;
-    for (char32_t c : s) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 // The first run of two or more syllables of the word that the clue holds, or "".
 std::string LeakedRun(const std::u32string& word, const std::string& clue) {
     for (std::size_t len = word.size(); len >= 2; --len)
         for (std::size_t at = 0; at + len <= word.size(); ++at) {
-            std::string run = Utf8(word.substr(at, len));
+            std::string run = Engine::EncodeUtf8(word.substr(at, len));
             if (clue.find(run) != std::string::npos) return run;
         }
     return {};
@@ -150,8 +129,8 @@ void CheckBankText(const std::string& file, const std::string& text, const BankR
                 ok = false;
             } else {
                 for (char32_t h : hanja)
-                    if (clue.find(Utf8(std::u32string(1, h))) != std::string::npos) {
-                        fault("clue holds " + Utf8(std::u32string(1, h)) + ", a Hanja of the answer");
+                    if (clue.find(Engine::EncodeUtf8(h)) != std::string::npos) {
+                        fault("clue holds " + Engine::EncodeUtf8(h) + ", a Hanja of the answer");
                         ok = false;
                         break;
                     }
