@@ -64,8 +64,16 @@ TEST(Generator, EveryMapKeepsTheGameAndLayoutAndLevelRules) {
             EXPECT_EQ(static_cast<int>(w->wordType), it->second->category);
         }
         EXPECT_GE(MeasureLayout(maps[i]).CrossingsPerWord(), 1.6) << names[i];
+        // Words added after a map was first laid still keep its clues apart.
+        for (const auto& f : CheckClueLeaks(maps[i])) ADD_FAILURE() << names[i] << ": " << f;
     }
     for (const auto& f : CheckLevels(maps, names)) ADD_FAILURE() << f;
+    std::unordered_map<std::string, int> difficulty;
+    for (const auto& w : RealBank().words) difficulty[w.word] = w.difficulty;
+    auto figures = MeasureCatalogue(maps, names, difficulty);
+    EXPECT_EQ(figures.repeats, 0) << figures.firstRepeat;
+    EXPECT_LE(figures.firstLevelMaxDifficulty, 2);
+    EXPECT_LE(figures.maxIdiomsInMap, 2) << figures.maxIdiomsMap;
 }
 
 TEST(Generator, ATinyBankGivesMapsTheCheckerTurnsDown) {

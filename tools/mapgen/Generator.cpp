@@ -40,7 +40,7 @@ constexpr int LOOP_TRIES = 80;
 constexpr int PRUNE_FLOOR = 10;
 constexpr int MAX_IDIOMS_PER_MAP = 2;
 constexpr double TWO_SYLLABLE_BONUS = 2.0;
-constexpr double AHEAD_WEIGHT = 0.5;  // per level of stages a word's difficulty lies ahead of this map
+constexpr double AHEAD_WEIGHT = 1.0;  // per level of stages a word's difficulty lies ahead of this map
 constexpr double CROSSED_SHARE_WEIGHT = 120.0;
 constexpr double CELL_WEIGHT = 3.0;
 constexpr int CELL_GOAL = 44;  // the cap of a map laid on its own, a little above a well-filled board
@@ -57,6 +57,7 @@ constexpr int MAX_CAP = 46;
 constexpr int SHORT_MAP_ATTEMPTS = 4;  // times the attempts for a map that stays short of its cap
 constexpr int TOP_UP_ROUNDS = 12;
 constexpr int REGROW_ATTEMPTS = 8;  // times the attempts for a map grown again
+constexpr int REGROW_MARGIN = 2;    // maps this close to the lowest goal are grown again too
 constexpr int TOP_UP_STEP = 3;      // cells a map may gain per round, so the thinnest maps go first
 constexpr int TOP_UP_TRIES = 60;
 constexpr int TOP_UP_CAP = 46;
@@ -645,7 +646,7 @@ void TopUp(const std::vector<BankWord>& bank, const WordIndex& index, const std:
     }
 }
 
-// Maps still thinner than the goal after the top-up are grown again from scratch out of their own
+// Maps still thin (near or below the lowest goal) after the top-up are grown again from scratch out of their own
 // words and every unused one, with many more tries; a new layout is kept when it fills more cells and
 // its level keeps two words of every category.
 void Regrow(const std::vector<BankWord>& bank, const WordIndex& index, const std::vector<int>& useCount, std::vector<char>& used,
@@ -653,7 +654,7 @@ void Regrow(const std::vector<BankWord>& bank, const WordIndex& index, const std
     const int n = static_cast<int>(layouts.size());
     for (int i = 0; i < n; ++i) {
         int cells = FilledCells(layouts[i], bank);
-        if (cells >= LOWEST_CELLS_AIM) continue;
+        if (cells >= LOWEST_CELLS_AIM + REGROW_MARGIN) continue;
         int level = i / MAPS_PER_LEVEL;
         LevelState state;
         state.used = used;
