@@ -767,15 +767,13 @@ std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWor
     for (const auto& w : bank) letters += static_cast<double>(w.letters.size());
     int totalMaps = std::max(1, options.levels * MAPS_PER_LEVEL);
     int estimate = static_cast<int>(std::lround(letters * SUPPLY_USED / totalMaps / (1.0 + CROSSED_AIM)));
+    // A bank with letters to spare gives the same (highest) cap several times; those builds differ
+    // by their seeds.
     std::vector<int> caps;
-    for (int d = -options.capSpread; d <= options.capSpread; ++d) {
-        int cap = std::clamp(estimate + d, MIN_CAP, MAX_CAP);
-        if (std::find(caps.begin(), caps.end(), cap) == caps.end()) caps.push_back(cap);
-    }
+    for (int d = -options.capSpread; d <= options.capSpread; ++d) caps.push_back(std::clamp(estimate + d, MIN_CAP, MAX_CAP));
     std::vector<Built> built(caps.size());
     auto build = [&](std::size_t k) {
-        built[k] = BuildCatalogue(bank, index, options, caps[k],
-                                  options.seed ^ (0x9E3779B97F4A7C15ull * (static_cast<std::uint64_t>(caps[k]) + 1)));
+        built[k] = BuildCatalogue(bank, index, options, caps[k], options.seed ^ (0x9E3779B97F4A7C15ull * (k + 1)));
     };
     std::vector<std::thread> threads;
     for (std::size_t k = 1; k < caps.size(); ++k) threads.emplace_back(build, k);
@@ -783,7 +781,7 @@ std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWor
     for (auto& t : threads) t.join();
     std::size_t best = 0;
     for (std::size_t k = 1; k < built.size(); ++k)
-        if (built[k].score > built[best].score) best = k;  // ties keep the earlier cap, so the pick is the same every run
+        if (built[k].score > built[best].score) best = k;  // ties keep the earlier build, so the pick is the same every run
     std::vector<Crossword::CrosswordMap> maps;
     for (const auto& l : built[best].layouts) maps.push_back(ToMap(l, bank));
     return maps;
