@@ -72,6 +72,12 @@ TEST(Generator, EveryMapKeepsTheGameAndLayoutAndLevelRules) {
     for (const auto& w : RealBank().words) difficulty[w.word] = w.difficulty;
     auto figures = MeasureCatalogue(maps, names, difficulty);
     EXPECT_EQ(figures.repeats, 0) << figures.firstRepeat;
+    // Fresh maps carry the bank's clues; one changed afterwards is found.
+    std::string stale;
+    EXPECT_EQ(StaleClues(maps, names, RealBank().words, stale), 0) << stale;
+    maps[3].wordDatas[1]->info += " (old)";
+    EXPECT_EQ(StaleClues(maps, names, RealBank().words, stale), 1);
+    EXPECT_EQ(stale, maps[3].wordDatas[1]->word + " (map3)");
     EXPECT_LE(figures.firstLevelMaxDifficulty, 2);
     EXPECT_LE(figures.maxIdiomsInMap, 2) << figures.maxIdiomsMap;
 }

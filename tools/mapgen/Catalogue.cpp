@@ -276,6 +276,20 @@ void PrintShortage(const std::vector<Crossword::CrosswordMap>& maps, const std::
             << "\n";
 }
 
+int StaleClues(const std::vector<Crossword::CrosswordMap>& maps, const std::vector<std::string>& names,
+               const std::vector<BankWord>& bank, std::string& first) {
+    std::unordered_map<std::string, const BankWord*> byWord;
+    for (const auto& w : bank) byWord.emplace(w.word, &w);
+    int stale = 0;
+    for (std::size_t i = 0; i < maps.size(); ++i)
+        for (const auto& w : maps[i].wordDatas) {
+            auto it = w ? byWord.find(w->word) : byWord.end();
+            if (it == byWord.end() || (w->info == it->second->clue && w->hanja == it->second->hanja)) continue;
+            if (stale++ == 0) first = w->word + " (" + names[i] + ")";
+        }
+    return stale;
+}
+
 int CheckMaps(const std::vector<std::string>& paths, std::ostream& out, const std::unordered_map<std::string, int>* difficulty,
               const CatalogueGoals& goals) {
     int faults = 0;

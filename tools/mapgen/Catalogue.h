@@ -61,6 +61,10 @@ void PrintFigures(const CatalogueFigures& figures, const CatalogueGoals& goals, 
 // roughly how many more words of which difficulty the goals take.
 void PrintShortage(const std::vector<Crossword::CrosswordMap>& maps, const std::vector<std::string>& names,
                    const std::vector<BankWord>& bank, const CatalogueGoals& goals, std::ostream& out);
+// Answers whose clue or Hanja is no longer the bank's (the bank was mended after the maps were
+// made); `first` names the first of them.
+int StaleClues(const std::vector<Crossword::CrosswordMap>& maps, const std::vector<std::string>& names,
+               const std::vector<BankWord>& bank, std::string& first);
 // Rank correlation with average ranks for ties; 0 when either side is constant.
 double Spearman(const std::vector<double>& a, const std::vector<double>& b);
 

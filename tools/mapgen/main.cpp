@@ -161,6 +161,10 @@ int Report(std::vector<std::string> paths) {
     PrintFigures(figures, CatalogueGoals{}, std::cout);
     auto missed = MissedGoals(figures, CatalogueGoals{});
     for (const auto& f : missed) std::cout << "goal missed: " << f << "\n";
+    std::string firstStale;
+    if (int stale = StaleClues(parsed, names, bank.words, firstStale))
+        std::cout << "note: " << stale << " answer(s) carry a clue or Hanja the bank has since changed, first " << firstStale
+                  << "; generate again to bring them in\n";
     PrintShortage(parsed, names, bank.words, CatalogueGoals{}, std::cout);
     return missed.empty() && parsed.size() == maps.size() ? 0 : 1;
 }
