@@ -142,6 +142,23 @@ int FontLibrary::Advance64(int pixelSize, bool bold, char32_t ch) {
     return a;
 }
 
+bool FontLibrary::GlyphBox(int pixelSize, bool bold, char32_t ch, int& minX, int& maxX, int& advance) {
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(std::clamp(pixelSize, 1, 512)) << 22) | (static_cast<std::uint64_t>(bold) << 21) | ch;
+    auto it = boxes.find(key);
+    if (it == boxes.end()) {
+        Box b{0, 0, 0, false};
+        if (TTF_Font* f = Get(pixelSize, bold))
+            b.found = TTF_GlyphMetrics32(f, ch, &b.minX, &b.maxX, nullptr, nullptr, &b.advance) == 0;
+        if (boxes.size() > 50000) boxes.clear();
+        it = boxes.emplace(key, b).first;
+    }
+    minX = it->second.minX;
+    maxX = it->second.maxX;
+    advance = it->second.advance;
+    return it->second.found;
+}
+
 int FontLibrary::Kerning64(int pixelSize, bool bold, char32_t left, char32_t right) {
     auto face = static_cast<FT_Face>(AdvanceFace(pixelSize, bold));
     if (!face || !FT_HAS_KERNING(face)) return 0;
@@ -191,7 +208,7 @@ float SdlTextMetrics::Measure(std::string_view utf8, int fontSize, bool bold) {
     // One glyph, as the line breaker asks: its advance, without shaping a whole string.
     if (f && codePoints.size() == 1 && TTF_GlyphMetrics32(f, codePoints[0], nullptr, nullptr, nullptr, nullptr, &advance) == 0)
         w = static_cast<float>(advance);
-    else if (int simple = 0; f && !NeedsShaping(utf8) && SimpleWidth(f, codePoints, fontSize, bold, simple))
+    else if (int simple = 0; f && !NeedsShaping(utf8) && SimpleWidth(codePoints, fontSize, bold, simple))
         w = static_cast<float>(simple);
     else if (f && TTF_SizeUTF8(f, std::string(utf8).c_str(), &pw, &ph) == 0)
         w = static_cast<float>(pw);
@@ -203,14 +220,14 @@ float SdlTextMetrics::Measure(std::string_view utf8, int fontSize, bool bold) {
 // The width SDL_ttf gives a string that needs no shaping beyond one glyph per character, from the
 // same advances, kerning and glyph boxes, without running the shaper (whose first use reads
 // megabytes of the font's tables).
-bool SdlTextMetrics::SimpleWidth(TTF_Font* f, const std::vector<char32_t>& codePoints, int fontSize, bool bold, int& width) {
+bool SdlTextMetrics::SimpleWidth(const std::vector<char32_t>& codePoints, int fontSize, bool bold, int& width) {
     int pen = 0, minX = 0, maxX = 0;
     char32_t previous = 0;
     for (char32_t ch : codePoints) {
         if (previous) pen += fonts.Kerning64(fontSize, bold, previous, ch);
         previous = ch;
         int gMinX = 0, gMaxX = 0, advance = 0;
-        if (TTF_GlyphMetrics32(f, ch, &gMinX, &gMaxX, nullptr, nullptr, &advance) != 0) return false;
+        if (!fonts.GlyphBox(fontSize, bold, ch, gMinX, gMaxX, advance)) return false;
         int advance64 = fonts.Advance64(fontSize, bold, ch);
         if (advance64 < 0) advance64 = advance * 64;
         int x = pen >> 6;

@@ -38,6 +38,10 @@ public:
     int Advance64(int pixelSize, bool bold, char32_t ch);
     // The kerning between two characters in 1/64 pixels (0 when the font has none).
     int Kerning64(int pixelSize, bool bold, char32_t left, char32_t right);
+    // A glyph's horizontal box and whole-pixel advance, as TTF_GlyphMetrics32 gives them
+    // (remembered: switching the font object's size empties SDL_ttf's own cache); false when the
+    // font has no such glyph.
+    bool GlyphBox(int pixelSize, bool bold, char32_t ch, int& minX, int& maxX, int& advance);
 
 private:
     struct File {
@@ -61,6 +65,11 @@ private:
     void* AdvanceFace(int pixelSize, bool bold);
     // Advances by size, style and character: the face reads them from the file.
     std::unordered_map<std::uint64_t, int> advances;
+    struct Box {
+        int minX, maxX, advance;
+        bool found;
+    };
+    std::unordered_map<std::uint64_t, Box> boxes;
 };
 
 // The engine's text metrics measured with the real font. Widths are asked glyph by glyph by the
@@ -73,7 +82,7 @@ public:
 
 private:
     float Measure(std::string_view utf8, int fontSize, bool bold);
-    bool SimpleWidth(TTF_Font* font, const std::vector<char32_t>& codePoints, int fontSize, bool bold, int& width);
+    bool SimpleWidth(const std::vector<char32_t>& codePoints, int fontSize, bool bold, int& width);
     FontLibrary& fonts;
     std::unordered_map<std::uint64_t, float> glyphWidths;  // by size, style and character
     std::unordered_map<std::string, float> widths;         // longer texts
