@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -29,6 +30,10 @@ public:
     using Make = std::function<SDL_Texture*()>;
     using Destroy = std::function<void(SDL_Texture*)>;
     static constexpr std::uint64_t KEEP_FRAMES = 120;
+    // Past this many bytes of pictures, those not drawn on the last frame go at once (the
+    // oldest first): a screen that settles in many sizes (a popup's last frames of easing) leaves
+    // no pile behind it. What is drawn every frame always stays.
+    static constexpr std::size_t BUDGET_BYTES = std::size_t{2} << 20;
 
     explicit PictureCache(Destroy destroy);
     ~PictureCache();
@@ -41,6 +46,7 @@ public:
     void EndFrame();
     void Clear();
     std::size_t Textures() const;
+    std::size_t Bytes() const { return bytes; }
     std::uint64_t Made() const { return made; }
 
 private:
@@ -51,11 +57,14 @@ private:
         SDL_Texture* texture = nullptr;
         bool failed = false;
         std::uint64_t lastUsed = 0;
+        std::size_t bytes = 0;
     };
+    void LetGoOldest();
     Destroy destroy;
     std::unordered_map<PictureKey, Entry, KeyHash> entries;
     std::uint64_t frame = 1;
     std::uint64_t made = 0;
+    std::size_t bytes = 0;  // of the textures held
 };
 
 }  // namespace Engine::Sdl

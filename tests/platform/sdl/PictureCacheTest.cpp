@@ -79,6 +79,27 @@ TEST(PictureCache, ANewColourIsANewPictureAndTheOldOneIsLetGo) {
     EXPECT_EQ(k.destroyed.size(), 3u);
 }
 
+TEST(PictureCache, PastItsBudgetWhatWasNotDrawnLastGoesFirst) {
+    // Pictures of 1.4 MB each: two are past the budget.
+    auto big = [](int n) { return PictureKey{PictureKey::Kind::Picture, static_cast<std::uint64_t>(n), 600, 600, 0}; };
+    Counting k;
+    for (int i = 0; i < 3; ++i, k.Frames(1)) k.Draw(big(1));
+    for (int i = 0; i < 3; ++i, k.Frames(1)) k.Draw(big(2));
+    // The first, not drawn lately, went as soon as the second was made.
+    EXPECT_EQ(k.destroyed.size(), 1u);
+    EXPECT_EQ(k.cache.Textures(), 1u);
+    EXPECT_LE(k.cache.Bytes(), PictureCache::BUDGET_BYTES);
+    // Drawn on every frame, both stay, budget or not.
+    for (int i = 0; i < 5; ++i, k.Frames(1)) {
+        k.Draw(big(1));
+        k.Draw(big(2));
+    }
+    EXPECT_EQ(k.cache.Textures(), 2u);
+    EXPECT_EQ(k.destroyed.size(), 1u);
+    k.cache.Clear();
+    EXPECT_EQ(k.cache.Bytes(), 0u);
+}
+
 TEST(PictureCache, APictureThatCannotBeMadeIsNotTriedOnEveryFrame) {
     std::vector<SDL_Texture*> destroyed;
     PictureCache cache{[&](SDL_Texture* t) { destroyed.push_back(t); }};
