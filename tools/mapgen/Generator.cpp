@@ -7,6 +7,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "Catalogue.h"
+
 namespace Quillhaven::Tools {
 
 using Crossword::Direction;
@@ -40,8 +42,10 @@ constexpr int LOOP_TRIES = 80;
 constexpr int PRUNE_FLOOR = 10;
 constexpr int MAX_IDIOMS_PER_MAP = 2;
 constexpr double TWO_SYLLABLE_BONUS = 2.0;
-constexpr double AHEAD_WEIGHT = 1.0;  // per level of stages a word's difficulty lies ahead of this map
-constexpr double CROSSED_SHARE_WEIGHT = 120.0;
+constexpr double AHEAD_WEIGHT = 1.0;
+constexpr double BEHIND_WEIGHT =
+    0.5;  // of a stage behind a word's band, against one ahead  // per level of stages a word's difficulty lies ahead of this map
+constexpr double CROSSED_SHARE_WEIGHT = 200.0;
 constexpr double CELL_WEIGHT = 3.0;
 constexpr int CELL_GOAL = 44;  // the cap of a map laid on its own, a little above a well-filled board
 constexpr int FIRST_LEVEL_MAX_DIFFICULTY = 2;
@@ -50,6 +54,8 @@ constexpr int FIRST_LEVEL_MAX_DIFFICULTY = 2;
 constexpr double MEAN_CELLS_AIM = 0.45 * BOARD_X * BOARD_Y;
 constexpr int LOWEST_CELLS_AIM = 35;
 constexpr double CROSSED_AIM = 0.55;
+constexpr double SPEARMAN_AIM = 0.6;   // stage number against the map's mean difficulty
+constexpr double CURVE_WEIGHT = 10.0;  // a catalogue's Spearman against its mean cells
 // About the share of the bank's letters a catalogue manages to lay; the rest cross too badly.
 constexpr double SUPPLY_USED = 0.85;
 constexpr int MIN_CAP = 30;
@@ -591,6 +597,25 @@ std::vector<float> StagesAhead(const std::vector<BankWord>& bank, const std::vec
     return ahead;
 }
 
+// The other way to follow the curve, for a bank with words to spare: each difficulty owns the
+// stages its share of the whole bank's letters covers, and a word is that many stages ahead of its
+// band (or, at half the weight, behind it). Words a band leaves unused stay unused.
+std::vector<float> BandDistance(const std::vector<BankWord>& bank, int totalMaps, int stage) {
+    double letters[7] = {};
+    for (const auto& w : bank) letters[std::clamp(w.difficulty, 0, 6)] += static_cast<double>(w.letters.size());
+    double total = 0, before[8] = {};
+    for (int d = 0; d < 7; ++d) before[d] = total, total += letters[d];
+    before[7] = total;
+    std::vector<float> ahead(bank.size(), 0.0F);
+    if (total <= 0) return ahead;
+    for (std::size_t i = 0; i < bank.size(); ++i) {
+        auto d = static_cast<std::size_t>(std::clamp(bank[i].difficulty, 0, 6));
+        double start = before[d] / total * totalMaps, end = before[d + 1] / total * totalMaps;
+        ahead[i] = static_cast<float>(std::max(0.0, start - stage - 1.0) + BEHIND_WEIGHT * std::max(0.0, stage - end));
+    }
+    return ahead;
+}
+
 int FilledCells(const Layout& layout, const std::vector<BankWord>& bank) {
     Grid grid;
     for (const auto& p : layout.words) grid.Place(p.slot, bank[static_cast<std::size_t>(p.word)].letters);
@@ -692,31 +717,42 @@ void Regrow(const std::vector<BankWord>& bank, const WordIndex& index, const std
     }
 }
 
+// How a build follows the difficulty curve: from the front of the unused words (a tight bank,
+// stragglers go first) or by fixed bands (a bank with words to spare).
+enum class Curve { Front, Bands };
+
 struct Built {
     std::vector<Layout> layouts;
     double score = -1e18;
 };
 
-// How near a catalogue comes to the board goals: each goal met counts most, then the mean and the
-// thinnest map.
+// How near a catalogue comes to the goals: each goal met counts most, then the mean, the thinnest
+// map and how steadily the difficulty rises.
 double CatalogueScore(const std::vector<Layout>& layouts, const std::vector<BankWord>& bank) {
     if (layouts.empty()) return -1e18;
     int sum = 0, lowest = BOARD_X * BOARD_Y, crossings = 0;
+    std::vector<double> stage, difficulty;
     for (const auto& l : layouts) {
         int c = FilledCells(l, bank);
         sum += c;
         lowest = std::min(lowest, c);
         crossings += l.crossings;
+        double d = 0;
+        for (const auto& p : l.words) d += bank[static_cast<std::size_t>(p.word)].difficulty;
+        stage.push_back(static_cast<double>(stage.size()));
+        difficulty.push_back(l.words.empty() ? 0.0 : d / static_cast<double>(l.words.size()));
     }
     double mean = static_cast<double>(sum) / static_cast<double>(layouts.size());
     double crossed = sum ? static_cast<double>(crossings) / sum : 0.0;
-    return 1000.0 * ((mean >= MEAN_CELLS_AIM) + (lowest >= LOWEST_CELLS_AIM) + (crossed >= CROSSED_AIM)) + mean + 0.5 * lowest;
+    double rise = Spearman(stage, difficulty);
+    int met = (mean >= MEAN_CELLS_AIM) + (lowest >= LOWEST_CELLS_AIM) + (crossed >= CROSSED_AIM) + (rise >= SPEARMAN_AIM);
+    return 1000.0 * met + mean + 0.5 * lowest + CURVE_WEIGHT * rise;
 }
 
 // One catalogue with every map capped at `cellCap` cells while it is grown, in stage order, then
 // topped up with what is left.
 Built BuildCatalogue(const std::vector<BankWord>& bank, const WordIndex& index, const GeneratorOptions& options, int cellCap,
-                     std::uint64_t seed) {
+                     Curve curve, std::uint64_t seed) {
     Built built;
     std::vector<int> useCount(bank.size(), 0);
     Rng rng(seed);
@@ -729,7 +765,9 @@ Built BuildCatalogue(const std::vector<BankWord>& bank, const WordIndex& index, 
         state.cellCap = cellCap;
         for (int m = 0; m < MAPS_PER_LEVEL; ++m) {
             state.mapInLevel = m;
-            state.ahead = StagesAhead(bank, used, totalMaps - (level * MAPS_PER_LEVEL + m));
+            int stage = level * MAPS_PER_LEVEL + m;
+            state.ahead =
+                curve == Curve::Bands ? BandDistance(bank, totalMaps, stage) : StagesAhead(bank, used, totalMaps - stage);
             MapGrower grower(bank, index, state, useCount);
             Layout best;
             int bestCells = 0;
@@ -769,11 +807,17 @@ std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWor
     int estimate = static_cast<int>(std::lround(letters * SUPPLY_USED / totalMaps / (1.0 + CROSSED_AIM)));
     // A bank with letters to spare gives the same (highest) cap several times; those builds differ
     // by their seeds.
+    // Each cap is built both ways of following the curve.
     std::vector<int> caps;
-    for (int d = -options.capSpread; d <= options.capSpread; ++d) caps.push_back(std::clamp(estimate + d, MIN_CAP, MAX_CAP));
+    std::vector<Curve> curves;
+    for (int d = -options.capSpread; d <= options.capSpread; ++d)
+        for (Curve c : {Curve::Front, Curve::Bands}) {
+            caps.push_back(std::clamp(estimate + d, MIN_CAP, MAX_CAP));
+            curves.push_back(c);
+        }
     std::vector<Built> built(caps.size());
     auto build = [&](std::size_t k) {
-        built[k] = BuildCatalogue(bank, index, options, caps[k], options.seed ^ (0x9E3779B97F4A7C15ull * (k + 1)));
+        built[k] = BuildCatalogue(bank, index, options, caps[k], curves[k], options.seed ^ (0x9E3779B97F4A7C15ull * (k + 1)));
     };
     std::vector<std::thread> threads;
     for (std::size_t k = 1; k < caps.size(); ++k) threads.emplace_back(build, k);

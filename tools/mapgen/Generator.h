@@ -11,7 +11,7 @@ struct GeneratorOptions {
     std::uint64_t seed = 1;  // the shipped catalogue
     int levels = 20;
     int attemptsPerMap = 100;  // layouts grown per map; the best one is kept
-    int capSpread = 2;         // catalogues built at once with a map cap this far either side of the estimate
+    int capSpread = 1;         // catalogues built at once with a map cap this far either side of the estimate
 };
 
 // Lays bank words onto boards, level by level. The same bank, options and seed give the same maps.
