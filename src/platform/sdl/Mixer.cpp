@@ -77,7 +77,7 @@ bool Mixer::Refill(Voice& v) {
     if (v.streamEnded) return i0 < v.blockFrames;
     // The frame playing now moves to the front (it is interpolated from), the rest is new.
     std::size_t keep = i0 < v.blockFrames ? v.blockFrames - i0 : 0;
-    std::copy_n(v.block.begin() + static_cast<long>(i0 * in), keep * in, v.block.begin());
+    if (i0 > 0 && keep > 0) std::copy_n(v.block.begin() + static_cast<long>(i0 * in), keep * in, v.block.begin());
     v.position -= static_cast<double>(std::min(i0, v.blockFrames));
     std::size_t want = STREAM_BLOCK - keep;
     // Played once, a stream ends after its length even if it would go on.
