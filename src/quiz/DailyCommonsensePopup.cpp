@@ -93,7 +93,10 @@ Task DailyCommonsensePopup::LoadCommonSenseAsync() {
     auto stillHere = alive;
     if (isProgressing) {
         // Two loads would clear and fill one list: wait for the running one instead.
-        co_await WaitWhile([this, stillHere] { return *stillHere && isProgressing; });
+        // A named wait: GCC 12 destroys a temporary awaiter in a co_await twice (here the
+        // shared token it captures would be released twice).
+        WaitWhile running([this, stillHere] { return *stillHere && isProgressing; });
+        co_await running;
         co_return;
     }
     isProgressing = true;

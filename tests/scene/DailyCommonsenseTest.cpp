@@ -3,6 +3,7 @@
 #include "DailyWordFixture.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
+#include "foundation/TaskRunner.h"
 #include "framework/PopupMgr.h"
 #include "persistence/SaveMgr.h"
 #include "quiz/DailyCommonsense.h"
@@ -180,6 +181,20 @@ TEST_F(DailyWord, AMissingTodayOpensOnTheNewestDayWithItsWordAndNoReward) {
     EXPECT_EQ(h.TextOf("Main/Popups/DailyCommonSense/Window/dateText/Text"), "2026/12/31");
     EXPECT_TRUE(Popup()->wordText->GetNode()->ActiveSelf());
     EXPECT_FALSE(Popup()->questionMarkObject->ActiveSelf());
+}
+
+TEST_F(DailyWord, ASecondLoadWaitsForTheRunningOne) {
+    DailyTest::DailyFolder folder;
+    folder.Day("20270101", "새해\n풀이");
+    DailyTest::ContentServerProcess server(folder.Root(), {"--fixed-date", NEW_YEAR_EVE});
+    ASSERT_FALSE(server.Url().empty()) << "content server did not start";
+    DailyCommonsensePopup::SetBaseUrl(server.Url());
+    Engine::TaskHandle first = TaskRunner::StartStaticTask(Popup()->LoadCommonSenseAsync());
+    ASSERT_TRUE(Popup()->isProgressing);
+    ASSERT_TRUE(RunTask(Popup()->LoadCommonSenseAsync()));  // waits, loads nothing of its own
+    EXPECT_TRUE(first.IsDone());
+    EXPECT_FALSE(Popup()->isProgressing);
+    EXPECT_EQ(Popup()->MaxPage(), 1);
 }
 
 TEST_F(DailyWord, AFailedDateRequestLoadsNothingAndALaterShowLoads) {
