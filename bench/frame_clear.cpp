@@ -79,6 +79,7 @@ struct Figures {
     PairFigures pairs;
     int images = 0, texts = 0;
     std::size_t items = 0;
+    std::uint64_t texturesMade = 0, picturesMade = 0;
 };
 Figures clearFigures;
 
@@ -104,10 +105,14 @@ void BM_ClearScreenAgainstFloor(benchmark::State& state) {
             game.CycleFrame();
             floorProgram.Frame(i);
         }
+        auto& drawer = game.platform.Drawer();
+        std::uint64_t textures = drawer.Texts().Renders(), pictures = drawer.Pictures().Made();
         int floorFrame = 0;
         for (auto _ : state)
             f.pairs = RunPairs(
                 PAIRS, BLOCK, [&] { game.CycleFrame(); }, [&] { floorProgram.Frame(floorFrame++); });
+        f.texturesMade = drawer.Texts().Renders() - textures;
+        f.picturesMade = drawer.Pictures().Made() - pictures;
         f.images = game.platform.Drawer().LastFrame().images;
         f.texts = game.platform.Drawer().LastFrame().texts;
         f.items = floorProgram.MostItems();
@@ -134,7 +139,10 @@ int main(int argc, char** argv) {
     if (p.game > 0 && p.floor > 0)
         std::printf(
             "clear screen over the fading play screen: game median %.2f ms (p95 %.2f), floor median %.2f ms; ratio %.2fx "
-            "(median of %d block pairs, %.2f-%.2f); %d images, %d texts (floor: up to %zu items)\n",
-            p.game, p.gameP95, p.floor, p.ratio, p.pairs, p.ratioMin, p.ratioMax, f.images, f.texts, f.items);
+            "(median of %d block pairs, %.2f-%.2f); %d images, %d texts (floor: up to %zu items); made in %d cycles: %llu "
+            "text textures, %llu pictures\n",
+            p.game, p.gameP95, p.floor, p.ratio, p.pairs, p.ratioMin, p.ratioMax, f.images, f.texts, f.items,
+            PAIRS * BLOCK / CYCLE, static_cast<unsigned long long>(f.texturesMade),
+            static_cast<unsigned long long>(f.picturesMade));
     return 0;
 }

@@ -337,17 +337,28 @@ SDL_Texture* SceneRenderer::RoundedTexture(int radius) {
 
 // A disc in one colour, its four quarters a rounded box's corners.
 SDL_Texture* SceneRenderer::MakeCorners(int radius, std::uint32_t rgb) {
+    // One quarter worked out and mirrored; only the ring along the edge needs a square root. A
+    // box whose size animates makes one of these every few frames.
     int size = radius * 2;
-    auto side = static_cast<std::size_t>(size);
-    std::vector<Uint32> px(side * side);
+    auto side = static_cast<std::size_t>(size), quarter = static_cast<std::size_t>(radius);
+    std::vector<Uint32> px(side * side, rgb);
     auto rf = static_cast<float>(radius);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float dx = std::fabs(static_cast<float>(x) + 0.5f - rf), dy = std::fabs(static_cast<float>(y) + 0.5f - rf);
-            float a = std::clamp(rf - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f);
-            px[static_cast<std::size_t>(y) * side + static_cast<std::size_t>(x)] =
-                (static_cast<Uint32>(std::lround(a * 255)) << 24) | rgb;
+    float inside = (rf - 0.5f) * (rf - 0.5f), outside = (rf + 0.5f) * (rf + 0.5f);
+    for (std::size_t y = 0; y < quarter; ++y) {
+        float dy = rf - static_cast<float>(y) - 0.5f;
+        for (std::size_t x = 0; x < quarter; ++x) {
+            float dx = rf - static_cast<float>(x) - 0.5f, d2 = dx * dx + dy * dy;
+            Uint32 a = d2 <= inside    ? 255
+                       : d2 >= outside ? 0
+                                       : static_cast<Uint32>(std::lround(std::clamp(rf - std::sqrt(d2) + 0.5f, 0.f, 1.f) * 255));
+            Uint32 p = (a << 24) | rgb;
+            std::size_t mx = side - 1 - x, my = side - 1 - y;
+            px[y * side + x] = p;
+            px[y * side + mx] = p;
+            px[my * side + x] = p;
+            px[my * side + mx] = p;
         }
+    }
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
     if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, px.data(), size * 4);
