@@ -276,3 +276,21 @@ TEST(Catalogue, ShortageCountsTheUnusedWordsAndNamesAShortLevel) {
     EXPECT_EQ(out.str().find("SHORT"), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find("more words"), std::string::npos) << out.str();
 }
+
+TEST(Generator, DifficultyRisesLevelByLevel) {
+    auto maps = Generate(13, 3);
+    ASSERT_EQ(maps.size(), 24u);
+    std::unordered_map<std::string, int> difficulty;
+    for (const auto& w : RealBank().words) difficulty[w.word] = w.difficulty;
+    double levelMean[3] = {};
+    for (int level = 0; level < 3; ++level) {
+        int n = 0;
+        for (int m = level * 8; m < level * 8 + 8; ++m)
+            for (const auto& w : maps[static_cast<std::size_t>(m)].wordDatas) levelMean[level] += difficulty.at(w->word), ++n;
+        levelMean[level] /= n;
+    }
+    EXPECT_LT(levelMean[0], levelMean[1]);
+    EXPECT_LT(levelMean[1], levelMean[2]);
+    std::vector<std::string> names(maps.size(), "m");
+    EXPECT_GE(MeasureCatalogue(maps, names, difficulty).spearman, 0.6);
+}
