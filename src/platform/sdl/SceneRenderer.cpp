@@ -73,6 +73,10 @@ void SceneRenderer::PushClip(const Rect& px) {
         r = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
     }
     clips.push_back(r);
+    SetClip(r);
+}
+
+void SceneRenderer::SetClip(const Rect& r) {
     SDL_Rect ir{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)), static_cast<int>(std::ceil(r.width)),
                 static_cast<int>(std::ceil(r.height))};
     if (ir.w <= 0 || ir.h <= 0) ir = {-10, -10, 1, 1};  // nothing visible (an empty clip means "no clip" to SDL)
@@ -257,7 +261,11 @@ void SceneRenderer::Walk(Node* n, const Xf& p, bool isRoot, float alpha, float r
 void SceneRenderer::LayBase() {
     if (!basePending) return;
     basePending = false;
+    // Under the game area's own clip, whatever mask the first thing drawn sits in.
+    bool masked = clips.size() > 1;
+    if (masked) SetClip(clips.front());
     FillRect(baseRect, clearColor.WithAlpha(1));
+    if (masked) SetClip(clips.back());
 }
 
 void SceneRenderer::FillRect(const Rect& px, Color c) {
@@ -265,7 +273,9 @@ void SceneRenderer::FillRect(const Rect& px, Color c) {
     SDL_Color s = ToSdl(c);
     if (basePending) {
         const Rect& b = baseRect;
-        if (s.a == 255 && px.x <= b.x && px.y <= b.y && px.x + px.width >= b.x + b.width && px.y + px.height >= b.y + b.height)
+        // Only the game area's own clip may stand: inside a mask the fill covers less than it says.
+        if (s.a == 255 && clips.size() <= 1 && px.x <= b.x && px.y <= b.y && px.x + px.width >= b.x + b.width &&
+            px.y + px.height >= b.y + b.height)
             basePending = false;  // this fill is the base
         else
             LayBase();

@@ -111,6 +111,7 @@ private:
     TextTexture MakeText(const std::vector<TextLine>& lines, int fontSize, float lineSpacing, bool bold, float renderScale,
                          float alignX, Color base, bool tintable, int maxLines);
     void PushClip(const Rect& px);
+    void SetClip(const Rect& px);
     void PopClip();
 
     SDL_Renderer* renderer;

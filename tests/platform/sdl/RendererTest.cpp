@@ -103,15 +103,17 @@ TEST_F(Drawing, TheClearColourLiesUnderWhatDoesNotCoverTheWindow) {
     // The clear colour is laid only when no opaque box covers the window first.
     struct Case {
         const char* what;
-        Color cover;        // a box over the whole window (alpha 0: none)
-        bool pictureFirst;  // a picture drawn before the box
-        SDL_Color corner;   // what a corner of the window shows
+        Color cover;          // a box over the whole window (alpha 0: none)
+        bool pictureFirst;    // a picture drawn before the box
+        SDL_Color corner;     // what a corner of the window shows
+        bool masked = false;  // the box inside a smaller mask
     } cases[] = {
         {"no cover", Color(0, 0, 0, 0), false, {255, 255, 255, 255}},
         {"opaque cover", Color(0, 0, 1), false, {0, 0, 255, 255}},
         {"translucent cover", Color(0, 0, 0, 0.5f), false, {128, 128, 128, 255}},
         {"opaque cover over a picture", Color(0, 0, 1), true, {0, 0, 255, 255}},
         {"a picture, no cover", Color(0, 0, 0, 0), true, {255, 0, 0, 255}},
+        {"opaque cover inside a mask", Color(0, 0, 1), false, {255, 255, 255, 255}, true},
     };
     auto sprite = std::make_shared<Sprite>();
     sprite->width = sprite->height = 2;
@@ -119,7 +121,12 @@ TEST_F(Drawing, TheClearColourLiesUnderWhatDoesNotCoverTheWindow) {
     for (auto& c : cases) {
         Node* scene = MakeRect(canvas, c.what, {576, 1024}, {0, 0});
         if (c.pictureFirst) Box("Picture", {576, 1024}, {0, 0}, Color(1, 0, 0), scene)->sprite = sprite;
-        if (c.cover.a > 0) Box("Cover", {576, 1024}, {0, 0}, c.cover, scene);
+        Node* coverParent = scene;
+        if (c.masked) {
+            coverParent = MakeRect(scene, "Mask", {200, 200}, {0, 0});
+            coverParent->AddComponent<RectMask2D>();
+        }
+        if (c.cover.a > 0) Box("Cover", {576, 1024}, {0, 0}, c.cover, coverParent);
         Box("Middle", {100, 100}, {0, 0}, Color(0, 1, 0), scene);
         Frame();
         EXPECT_TRUE(Near(At(5, 5), c.corner)) << c.what;
