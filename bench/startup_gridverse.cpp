@@ -94,7 +94,7 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// tools/contentserver on a free loopback port, serving the shipped content.
+// tools/contentserver on a free loopback port, serving the shipped daily words as ./play does.
 struct ContentServer {
     pid_t pid = -1;
     std::string url;
@@ -106,7 +106,7 @@ struct ContentServer {
             dup2(out[1], 1);
             close(out[0]);
             std::string exe = Build() + "/tools/contentserver/contentserver";
-            std::string root = std::string(Quillhaven::BuildSettings::SOURCE_DIR) + "/content";
+            std::string root = std::string(Quillhaven::BuildSettings::SOURCE_DIR) + "/content/daily";
             execl(exe.c_str(), exe.c_str(), "--root", root.c_str(), "--port", "0", static_cast<char*>(nullptr));
             _exit(127);
         }

@@ -48,31 +48,17 @@ void TitleScreen::Enter(const GameScreens::ArgList& args) {
 
 void TitleScreen::OnEnterContent() {
     if (!showedDailyCommonsense) {
-        TaskRunner::StartStaticTask(ShowDailyCommonsenseWhenLoaded());
+        if (DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD) {
+            std::weak_ptr<bool> self = AliveToken();
+            TaskRunner::RunAfterDelay(SHOW_DAILY_DELAY, [this, self] {
+                if (!self.expired()) ShowDailyCommonsense();
+            });
+        }
         showedDailyCommonsense = true;
     }
     int level = SaveMgr::Instance().GetUnlockLevel();
     if (badgeImage) badgeImage->sprite = CrosswordMapManager::Instance()->GetBadgeSpriteToLevelIndex(level - 1);
     if (badgeLevelText) badgeLevelText->SetText(std::to_string(level));
-}
-
-// The day's quiz may still be loading when the title is shown (the loading screen does not wait
-// for it): its popup opens once it is there and its reward waits, while the title is still shown.
-Task TitleScreen::ShowDailyCommonsenseWhenLoaded() {
-    std::weak_ptr<bool> self = AliveToken();
-    co_await WaitSeconds(SHOW_DAILY_DELAY);
-    auto* popups = Popups::PopupMgr::Instance();
-    auto* popup =
-        popups ? dynamic_cast<DailyCommonsensePopup*>(popups->GetPopupById(Popups::PopupID::DailyCommonSense)) : nullptr;
-    if (popup) {
-        std::weak_ptr<bool> popupAlive = popup->AliveToken();
-        // A named wait: this compiler destroys a temporary awaiter's captures twice.
-        WaitWhile loading([popupAlive, popup] { return !popupAlive.expired() && popup->isProgressing; });
-        co_await loading;
-    }
-    if (self.expired() || !DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD) co_return;
-    if (auto* screens = ScreenMgr::Instance(); !screens || screens->GetCurrentScreen() != this) co_return;
-    ShowDailyCommonsense();
 }
 
 void TitleScreen::ShowDailyCommonsense() {

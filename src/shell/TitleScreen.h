@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Node.h"
-#include "engine/Task.h"
 #include "engine/Widgets.h"
 #include "framework/FadeAndScaleTweenScreen.h"
 
@@ -31,7 +30,6 @@ public:
     void Enter(const GameScreens::ArgList& args) override;
     void OnEnterContent();
     void ShowDailyCommonsense();
-    Engine::Task ShowDailyCommonsenseWhenLoaded();
     void Escape() override;
 
     void OnGameStartButtonClick();

@@ -4,7 +4,6 @@
 
 #include "crossword/CrosswordMapManager.h"
 #include "engine/Log.h"
-#include "foundation/TaskRunner.h"
 #include "framework/MoveTweenPopupAnimation.h"
 #include "framework/PopupMgr.h"
 #include "framework/ScreenMgr.h"
@@ -138,14 +137,10 @@ void LoadingScreen::OpenSaveGame() {
 
 Task LoadingScreen::LoadServerContents() {
     auto* popup = dynamic_cast<DailyCommonsensePopup*>(PopupMgr::Instance()->GetPopupById(PopupID::DailyCommonSense));
-    // The day's quiz is not needed to show the title (its popup opens by itself once it is
-    // there): it loads on while the title fades in, nine requests one after another that would
-    // otherwise hold the start for several frames each.
-    if (popup) {
-        if (!popup->isProgressing) TaskRunner::StartStaticTask(popup->LoadCommonSenseAsync());
-    } else {
+    if (popup)
+        co_await popup->LoadCommonSenseAsync();
+    else
         Log::Warning("No daily common-sense popup in the scene: the day's quiz is not loaded");
-    }
     // After the first frame is on screen: the letter database takes a frame's time of its own.
     co_await WaitFrame();
     CrosswordMapManager::Instance()->SetUpDatabase();
