@@ -65,8 +65,11 @@ void WebRequest::Finish(long code, bool netError, std::string errorText, std::st
 }
 
 namespace Http {
-// Answers arrive from the frame loop: every frame polls the client.
-[[maybe_unused]] const bool POLLED_EVERY_FRAME = (Scene::AddFrameService(&Poll), true);
+// Answers arrive from the frame loop: every frame polls the client, at its start (answers for
+// this frame's tasks) and after the tasks, so that a request they sent is under way at once:
+// the day's word is nine requests one after another, which the start waits for.
+[[maybe_unused]] const bool POLLED_EVERY_FRAME =
+    (Scene::AddFrameService(&Poll), Scene::AddFrameService(&Poll, Scene::ServicePhase::AfterTasks), true);
 
 void SetBackend(std::unique_ptr<IHttpBackend> backend) { S().backend = std::move(backend); }
 IHttpBackend* Backend() { return S().backend.get(); }

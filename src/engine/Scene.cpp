@@ -157,13 +157,13 @@ void Scene::RunPendingStarts() {
 }
 
 namespace {
-std::vector<void (*)()>& FrameServices() {
-    static std::vector<void (*)()> services;
-    return services;
+std::vector<void (*)()>& FrameServices(Scene::ServicePhase phase) {
+    static std::vector<void (*)()> atStart, afterTasks;
+    return phase == Scene::ServicePhase::FrameStart ? atStart : afterTasks;
 }
 }  // namespace
 
-void Scene::AddFrameService(void (*service)()) { FrameServices().push_back(service); }
+void Scene::AddFrameService(void (*service)(), ServicePhase phase) { FrameServices(phase).push_back(service); }
 
 void Scene::Step(float deltaTime, float realDeltaTime) {
     Time::deltaTime = deltaTime * Time::timeScale;
@@ -173,7 +173,7 @@ void Scene::Step(float deltaTime, float realDeltaTime) {
     ++Time::frameCount;
 
     for (auto& f : beforeUpdate) f();
-    for (auto* service : FrameServices()) service();
+    for (auto* service : FrameServices(ServicePhase::FrameStart)) service();
     events->Process();
 
     RunPendingStarts();
@@ -183,6 +183,7 @@ void Scene::Step(float deltaTime, float realDeltaTime) {
         if (c && c->started && c->IsActiveAndEnabled()) c->Update();
     }
     tasks->Tick();
+    for (auto* service : FrameServices(ServicePhase::AfterTasks)) service();
     tweens->Update(Time::deltaTime, Time::unscaledDeltaTime);
     n = registry.size();
     for (std::size_t i = 0; i < n && i < registry.size(); ++i) {

@@ -43,9 +43,11 @@ public:
     // One frame: input, Start/Update, tasks, tweens, LateUpdate, layout, then the destroy queue.
     void Step(float deltaTime, float realDeltaTime);
     void Step(float deltaTime) { Step(deltaTime, deltaTime); }
-    // Engine services polled at the start of every frame of every scene, kept across Reset (the
-    // HTTP client registers itself), so the frame itself knows no service.
-    static void AddFrameService(void (*service)());
+    // Engine services polled every frame of every scene, kept across Reset (the HTTP client
+    // registers itself), so the frame itself knows no service. At the start of the frame, or
+    // again right after the tasks ran, so that what a task sent goes out in the same frame.
+    enum class ServicePhase { FrameStart, AfterTasks };
+    static void AddFrameService(void (*service)(), ServicePhase phase = ServicePhase::FrameStart);
     // Hooks run at fixed points of the frame (platform layers use them).
     std::vector<std::function<void()>> beforeUpdate;
     std::vector<std::function<void()>> afterLateUpdate;
