@@ -10,6 +10,7 @@
 // video driver; a game frame is update + render + present.
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -325,6 +326,50 @@ inline PairFigures RunPairs(int pairs, int block, const std::function<void()>& g
     f.ratio = Median(ratios);
     f.ratioMin = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
     f.ratioMax = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+    return f;
+}
+
+// What a frame benchmark reports of a screen against its floor.
+struct ScreenFigures {
+    PairFigures pairs;
+    int images = 0, texts = 0;
+    std::size_t items = 0;
+    std::uint64_t texturesMade = 0, picturesMade = 0;
+};
+
+// The floor captures the game's next `captured` frames (one for a still screen), then both are
+// warmed for `warm` frames.
+inline void CaptureThenWarm(MainSceneGame& game, Floor& floor, int captured, int warm, const std::function<void()>& gameFrame) {
+    for (int i = 0; i < captured; ++i) {
+        gameFrame();
+        floor.Capture(game.Scale());
+    }
+    for (int i = 0; i < warm; ++i) {
+        gameFrame();
+        floor.Frame(i);
+    }
+}
+
+// The interleaved pairs, once per benchmark iteration; what the renderer made while they ran is
+// counted, and the benchmark's counters are set.
+inline ScreenFigures MeasureAgainstFloor(benchmark::State& state, MainSceneGame& game, Floor& floor, int pairs, int block,
+                                         const std::function<void()>& gameFrame) {
+    auto& drawer = game.platform.Drawer();
+    std::uint64_t textures = drawer.Texts().Renders(), pictures = drawer.Pictures().Made();
+    ScreenFigures f;
+    int floorFrame = 0;
+    for (auto _ : state) f.pairs = RunPairs(pairs, block, gameFrame, [&] { floor.Frame(floorFrame++); });
+    f.images = drawer.LastFrame().images;
+    f.texts = drawer.LastFrame().texts;
+    f.items = floor.MostItems();
+    f.texturesMade = drawer.Texts().Renders() - textures;
+    f.picturesMade = drawer.Pictures().Made() - pictures;
+    state.counters["game_median_ms"] = f.pairs.game;
+    state.counters["floor_median_ms"] = f.pairs.floor;
+    state.counters["ratio_median"] = f.pairs.ratio;
+    state.counters["images"] = f.images;
+    state.counters["texts"] = f.texts;
+    state.counters["textures_made_in_play"] = static_cast<double>(f.texturesMade + f.picturesMade);
     return f;
 }
 

@@ -75,54 +75,23 @@ struct Game : MainSceneGame {
     }
 };
 
-struct Figures {
-    PairFigures pairs;
-    int images = 0, texts = 0;
-    std::size_t items = 0;
-    std::uint64_t texturesMade = 0, picturesMade = 0;
-};
-Figures clearFigures;
+ScreenFigures clearFigures;
 
 void BM_ClearScreenAgainstFloor(benchmark::State& state) {
-    Figures f;
-    {
-        Game game;
-        if (!game.Start("frame-clear") || !game.ToClear()) {
-            state.SkipWithError("the clear screen was not reached");
-            return;
-        }
-        Floor floorProgram;
-        if (!floorProgram.Open()) {
-            state.SkipWithError("no floor window");
-            return;
-        }
-        // One cycle captured frame by frame, then both warmed.
-        for (int i = 0; i < CYCLE; ++i) {
-            game.CycleFrame();
-            floorProgram.Capture(game.Scale());
-        }
-        for (int i = 0; i < CYCLE; ++i) {
-            game.CycleFrame();
-            floorProgram.Frame(i);
-        }
-        auto& drawer = game.platform.Drawer();
-        std::uint64_t textures = drawer.Texts().Renders(), pictures = drawer.Pictures().Made();
-        int floorFrame = 0;
-        for (auto _ : state)
-            f.pairs = RunPairs(
-                PAIRS, BLOCK, [&] { game.CycleFrame(); }, [&] { floorProgram.Frame(floorFrame++); });
-        f.texturesMade = drawer.Texts().Renders() - textures;
-        f.picturesMade = drawer.Pictures().Made() - pictures;
-        f.images = game.platform.Drawer().LastFrame().images;
-        f.texts = game.platform.Drawer().LastFrame().texts;
-        f.items = floorProgram.MostItems();
+    Game game;
+    if (!game.Start("frame-clear") || !game.ToClear()) {
+        state.SkipWithError("the clear screen was not reached");
+        return;
     }
-    clearFigures = f;
-    state.counters["game_median_ms"] = f.pairs.game;
-    state.counters["floor_median_ms"] = f.pairs.floor;
-    state.counters["ratio_median"] = f.pairs.ratio;
-    state.counters["images"] = f.images;
-    state.counters["texts"] = f.texts;
+    Floor floorProgram;
+    if (!floorProgram.Open()) {
+        state.SkipWithError("no floor window");
+        return;
+    }
+    // One cycle captured frame by frame, then both warmed.
+    auto frame = [&] { game.CycleFrame(); };
+    CaptureThenWarm(game, floorProgram, CYCLE, CYCLE, frame);
+    clearFigures = MeasureAgainstFloor(state, game, floorProgram, PAIRS, BLOCK, frame);
 }
 BENCHMARK(BM_ClearScreenAgainstFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -134,7 +103,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const Figures& f = clearFigures;
+    const ScreenFigures& f = clearFigures;
     const PairFigures& p = f.pairs;
     if (p.game > 0 && p.floor > 0)
         std::printf(

@@ -51,57 +51,25 @@ struct Game : MainSceneGame {
     }
 };
 
-struct Figures {
-    PairFigures pairs;
-    int images = 0, texts = 0;
-    std::size_t items = 0;
-    std::uint64_t texturesMade = 0, picturesMade = 0;
-    std::string clockFrom, clockTo;
-};
-Figures quizFigures;
+ScreenFigures quizFigures;
+std::string clockFrom, clockTo;
 
 void BM_QuizAgainstFloor(benchmark::State& state) {
-    Figures f;
-    {
-        Game game;
-        if (!game.Start("frame-quiz") || !game.ToQuiz()) {
-            state.SkipWithError("the quiz was not reached");
-            return;
-        }
-        Floor floorProgram;
-        if (!floorProgram.Open()) {
-            state.SkipWithError("no floor window");
-            return;
-        }
-        for (int i = 0; i < CYCLE; ++i) {
-            game.Frame();
-            floorProgram.Capture(game.Scale());
-        }
-        for (int i = 0; i < CYCLE; ++i) {
-            game.Frame();
-            floorProgram.Frame(i);
-        }
-        auto& drawer = game.platform.Drawer();
-        std::uint64_t textures = drawer.Texts().Renders(), pictures = drawer.Pictures().Made();
-        f.clockFrom = game.Clock();
-        int floorFrame = 0;
-        for (auto _ : state)
-            f.pairs = RunPairs(
-                PAIRS, BLOCK, [&] { game.Frame(); }, [&] { floorProgram.Frame(floorFrame++); });
-        f.clockTo = game.Clock();
-        f.images = drawer.LastFrame().images;
-        f.texts = drawer.LastFrame().texts;
-        f.items = floorProgram.MostItems();
-        f.texturesMade = drawer.Texts().Renders() - textures;
-        f.picturesMade = drawer.Pictures().Made() - pictures;
+    Game game;
+    if (!game.Start("frame-quiz") || !game.ToQuiz()) {
+        state.SkipWithError("the quiz was not reached");
+        return;
     }
-    quizFigures = f;
-    state.counters["game_median_ms"] = f.pairs.game;
-    state.counters["floor_median_ms"] = f.pairs.floor;
-    state.counters["ratio_median"] = f.pairs.ratio;
-    state.counters["images"] = f.images;
-    state.counters["texts"] = f.texts;
-    state.counters["textures_made_in_play"] = static_cast<double>(f.texturesMade + f.picturesMade);
+    Floor floorProgram;
+    if (!floorProgram.Open()) {
+        state.SkipWithError("no floor window");
+        return;
+    }
+    auto frame = [&] { game.Frame(); };
+    CaptureThenWarm(game, floorProgram, CYCLE, CYCLE, frame);
+    clockFrom = game.Clock();
+    quizFigures = MeasureAgainstFloor(state, game, floorProgram, PAIRS, BLOCK, frame);
+    clockTo = game.Clock();
 }
 BENCHMARK(BM_QuizAgainstFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -113,15 +81,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const Figures& f = quizFigures;
+    const ScreenFigures& f = quizFigures;
     const PairFigures& p = f.pairs;
     if (p.game > 0 && p.floor > 0)
         std::printf(
             "quiz with its clock (%s to %s): game median %.2f ms (p95 %.2f), floor median %.2f ms; ratio %.2fx (median of %d "
             "block pairs, %.2f-%.2f); %d images, %d texts (floor: up to %zu items); text textures made while playing: %llu, "
             "pictures: %llu\n",
-            f.clockFrom.c_str(), f.clockTo.c_str(), p.game, p.gameP95, p.floor, p.ratio, p.pairs, p.ratioMin, p.ratioMax,
-            f.images, f.texts, f.items, static_cast<unsigned long long>(f.texturesMade),
-            static_cast<unsigned long long>(f.picturesMade));
+            clockFrom.c_str(), clockTo.c_str(), p.game, p.gameP95, p.floor, p.ratio, p.pairs, p.ratioMin, p.ratioMax, f.images,
+            f.texts, f.items, static_cast<unsigned long long>(f.texturesMade), static_cast<unsigned long long>(f.picturesMade));
     return 0;
 }

@@ -30,49 +30,22 @@ namespace {
 constexpr int BLOCK = 20;  // frames per block
 constexpr int PAIRS = 30;  // game/floor block pairs
 
-struct Figures {
-    PairFigures pairs;
-    int images = 0, texts = 0, items = 0;
-    std::uint64_t texturesMade = 0, picturesMade = 0;
-};
-Figures playFigures;
+ScreenFigures playFigures;
 
 void BM_PlayScreenAgainstFloor(benchmark::State& state) {
-    Figures f;
-    {
-        MainSceneGame game;
-        if (!game.Start("frame") || !game.ToPlay(90)) {
-            state.SkipWithError("the play screen was not reached");
-            return;
-        }
-        Floor floorProgram;
-        if (!floorProgram.Open()) {
-            state.SkipWithError("no floor window");
-            return;
-        }
-        floorProgram.Capture(game.Scale());
-        for (int i = 0; i < 30; ++i) {  // warm both
-            game.Frame();
-            floorProgram.Frame(0);
-        }
-        auto& drawer = game.platform.Drawer();
-        std::uint64_t textures = drawer.Texts().Renders(), pictures = drawer.Pictures().Made();
-        for (auto _ : state)
-            f.pairs = RunPairs(
-                PAIRS, BLOCK, [&] { game.Frame(); }, [&] { floorProgram.Frame(0); });
-        f.images = drawer.LastFrame().images;
-        f.texts = drawer.LastFrame().texts;
-        f.items = static_cast<int>(floorProgram.MostItems());
-        f.texturesMade = drawer.Texts().Renders() - textures;
-        f.picturesMade = drawer.Pictures().Made() - pictures;
+    MainSceneGame game;
+    if (!game.Start("frame") || !game.ToPlay(90)) {
+        state.SkipWithError("the play screen was not reached");
+        return;
     }
-    playFigures = f;
-    state.counters["game_median_ms"] = f.pairs.game;
-    state.counters["floor_median_ms"] = f.pairs.floor;
-    state.counters["ratio_median"] = f.pairs.ratio;
-    state.counters["images"] = f.images;
-    state.counters["texts"] = f.texts;
-    state.counters["textures_made_in_play"] = static_cast<double>(f.texturesMade + f.picturesMade);
+    Floor floorProgram;
+    if (!floorProgram.Open()) {
+        state.SkipWithError("no floor window");
+        return;
+    }
+    auto frame = [&] { game.Frame(); };
+    CaptureThenWarm(game, floorProgram, 1, 30, frame);
+    playFigures = MeasureAgainstFloor(state, game, floorProgram, PAIRS, BLOCK, frame);
 }
 BENCHMARK(BM_PlayScreenAgainstFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -159,12 +132,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const Figures& f = playFigures;
+    const ScreenFigures& f = playFigures;
     const PairFigures& p = f.pairs;
     if (p.game > 0 && p.floor > 0)
         std::printf(
             "play screen: game median %.2f ms (p95 %.2f), floor median %.2f ms; ratio %.2fx (median of %d block pairs, "
-            "%.2f-%.2f); %d images, %d texts (floor: %d items); text textures made while playing: %llu, pictures: %llu\n",
+            "%.2f-%.2f); %d images, %d texts (floor: %zu items); text textures made while playing: %llu, pictures: %llu\n",
             p.game, p.gameP95, p.floor, p.ratio, p.pairs, p.ratioMin, p.ratioMax, f.images, f.texts, f.items,
             static_cast<unsigned long long>(f.texturesMade), static_cast<unsigned long long>(f.picturesMade));
     return 0;
