@@ -20,6 +20,16 @@
 
 namespace Gridverse::E2E {
 
+// The lines that take a new player through the login popup as a guest to stage selection.
+inline constexpr const char* GUEST_TO_STAGE_SELECT =
+    "wait 0.5\n"
+    "tap Main/Popups/Login Popup/Window/guestLoginButton\n"
+    "expect screen Title\n"
+    "wait 0.6\n"
+    "tap Main/Screens/Title Screen/gameStartButton\n"
+    "expect screen StageSelect\n"
+    "wait 0.6\n";
+
 inline std::string BuildDir() {
     const char* d = std::getenv("GV_BUILD_DIR");
     return d ? d : ".";

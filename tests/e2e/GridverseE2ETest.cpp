@@ -143,17 +143,10 @@ Target AcrossOnlyCell() {
 }  // namespace
 
 // The lines that take a new player from the start to the first stage's board.
-const char* TO_FIRST_STAGE =
-    "wait 0.5\n"
-    "tap Main/Popups/Login Popup/Window/guestLoginButton\n"
-    "expect screen Title\n"
-    "wait 0.6\n"
-    "tap Main/Screens/Title Screen/gameStartButton\n"
-    "expect screen StageSelect\n"
-    "wait 0.6\n"
-    "tap Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0\n"
-    "expect screen Play\n"
-    "wait 0.6\n";
+const std::string TO_FIRST_STAGE = std::string(::Gridverse::E2E::GUEST_TO_STAGE_SELECT) +
+                                   "tap Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0\n"
+                                   "expect screen Play\n"
+                                   "wait 0.6\n";
 
 TEST_F(Gridverse, PlaysAScriptAndLeavesScreenshotsAndItsPreferences) {
     Target t = AcrossOnlyCell();

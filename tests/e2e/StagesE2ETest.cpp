@@ -208,43 +208,35 @@ TEST_F(StagesEndToEnd, FirstStageSolvedWithTapsThenTheNextLeftAndTheSameSelectio
     Solver first(ReadMap(maps[0]));
     Solver second(ReadMap(maps[1]));
     fs::path before = dir / "select-1.png", after = dir / "select-2.png";
-    std::string script =
-        "wait 0.5\n"
-        "tap Main/Popups/Login Popup/Window/guestLoginButton\n"
-        "expect screen Title\n"
-        "wait 0.6\n"
-        "tap Main/Screens/Title Screen/gameStartButton\n"
-        "expect screen StageSelect\n"
-        "wait 0.6\n"
-        "expect text " +
-        SELECT + "Pager/pageText | 1/" + std::to_string((maps.size() + 7) / 8) +
-        "\n"
-        "tap " +
-        SELECT +
-        "Stages/stageSelectButton0\n"
-        "expect screen Play\n"
-        "wait 0.6\n" +
-        first.SolveAll() +
-        "expect screen Clear\n"
-        "expect coins 230\n"
-        "expect text Main/Screens/Clear Screen/Card/Reward/coinText | 30\n"
-        "wait 2\n"
-        "expect text Main/Top/Top Bar/coinObject | 230\n"
-        "tap Main/Screens/Clear Screen/Card/nextStageButton\n"
-        "expect screen Play\n"
-        "wait 0.6\n"
-        "expect text Main/Screens/Play Screen/Meaning Panel/Stage | 스테이지 2\n" +
-        second.Solve(0) +
-        "key escape\n"
-        "expect popup PlayExit\n"
-        "wait 0.4\n"
-        "tap Main/Popups/Play Exit Popup/Window/exitButton\n"
-        "expect screen StageSelect\n"
-        "wait 0.8\n"
-        "shot " +
-        before.string() +
-        "\n"
-        "quit\n";
+    std::string script = std::string(GUEST_TO_STAGE_SELECT) + "expect text " + SELECT + "Pager/pageText | 1/" +
+                         std::to_string((maps.size() + 7) / 8) +
+                         "\n"
+                         "tap " +
+                         SELECT +
+                         "Stages/stageSelectButton0\n"
+                         "expect screen Play\n"
+                         "wait 0.6\n" +
+                         first.SolveAll() +
+                         "expect screen Clear\n"
+                         "expect coins 230\n"
+                         "expect text Main/Screens/Clear Screen/Card/Reward/coinText | 30\n"
+                         "wait 2\n"
+                         "expect text Main/Top/Top Bar/coinObject | 230\n"
+                         "tap Main/Screens/Clear Screen/Card/nextStageButton\n"
+                         "expect screen Play\n"
+                         "wait 0.6\n"
+                         "expect text Main/Screens/Play Screen/Meaning Panel/Stage | 스테이지 2\n" +
+                         second.Solve(0) +
+                         "key escape\n"
+                         "expect popup PlayExit\n"
+                         "wait 0.4\n"
+                         "tap Main/Popups/Play Exit Popup/Window/exitButton\n"
+                         "expect screen StageSelect\n"
+                         "wait 0.8\n"
+                         "shot " +
+                         before.string() +
+                         "\n"
+                         "quit\n";
     GameRun run = Play("journey", script);
     ASSERT_EQ(run.code, 0) << run.err;
 
