@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "crossword/CrosswordMapManager.h"
-#include "crossword/CrosswordMapValidator.h"
-#include "crossword/LetterDatabase.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "wordplay/CrosswordMapManager.h"
+#include "wordplay/CrosswordMapValidator.h"
+#include "wordplay/LetterDatabase.h"
 
 using namespace Quillhaven::Crossword;
 

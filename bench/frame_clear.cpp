@@ -23,7 +23,7 @@
 #include "engine/Scene.h"
 #include "engine/TweenShortcuts.h"
 #include "engine/Widgets.h"
-#include "shell/topbar/TopUIController.h"
+#include "hud/TopUIController.h"
 
 using namespace Engine;
 

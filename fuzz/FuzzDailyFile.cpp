@@ -3,8 +3,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "daily/DailyCommonsense.h"
 #include "engine/TextMetrics.h"
-#include "quiz/DailyCommonsense.h"
 
 using namespace Quillhaven::Crossword;
 

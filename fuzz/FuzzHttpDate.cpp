@@ -2,7 +2,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "quiz/DailyCommonsense.h"
+#include "daily/DailyCommonsense.h"
 
 using namespace Quillhaven::Crossword;
 

@@ -1,7 +1,7 @@
 // A map document as the catalogue reads it: the reader, then the checker over what it read.
 #include "FuzzSupport.h"
-#include "crossword/CrosswordMap.h"
-#include "crossword/CrosswordMapValidator.h"
+#include "wordplay/CrosswordMap.h"
+#include "wordplay/CrosswordMapValidator.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzSupport::Quiet();

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "crossword/CrosswordMapManager.h"
 #include "crossword/PlayScreen.h"
-#include "crossword/ScreenFlow.h"
 #include "engine/TweenShortcuts.h"
 #include "framework/ButtonSound.h"
+#include "framework/ScreenFlow.h"
+#include "hud/TopUIController.h"
 #include "persistence/SaveMgr.h"
 #include "services/GoogleMobileAdsMgr.h"
 #include "services/SoundMgr.h"
-#include "shell/topbar/TopUIController.h"
+#include "wordplay/CrosswordMapManager.h"
 
 namespace Quillhaven::Crossword::UI {
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "crossword/CrosswordMapManager.h"
-#include "crossword/ScreenFlow.h"
 #include "engine/Log.h"
 #include "engine/PhoneToolkit.h"
 #include "framework/ButtonSound.h"
+#include "framework/ScreenFlow.h"
 #include "framework/ScreenMgr.h"
 #include "persistence/SaveMgr.h"
 #include "persistence/SettingMgr.h"
 #include "services/SoundMgr.h"
+#include "wordplay/CrosswordMapManager.h"
 
 namespace Quillhaven::Crossword {
 

@@ -2,17 +2,17 @@
 #include <cstdint>
 #include <memory>
 
-#include "crossword/AnswerChecker.h"
-#include "crossword/AnswerOXResult.h"
-#include "crossword/BoardController.h"
-#include "crossword/BoardHighlightController.h"
-#include "crossword/CrosswordMap.h"
-#include "crossword/HintController.h"
-#include "crossword/LetterSelectionButtonController.h"
-#include "crossword/WordMeaningController.h"
 #include "engine/Component.h"
 #include "foundation/PressChecker.h"
 #include "persistence/SaveData.h"
+#include "wordplay/AnswerChecker.h"
+#include "wordplay/AnswerOXResult.h"
+#include "wordplay/BoardController.h"
+#include "wordplay/BoardHighlightController.h"
+#include "wordplay/CrosswordMap.h"
+#include "wordplay/HintController.h"
+#include "wordplay/LetterSelectionButtonController.h"
+#include "wordplay/WordMeaningController.h"
 
 namespace Quillhaven::Crossword {
 

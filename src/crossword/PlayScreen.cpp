@@ -2,15 +2,15 @@
 
 #include <memory>
 
-#include "crossword/CrosswordMapManager.h"
 #include "crossword/PlayExitPopup.h"
-#include "crossword/ScreenFlow.h"
 #include "engine/Log.h"
 #include "framework/ButtonSound.h"
 #include "framework/MoveTweenPopupAnimation.h"
 #include "framework/PopupMgr.h"
+#include "framework/ScreenFlow.h"
 #include "framework/ScreenMgr.h"
-#include "shell/topbar/AppInfo.h"
+#include "hud/AppInfo.h"
+#include "wordplay/CrosswordMapManager.h"
 
 namespace Quillhaven::Crossword::UI {
 

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <string>
 
-#include "crossword/CrosswordMapManager.h"
 #include "crossword/PlayScreen.h"
-#include "crossword/ScreenFlow.h"
 #include "engine/Log.h"
 #include "engine/PhoneToolkit.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "framework/ButtonSound.h"
+#include "framework/ScreenFlow.h"
 #include "persistence/SaveMgr.h"
-#include "quiz/GameMode.h"
+#include "wordplay/CrosswordMapManager.h"
+#include "wordplay/GameMode.h"
 
 namespace Quillhaven::Crossword::UI {
 

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "crossword/WordData.h"
 #include "engine/Widgets.h"
 #include "foundation/ImageSwap.h"
 #include "foundation/ObjectPool.h"
+#include "wordplay/WordData.h"
 
 namespace Quillhaven::Crossword::UI {
 

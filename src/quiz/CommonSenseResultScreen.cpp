@@ -3,17 +3,17 @@
 #include <stdexcept>
 #include <utility>
 
-#include "crossword/CrosswordMapManager.h"
-#include "crossword/ScreenFlow.h"
 #include "engine/Node.h"
 #include "engine/TweenShortcuts.h"
 #include "foundation/TaskRunner.h"
 #include "framework/ButtonSound.h"
+#include "framework/ScreenFlow.h"
 #include "framework/ScreenMgr.h"
 #include "persistence/SaveMgr.h"
 #include "quiz/QuizTopBar.h"
 #include "services/GoogleMobileAdsMgr.h"
 #include "services/SoundMgr.h"
+#include "wordplay/CrosswordMapManager.h"
 
 namespace Quillhaven::Crossword::UI {
 

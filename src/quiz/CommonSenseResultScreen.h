@@ -9,7 +9,7 @@
 #include "framework/FadeAndScaleTweenScreen.h"
 #include "persistence/SaveData.h"
 #include "quiz/AnswerItem.h"
-#include "quiz/GameMode.h"
+#include "wordplay/GameMode.h"
 
 namespace Quillhaven::Crossword::UI {
 

@@ -1,7 +1,7 @@
 #include "quiz/QuizTopBar.h"
 
+#include "hud/TopUIController.h"
 #include "persistence/SaveMgr.h"
-#include "shell/topbar/TopUIController.h"
 
 namespace Quillhaven::Crossword::QuizTopBar {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "crossword/WordMeaningController.h"
 #include "engine/Node.h"
 #include "framework/ButtonSound.h"
+#include "wordplay/WordMeaningController.h"
 
 namespace Quillhaven::Crossword::UI {
 

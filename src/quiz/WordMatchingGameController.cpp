@@ -4,18 +4,18 @@
 #include <cstdio>
 #include <utility>
 
-#include "crossword/CrosswordMapManager.h"
-#include "crossword/ScreenFlow.h"
 #include "engine/Node.h"
 #include "engine/PhoneToolkit.h"
 #include "engine/Time.h"
 #include "engine/TweenShortcuts.h"
 #include "framework/ButtonSound.h"
+#include "framework/ScreenFlow.h"
 #include "framework/ScreenMgr.h"
 #include "persistence/SaveMgr.h"
 #include "persistence/SettingMgr.h"
 #include "quiz/QuizTopBar.h"
 #include "services/SoundMgr.h"
+#include "wordplay/CrosswordMapManager.h"
 
 namespace Quillhaven::Crossword {
 

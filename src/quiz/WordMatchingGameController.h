@@ -3,20 +3,20 @@
 #include <optional>
 #include <vector>
 
-#include "crossword/AnswerChecker.h"
-#include "crossword/AnswerOXResult.h"
-#include "crossword/BoardController.h"
-#include "crossword/BoardHighlightController.h"
-#include "crossword/HintController.h"
-#include "crossword/LetterSelectionButtonController.h"
-#include "crossword/WordMeaningController.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
 #include "foundation/PressChecker.h"
 #include "persistence/SaveData.h"
 #include "quiz/AnswerItem.h"
-#include "quiz/GameMode.h"
 #include "quiz/QuizAnimators.h"
+#include "wordplay/AnswerChecker.h"
+#include "wordplay/AnswerOXResult.h"
+#include "wordplay/BoardController.h"
+#include "wordplay/BoardHighlightController.h"
+#include "wordplay/GameMode.h"
+#include "wordplay/HintController.h"
+#include "wordplay/LetterSelectionButtonController.h"
+#include "wordplay/WordMeaningController.h"
 
 namespace Quillhaven::Crossword {
 

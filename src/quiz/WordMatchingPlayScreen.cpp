@@ -5,8 +5,6 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "crossword/CrosswordMapManager.h"
-#include "crossword/ScreenFlow.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "foundation/ExtensionMethod.h"
@@ -14,8 +12,10 @@
 #include "framework/ButtonSound.h"
 #include "framework/MoveTweenPopupAnimation.h"
 #include "framework/PopupMgr.h"
+#include "framework/ScreenFlow.h"
 #include "framework/ScreenMgr.h"
 #include "persistence/PlayerPrefsDatas.h"
+#include "wordplay/CrosswordMapManager.h"
 
 namespace Quillhaven::Crossword::UI {
 

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "crossword/WordData.h"
 #include "engine/Widgets.h"
 #include "framework/FadeAndScaleTweenScreen.h"
 #include "framework/Popup.h"
-#include "quiz/GameMode.h"
 #include "quiz/WordMatchingGameController.h"
+#include "wordplay/GameMode.h"
+#include "wordplay/WordData.h"
 
 namespace Quillhaven::Crossword::UI {
 

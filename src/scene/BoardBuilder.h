@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "crossword/BoardController.h"
-#include "crossword/BoardHighlightController.h"
-#include "crossword/LetterSelectionButtonController.h"
+#include "wordplay/BoardController.h"
+#include "wordplay/BoardHighlightController.h"
+#include "wordplay/LetterSelectionButtonController.h"
 
 namespace Quillhaven::Crossword {
 

@@ -1,11 +1,11 @@
 // The daily word popup and the no-network popup.
 #include <memory>
 
+#include "daily/DailyCommonsensePopup.h"
 #include "engine/Resources.h"
 #include "engine/Widgets.h"
 #include "foundation/ImageSwap.h"
 #include "framework/PopupMgr.h"
-#include "quiz/DailyCommonsensePopup.h"
 #include "scene/Art.h"
 #include "scene/Kit.h"
 #include "scene/MainScene.h"

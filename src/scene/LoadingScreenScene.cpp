@@ -1,9 +1,9 @@
 // The loading screen: the logo popping in, and a quiet line while the game gets ready.
 #include "framework/ScaleTweenAnimation.h"
-#include "persistence/flow/LoadingScreen.h"
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
 #include "scene/ShellScene.h"
+#include "shell/LoadingScreen.h"
 
 using namespace Engine;
 using namespace Quillhaven;

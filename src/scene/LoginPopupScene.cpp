@@ -1,9 +1,9 @@
 // The sign-in choice of a first launch: Google or guest.
-#include "persistence/flow/LoginPopup.h"
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
 #include "scene/ShellArt.h"
 #include "scene/ShellScene.h"
+#include "shell/LoginPopup.h"
 
 using namespace Engine;
 using namespace Quillhaven;

@@ -1,5 +1,5 @@
 // A message with one continue button (the word-matching quiz tells its results with it).
-#include "crossword/MessagePopup.h"
+#include "hud/MessagePopup.h"
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
 #include "scene/StagesScene.h"

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "BuildSettings.h"
-#include "crossword/CrosswordMapManager.h"
 #include "crossword/GameController.h"
 #include "crossword/PlayScreen.h"
 #include "engine/Resources.h"
@@ -14,6 +13,7 @@
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
 #include "scene/StagesScene.h"
+#include "wordplay/CrosswordMapManager.h"
 
 using namespace Engine;
 using namespace Quillhaven;

@@ -1,11 +1,10 @@
 // The root object and the managers it relies on: the game manager with the app information,
 // sound (effects and the music play list), the map catalogue, ads and the task runner.
-#include "crossword/CrosswordMapManager.h"
-#include "crossword/TextAsset.h"
 #include "engine/Audio.h"
 #include "engine/Resources.h"
 #include "foundation/TaskRunner.h"
-#include "persistence/flow/GameMgr.h"
+#include "hud/AppInfo.h"
+#include "hud/TopUIController.h"
 #include "scene/Art.h"
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
@@ -14,8 +13,9 @@
 #include "services/SoundMgr.h"
 #include "services/SoundPlayList.h"
 #include "services/SoundPlayListController.h"
-#include "shell/topbar/AppInfo.h"
-#include "shell/topbar/TopUIController.h"
+#include "shell/GameMgr.h"
+#include "wordplay/CrosswordMapManager.h"
+#include "wordplay/TextAsset.h"
 
 using namespace Engine;
 using namespace Quillhaven;

@@ -1,13 +1,13 @@
 // The shop: the popup's own coin counter and one offer, 30 coins for a rewarded ad.
 #include "engine/Ease.h"
+#include "hud/CoinFlyAnimation.h"
+#include "hud/TopUIController.h"
 #include "scene/Art.h"
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
 #include "scene/ShellArt.h"
 #include "scene/ShellScene.h"
 #include "shell/ShopPopup.h"
-#include "shell/topbar/CoinFlyAnimation.h"
-#include "shell/topbar/TopUIController.h"
 
 using namespace Engine;
 using namespace Quillhaven;

@@ -2,17 +2,17 @@
 #include <array>
 #include <memory>
 
-#include "crossword/CrosswordMapManager.h"
 #include "engine/Resources.h"
 #include "engine/Widgets.h"
 #include "framework/ScaleTweenAnimation.h"
-#include "quiz/StatisticsBadgeButton.h"
-#include "quiz/StatisticsBadgeButtonController.h"
-#include "quiz/StatisticsController.h"
-#include "quiz/StatisticsScreen.h"
 #include "scene/Art.h"
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
+#include "statistics/StatisticsBadgeButton.h"
+#include "statistics/StatisticsBadgeButtonController.h"
+#include "statistics/StatisticsController.h"
+#include "statistics/StatisticsScreen.h"
+#include "wordplay/CrosswordMapManager.h"
 
 using namespace Engine;
 using namespace Quillhaven;

@@ -1,7 +1,7 @@
 // The title screen: the logo, the player's badge, the start button and the three tiles (ability
 // test, daily word, statistics), with room at the bottom for the banner.
+#include "daily/DailyCommonsenseLoader.h"
 #include "framework/ScaleTweenAnimation.h"
-#include "quiz/DailyCommonsenseLoader.h"
 #include "scene/Art.h"
 #include "scene/Kit.h"
 #include "scene/MainScene.h"

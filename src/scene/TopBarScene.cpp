@@ -2,12 +2,12 @@
 // right, and the coin flight above everything.
 #include "engine/Ease.h"
 #include "engine/Widgets.h"
+#include "hud/CoinFlyAnimation.h"
+#include "hud/TopUIController.h"
 #include "scene/Art.h"
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
 #include "scene/ShellArt.h"
-#include "shell/topbar/CoinFlyAnimation.h"
-#include "shell/topbar/TopUIController.h"
 
 using namespace Engine;
 using namespace Quillhaven;

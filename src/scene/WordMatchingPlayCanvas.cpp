@@ -4,7 +4,6 @@
 #include <string>
 
 #include "BuildSettings.h"
-#include "crossword/AnswerOXResult.h"
 #include "engine/Node.h"
 #include "engine/Resources.h"
 #include "engine/TweenShortcuts.h"
@@ -15,6 +14,7 @@
 #include "scene/BoardBuilder.h"
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
+#include "wordplay/AnswerOXResult.h"
 
 namespace Quillhaven {
 

@@ -1,8 +1,8 @@
 #include "shell/MainBackPopup.h"
 
 #include "engine/PhoneToolkit.h"
+#include "hud/AppInfo.h"
 #include "services/SoundMgr.h"
-#include "shell/topbar/AppInfo.h"
 
 namespace Quillhaven::Crossword::UI {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Node.h"
 #include "framework/Popup.h"
-#include "shell/topbar/TopUIController.h"
+#include "hud/TopUIController.h"
 
 namespace Quillhaven::Crossword::UI {
 

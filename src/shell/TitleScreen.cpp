@@ -3,7 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "crossword/CrosswordMapManager.h"
+#include "daily/DailyCommonsenseLoader.h"
+#include "daily/DailyCommonsensePopup.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "foundation/ResourceLoader.h"
@@ -12,11 +13,10 @@
 #include "framework/PopupMgr.h"
 #include "framework/ScreenMgr.h"
 #include "persistence/SaveMgr.h"
-#include "quiz/DailyCommonsenseLoader.h"
-#include "quiz/DailyCommonsensePopup.h"
-#include "quiz/GameMode.h"
 #include "services/GoogleMobileAdsMgr.h"
 #include "services/SoundMgr.h"
+#include "wordplay/CrosswordMapManager.h"
+#include "wordplay/GameMode.h"
 
 namespace Quillhaven::Crossword::UI {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CrosswordTestSupport.h"
-#include "crossword/AnswerChecker.h"
+#include "wordplay/AnswerChecker.h"
 
 using namespace Quillhaven::Crossword;
 using namespace Quillhaven::Crossword::Testing;

@@ -4,10 +4,10 @@
 #include <fstream>
 
 #include "CrosswordTestSupport.h"
-#include "crossword/CrosswordMapManager.h"
 #include "engine/AssetBundle.h"
 #include "engine/FileSystem.h"
 #include "foundation/Random.h"
+#include "wordplay/CrosswordMapManager.h"
 
 using namespace Quillhaven;
 using namespace Quillhaven::Crossword;

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "crossword/CrosswordMap.h"
-#include "crossword/LetterDatabase.h"
 #include "engine/Resources.h"
 #include "foundation/DarkMode.h"
 #include "foundation/Random.h"
 #include "harness/Harness.h"
 #include "scene/BoardBuilder.h"
+#include "wordplay/CrosswordMap.h"
+#include "wordplay/LetterDatabase.h"
 
 namespace Quillhaven::Crossword::Testing {
 

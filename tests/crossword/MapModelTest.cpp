@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CrosswordTestSupport.h"
-#include "crossword/WordMeaningController.h"
+#include "wordplay/WordMeaningController.h"
 
 using namespace Quillhaven::Crossword;
 using namespace Quillhaven::Crossword::Testing;

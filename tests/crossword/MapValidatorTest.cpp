@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "crossword/CrosswordMapValidator.h"
+#include "wordplay/CrosswordMapValidator.h"
 
 using namespace Quillhaven::Crossword;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "crossword/WordMeaningController.h"
 #include "harness/Harness.h"
+#include "wordplay/WordMeaningController.h"
 
 using namespace Quillhaven::Crossword;
 

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CrosswordTestSupport.h"
-#include "crossword/CrosswordMapManager.h"
 #include "crossword/GameController.h"
-#include "crossword/TextAsset.h"
 #include "engine/Audio.h"
 #include "engine/FileSystem.h"
 #include "engine/PlayerPrefs.h"
@@ -13,6 +11,8 @@
 #include "framework/ScreenMgr.h"
 #include "persistence/SaveMgr.h"
 #include "persistence/SettingMgr.h"
+#include "wordplay/CrosswordMapManager.h"
+#include "wordplay/TextAsset.h"
 
 using namespace Quillhaven;
 using namespace Quillhaven::Crossword;

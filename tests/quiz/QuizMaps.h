@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "crossword/CrosswordMapManager.h"
-#include "crossword/TextAsset.h"
-#include "crossword/WordData.h"
+#include "wordplay/CrosswordMapManager.h"
+#include "wordplay/TextAsset.h"
+#include "wordplay/WordData.h"
 
 namespace Quillhaven::Crossword::Testing {
 

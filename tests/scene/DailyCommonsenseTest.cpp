@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "DailyWordFixture.h"
+#include "daily/DailyCommonsense.h"
+#include "daily/DailyCommonsenseLoader.h"
+#include "daily/DailyCommonsensePopup.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
 #include "foundation/TaskRunner.h"
 #include "framework/PopupMgr.h"
 #include "persistence/SaveMgr.h"
-#include "quiz/DailyCommonsense.h"
-#include "quiz/DailyCommonsenseLoader.h"
-#include "quiz/DailyCommonsensePopup.h"
 
 using namespace Engine;
 using namespace Engine::Testing;

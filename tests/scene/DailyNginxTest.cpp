@@ -13,7 +13,7 @@
 
 #include "DailyWordFixture.h"
 #include "LoopbackPort.h"
-#include "quiz/DailyCommonsensePopup.h"
+#include "daily/DailyCommonsensePopup.h"
 
 using Engine::Testing::FreeLoopbackPort;
 using Engine::Testing::IsListening;

@@ -6,7 +6,6 @@
 
 #include "../quiz/QuizMaps.h"
 #include "Harness.h"
-#include "crossword/LetterDatabase.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -22,6 +21,7 @@
 #include "scene/Art.h"
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
+#include "wordplay/LetterDatabase.h"
 
 #define GV_SCENE_PART(builder) void builder(Quillhaven::MainScene&);
 #include "scene/MainSceneParts.inc"

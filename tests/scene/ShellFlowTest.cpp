@@ -16,18 +16,18 @@
 #include "foundation/DarkMode.h"
 #include "framework/PopupMgr.h"
 #include "framework/ScreenMgr.h"
+#include "hud/TopUIController.h"
 #include "persistence/GPGSMgr.h"
 #include "persistence/SaveMgr.h"
 #include "persistence/SettingMgr.h"
-#include "persistence/flow/GameMgr.h"
-#include "persistence/flow/LoadingScreen.h"
 #include "platform/local/LocalAds.h"
 #include "platform/local/LocalSavedGames.h"
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
+#include "shell/GameMgr.h"
+#include "shell/LoadingScreen.h"
 #include "shell/TitleScreen.h"
 #include "shell/ToggleController.h"
-#include "shell/topbar/TopUIController.h"
 
 namespace fs = std::filesystem;
 using namespace Engine;

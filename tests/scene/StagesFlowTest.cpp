@@ -7,7 +7,6 @@
 
 #include "Harness.h"
 #include "crossword/ClearScreen.h"
-#include "crossword/CrosswordMapManager.h"
 #include "crossword/GameController.h"
 #include "crossword/PlayScreen.h"
 #include "crossword/StageSelectButton.h"
@@ -19,6 +18,7 @@
 #include "persistence/SaveMgr.h"
 #include "persistence/SettingMgr.h"
 #include "scene/MainScene.h"
+#include "wordplay/CrosswordMapManager.h"
 
 using namespace Engine;
 using namespace Quillhaven;

@@ -3,15 +3,15 @@
 #include <memory>
 
 #include "Harness.h"
-#include "crossword/CrosswordMapManager.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
 #include "framework/ScreenMgr.h"
 #include "persistence/SaveMgr.h"
-#include "quiz/StatisticsScreen.h"
 #include "scene/Art.h"
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
+#include "statistics/StatisticsScreen.h"
+#include "wordplay/CrosswordMapManager.h"
 
 using namespace Engine;
 using namespace Engine::Testing;

@@ -11,7 +11,7 @@
 #include "Generator.h"
 #include "Layout.h"
 #include "ToolsTestUtil.h"
-#include "crossword/CrosswordMapValidator.h"
+#include "wordplay/CrosswordMapValidator.h"
 
 using namespace Quillhaven::Tools;
 using Quillhaven::Crossword::CrosswordMap;

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "Layout.h"
-#include "crossword/CrosswordMapValidator.h"
+#include "wordplay/CrosswordMapValidator.h"
 
 using namespace Quillhaven::Tools;
 using Quillhaven::Crossword::CrosswordMap;

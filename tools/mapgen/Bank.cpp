@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include "crossword/WordData.h"
 #include "engine/TextMetrics.h"
+#include "wordplay/WordData.h"
 
 namespace Quillhaven::Tools {
 

@@ -9,7 +9,7 @@
 
 #include "Layout.h"
 #include "Text.h"
-#include "crossword/CrosswordMapValidator.h"
+#include "wordplay/CrosswordMapValidator.h"
 
 namespace Quillhaven::Tools {
 

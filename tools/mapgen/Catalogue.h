@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Bank.h"
-#include "crossword/CrosswordMap.h"
+#include "wordplay/CrosswordMap.h"
 
 namespace Quillhaven::Tools {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "crossword/CrosswordMap.h"
+#include "wordplay/CrosswordMap.h"
 
 namespace Quillhaven::Tools {
 

@@ -12,7 +12,7 @@
 #include "Catalogue.h"
 #include "Generator.h"
 #include "Layout.h"
-#include "crossword/CrosswordMapValidator.h"
+#include "wordplay/CrosswordMapValidator.h"
 
 using namespace Quillhaven::Tools;
 

@@ -1,0 +1,59 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "wordplay/WordData.h"
+
+namespace Quillhaven::Crossword {
+
+class BoardController;
+
+// Which words of one puzzle are solved and which are open, keyed by word text. With a board it
+// also counts words whose every cell was fixed through crossing words.
+class AnswerChecker {
+public:
+    AnswerChecker(const std::vector<WordDataForGamePtr>& wordDataForGames, const BoardController* boardController);
+
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
+    const int MAX_ANSWER_COUNT;
+
+    // Marks the word solved (and every word completed by it); true when the puzzle is finished.
+    bool AddMatchedWord(const std::string& word);
+    bool IsMatchedWord(const WordDataForGame& word) const { return matchedWords.count(word.word) > 0; }
+    // Moves every open word whose cells are all fixed to the solved words (the name is spelled so).
+    void MatchCheckAllUnmachedWord();
+    // The first open word in the order the words were given; nullptr when all are solved.
+    WordDataForGamePtr GetUnMatchedWord() const;
+    // The open word whose first letter is nearest (city-block) to the cell; ties by word order.
+    WordDataForGamePtr GetUnMatchedWordOrderByRange(CellIndex index) const;
+    // The first open word crossing the given one, by letter position (the name is spelled so).
+    WordDataForGamePtr GetUnMatchedWordByConnecte(const WordDataForGame& word, const BoardController* boardController) const;
+
+    const std::unordered_set<std::string>& MatchedWords() const { return matchedWords; }
+    int UnmatchedCount() const { return openCount; }
+    bool IsUnmatched(std::string_view word) const;
+
+private:
+    void RemoveUnmatched(const std::string& word);
+    template <class F>
+    void ForEachOpen(F&& f) const {
+        for (const auto& e : unmatchedWords)
+            if (e.open && !f(e.word)) return;
+    }
+
+    struct Entry {
+        WordDataForGamePtr word;
+        bool open = true;
+    };
+    std::unordered_set<std::string> matchedWords;
+    // The open words in constructor order; a solved word is only flagged, so the rest keep their order.
+    std::vector<Entry> unmatchedWords;
+    std::unordered_map<std::string, std::size_t> unmatchedIndex;
+    int openCount = 0;
+    const BoardController* boardController;
+};
+
+}  // namespace Quillhaven::Crossword
