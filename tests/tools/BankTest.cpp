@@ -13,6 +13,7 @@ BankRules RowRules() {
     r.minWords = 0;
     r.minPerCategory = 0;
     r.minOtherStylePercent = 0;
+    r.minWordplayPercent = 0;
     return r;
 }
 
@@ -42,7 +43,9 @@ TEST(BankCheck, EachBrokenRuleIsReportedWithFileAndLine) {
         const char* message;
     } cases[] = {
         {"철학\t1", "found 2 field(s)"},
-        {"철학\t1\t2\t세계와 인간 삶의 근본 원리를 따지는 학문\t哲學\t더", "found 6 field(s)"},
+        {"철학\t1\t2\t세계와 인간 삶의 근본 원리를 따지는 학문\t哲學\tdef\t더", "found 7 field(s)"},
+        {"철학\t1\t2\t세계와 인간 삶의 근본 원리를 따지는 학문\t哲學\t더", "style \"더\" is none of"},
+        {"철학\t1\t2\t세계와 인간 삶의 근본 원리를 따지는 학문\t\tnative", "style \"native\""},
         {"\t1\t2\t세계와 인간 삶의 근본 원리를 따지는 학문", "empty word"},
         {"철 학\t1\t2\t세계와 인간 삶의 근본 원리를 따지는 학문", "contains a space"},
         {"IT기업\t8\t2\t정보 기술을 다루는 회사를 이르는 말", "not a Hangul syllable"},
@@ -85,9 +88,9 @@ TEST(BankCheck, EachBrokenRuleIsReportedWithFileAndLine) {
 TEST(BankCheck, AOneSyllableEchoOrABlankedAnswerIsNoLeak) {
     Bank bank = CheckText(
         "대기업\t10\t3\t직원이 많고 자본이 큰 회사\n"
-        "가뭄\t3\t1\t“오랜 ○○ 끝에 단비가 내렸다.”\n"
+        "가뭄\t3\t1\t“오랜 ○○ 끝에 단비가 내렸다.” — 비가 오래 오지 않는 날씨\n"
         "윤슬\t3\t4\t햇빛이나 달빛에 반짝이는 잔물결을 이르는 순우리말\n"
-        "토지\t1\t3\t박경리의 대하소설, 『○○』\n");
+        "토지\t1\t3\t박경리의 대하소설, 『○○』 — 평사리 최 참판 댁 이야기\n");
     EXPECT_TRUE(bank.faults.empty()) << bank.faults[0].ToString();
     ASSERT_EQ(bank.words.size(), 4u);
     EXPECT_EQ(bank.words[0].difficulty, 3);
@@ -134,4 +137,142 @@ TEST(BankCheck, MissingFolderIsAFaultNotACrash) {
     Bank bank = LoadBank("/nonexistent/gv-words");
     ASSERT_FALSE(bank.faults.empty());
     EXPECT_NE(bank.faults[0].message.find("cannot read the folder"), std::string::npos);
+}
+
+namespace {
+
+// A few lines in the Debian table's own form: the usual spelling of a reading comes first.
+const HanjaTable& SmallTable() {
+    static const HanjaTable table = [] {
+        HanjaTable t;
+        t.Read(
+            "# comment\n증인:證人:\n증인:證印:\n증가:增加:\n행성:行星:\n전파:電波:\n전파:傳播:\n대기층:大氣層:\n"
+            "차이:差異:\n법정:法庭:\n어긋:맞지않음:\n학:學:배울 학\n");
+        return t;
+    }();
+    return table;
+}
+
+std::string Leaks(const std::string& word, const std::string& hanja, const std::string& clue) {
+    SynonymList synonyms;
+    std::vector<Fault> faults;
+    ReadSynonyms("s.tsv", "새터민\t탈북민, 탈북자\n", synonyms, faults);
+    std::string all;
+    for (const auto& m : MorphemeLeaks(word, hanja, clue, &SmallTable(), &synonyms)) all += m + "\n";
+    return all;
+}
+
+}  // namespace
+
+TEST(BankCheck, AClueCarryingAMorphemeOfItsAnswerIsALeak) {
+    struct Case {
+        const char* word;
+        const char* hanja;
+        const char* clue;
+        const char* leak;  // "" for no leak
+    } cases[] = {
+        {"위증", "僞證", "증인이 법정에서 일부러 하는 거짓말", "\"증인\" (證人) carries 證"},
+        {"화성", "火星", "붉게 보이는 태양계의 넷째 행성", "carries 星"},
+        {"전리층", "電離層", "전파를 되받아 보내는 높은 대기층", "\"전파\" (電波)"},  // both 電 and 層 found
+        {"전리층", "電離層", "전파를 되받아 보내는 높은 대기층", "\"대기층\" (大氣層) carries 層"},
+        {"오차", "誤差", "잰 값과 참값 사이의 차이", "\"차이\" (差異)"},
+        {"볕뉘", "", "볕이 드는 작은 틈을 이르는 말", "\"볕\" on its own"},
+        {"한라산", "漢拏山", "제주도 한가운데 솟은 가장 높은 산", "\"산\" on its own"},
+        {"새터민", "", "탈북민을 달리 부르는 말, 새 터전에 온 사람", "names \"탈북민\""},
+        {"탈북자", "", "새터민을 달리 이르는 말로, 북녘을 떠나온 사람", "names \"새터민\""},  // a pair counts both ways
+        // Same syllable, other morpheme: 증가 is 增加, not the 證 of 위증.
+        {"위증", "僞證", "증가하는 재판에서 사실과 다르게 한 진술", ""},
+        // Bound nouns and native words that only look like a syllable and a particle.
+        {"수학", "數學", "셈과 도형을 다룰 수 있는 학문의 한 갈래", ""},
+        {"지름길", "", "가장 짧은 길이로 질러가는 가까운 통로", ""},
+        // Without Hanja in the bank, the clue's Sino words are not weighed.
+        {"화성", "", "붉게 보이는 태양계의 넷째 행성", ""},
+    };
+    for (const auto& c : cases) {
+        std::string found = Leaks(c.word, c.hanja, c.clue);
+        if (*c.leak == 0)
+            EXPECT_EQ(found, "") << c.word << " / " << c.clue;
+        else
+            EXPECT_NE(found.find(c.leak), std::string::npos) << c.word << " / " << c.clue << " -> " << found;
+    }
+    // Within a bank the leak is a finding at the row, under its rule.
+    Bank bank;
+    bank.hanja = &SmallTable();
+    CheckBankText("w.tsv", "# h\n화성\t8\t2\t붉게 보이는 태양계의 넷째 행성\t火星\n", RowRules(), bank);
+    ASSERT_EQ(bank.faults.size(), 1u);
+    EXPECT_EQ(bank.faults[0].line, 2);
+    EXPECT_EQ(bank.faults[0].rule, "leak");
+    EXPECT_TRUE(bank.words.empty()) << "a leaking row is left out of the generator's pool";
+}
+
+TEST(BankCheck, ABlankSentenceNeedsAGlossAndMayRunLonger) {
+    struct Case {
+        const char* clue;
+        const char* fault;  // "" when the row is good
+    } cases[] = {
+        {"○○ 트럭이 짐을 싣고 떠났다", "needs a gloss"},
+        {"○○ 트럭 — 실어 나르는 짐", ""},
+        {"○○ 트럭 — ○○을 실은 차", "holds a blank"},
+        {"○○ 트럭이 떠났다 — 짐", "too short"},
+        // 64 and 62 characters: too long for a definition, within the cap of a blank sentence.
+        {"“어제 떠난 ○○ 트럭이 오늘 아침 부산항에 닿았다고 한다.” — 배나 차에 실어 먼 곳까지 옮기는 짐을 이르는 말", ""},
+        {"어제 떠난 짐차가 오늘 아침 부산항에 닿았다고 하는데, 그 배나 차에 실어 먼 곳까지 옮기는 짐을 이르는 말이다",
+         "characters"},
+    };
+    for (const auto& c : cases) {
+        Bank bank = CheckText(std::string("화물\t2\t2\t") + c.clue + "\t貨物\tblank\n");
+        if (*c.fault == 0) {
+            EXPECT_TRUE(bank.faults.empty()) << c.clue << " -> " << bank.faults[0].message;
+            continue;
+        }
+        ASSERT_EQ(bank.faults.size(), 1u) << c.clue;
+        EXPECT_NE(bank.faults[0].message.find(c.fault), std::string::npos) << c.clue << " -> " << bank.faults[0].message;
+    }
+}
+
+TEST(BankCheck, TheStyleColumnNamesTheStyleAndTheHanjaBeforeItMayBeEmpty) {
+    Bank bank = CheckText(
+        "청주\t3\t2\t충청북도의 도청 소재지이자, 맑게 거른 술\t\twordplay\n"
+        "실존주의\t1\t3\t“인간은 자유롭도록 선고받았다” — 사르트르의 사상\t實存主義\tquote\n"
+        "철학\t1\t2\t세계와 인간 삶의 근본 원리를 따지는 학문\t哲學\n");
+    ASSERT_TRUE(bank.faults.empty()) << bank.faults[0].ToString();
+    ASSERT_EQ(bank.words.size(), 3u);
+    EXPECT_EQ(bank.words[0].hanja, "");
+    EXPECT_EQ(bank.words[0].style, ClueStyle::Wordplay);
+    EXPECT_EQ(bank.words[1].style, ClueStyle::Quote);  // the column wins over the blank-less dash
+    EXPECT_EQ(bank.words[2].style, ClueStyle::Definition);
+    // The mix goals: the quote and the wordplay are other styles, one of three is wordplay.
+    BankRules rules = RowRules();
+    rules.minOtherStylePercent = 67;
+    rules.minWordplayPercent = 34;
+    CheckBankTotals("dir", rules, bank);
+    ASSERT_EQ(bank.faults.size(), 2u);
+    EXPECT_NE(bank.faults[0].message.find("2 of 3 clues are in another style"), std::string::npos) << bank.faults[0].message;
+    EXPECT_NE(bank.faults[1].message.find("1 of 3 clues are wordplay, at least 34 %"), std::string::npos);
+    EXPECT_EQ(bank.faults[1].rule, "style");
+}
+
+TEST(BankCheck, TheSynonymListAndTheHanjaTableComeFromTheirFiles) {
+    ToolsTest::TempDir dir;
+    dir.File("01-a.tsv", "새터민\t4\t2\t탈북민을 달리 부르는 말, 새 터전에 온 사람\n");
+    dir.File("synonyms.tsv", "# word<TAB>synonyms\n새터민\t탈북민\n망가진 줄\n");
+    dir.File("table.txt", "행성:行星:\n");
+    BankRules rules = RowRules();
+    rules.hanjaTable = (dir.Path() / "table.txt").string();
+    Bank bank = LoadBank(dir.Path().string(), rules);
+    ASSERT_EQ(bank.faults.size(), 2u);
+    EXPECT_NE(bank.faults[0].ToString().find("synonyms.tsv:3: expected word<TAB>synonym"), std::string::npos)
+        << bank.faults[0].ToString();
+    EXPECT_NE(bank.faults[1].ToString().find("01-a.tsv:1: clue names \"탈북민\""), std::string::npos)
+        << bank.faults[1].ToString();
+    EXPECT_EQ(bank.faults[1].rule, "synonym");
+    ASSERT_NE(bank.hanja, nullptr);
+    EXPECT_EQ(bank.hanja->SpellingOf(U"행성"), U"行星");
+    // A missing table is a finding, not a silent pass of the Hanja rule.
+    rules.hanjaTable = (dir.Path() / "none.txt").string();
+    bank = LoadBank(dir.Path().string(), rules);
+    EXPECT_EQ(bank.hanja, nullptr);
+    bool named = false;
+    for (const auto& f : bank.faults) named = named || f.message.find("cannot read the Hanja table") != std::string::npos;
+    EXPECT_TRUE(named);
 }

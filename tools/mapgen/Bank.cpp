@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "engine/TextMetrics.h"
@@ -23,7 +25,155 @@ std::string LeakedRun(const std::u32string& word, const std::string& clue) {
     return {};
 }
 
+constexpr const char* STYLE_NAMES[CLUE_STYLES] = {"def", "blank", "work", "native", "person", "quote", "proverb", "wordplay"};
+
+bool ParseStyle(const std::string& text, ClueStyle& out) {
+    for (int s = 0; s < CLUE_STYLES; ++s)
+        if (text == STYLE_NAMES[s] && s != static_cast<int>(ClueStyle::Native)) {
+            out = static_cast<ClueStyle>(s);
+            return true;
+        }
+    return false;
+}
+
+// Native words that stand alone in many clues (bound nouns, determiners, adverbs): one of them is no
+// root of an answer that happens to hold the same syllable.
+bool CommonAlone(char32_t c) {
+    static const std::u32string COMMON =
+        U"수것등때데곳더또안잘못및한두세네그이저제각약총첫새온옛큰뭇좀꼭늘참왜뒤앞위속밖옆끝간날번개채적줄만뿐듯양척체집말일곧덜"
+        U"다갓막";
+    return COMMON.find(c) != std::u32string::npos;
+}
+
+// One-syllable particles that may follow a word standing alone: "볕이", "법과".
+bool Particle(char32_t c) {
+    static const std::u32string PARTICLES = U"은는이가을를의에와과도로만";
+    return PARTICLES.find(c) != std::u32string::npos;
+}
+
+// Native words of two syllables whose second looks like a particle: "길이" is no 길 with 이.
+bool NativeWord(const std::u32string& run) {
+    static const std::u32string WORDS[] = {U"나이", U"아이", U"놀이", U"길이", U"높이", U"넓이", U"깊이", U"먹이",
+                                           U"벌이", U"오이", U"모이", U"거의", U"아가", U"누가", U"어디"};
+    return std::find(std::begin(WORDS), std::end(WORDS), run) != std::end(WORDS);
+}
+
 }  // namespace
+
+const char* StyleName(ClueStyle style) { return STYLE_NAMES[static_cast<int>(style)]; }
+
+std::vector<std::string> MorphemeLeaks(const std::string& word, const std::string& hanja, const std::string& clue,
+                                       const HanjaTable* table, const SynonymList* synonyms) {
+    std::vector<std::string> out;
+    const std::u32string answer = CodePoints(word);
+    const std::u32string answerHanja = CodePoints(hanja);
+    const std::u32string text = CodePoints(clue);
+    for (std::size_t start = 0; start < text.size();) {
+        if (!IsHangulSyllable(text[start])) {
+            ++start;
+            continue;
+        }
+        std::size_t end = start;
+        while (end < text.size() && IsHangulSyllable(text[end])) ++end;
+        const std::u32string run = text.substr(start, end - start);
+        start = end;
+        // A syllable of the answer on its own ("볕이 드는 틈" for 볕뉘, "법과 명령" for 법령).
+        std::size_t stem = run.size() == 2 && Particle(run[1]) && !NativeWord(run) && !(table && !table->SpellingOf(run).empty())
+                               ? 1
+                               : run.size();
+        if (stem == 1 && answer.find(run[0]) != std::u32string::npos && !CommonAlone(run[0]))
+            out.push_back("clue holds \"" + Engine::EncodeUtf8(run.substr(0, 1)) + "\" on its own, a syllable of the answer \"" +
+                          word + "\"");
+        if (!table || answerHanja.empty()) continue;
+        // The clue's Sino-Korean words, longest first from the left, by their usual spelling.
+        for (std::size_t at = 0; at + 1 < run.size();) {
+            std::size_t len = std::min(run.size() - at, HanjaTable::MAX_SYLLABLES);
+            std::u32string spelling;
+            for (; len >= 2; --len)
+                if (!(spelling = table->SpellingOf(run.substr(at, len))).empty()) break;
+            if (len < 2) {
+                ++at;
+                continue;
+            }
+            for (char32_t h : spelling)
+                if (IsHanja(h) && answerHanja.find(h) != std::u32string::npos) {
+                    std::string m = "clue's \"";
+                    m += Engine::EncodeUtf8(run.substr(at, len));
+                    m += "\" (";
+                    m += Engine::EncodeUtf8(spelling);
+                    m += ") carries ";
+                    m += Engine::EncodeUtf8(std::u32string(1, h));
+                    m += ", a morpheme of the answer \"";
+                    m += word;
+                    m += "\" (";
+                    m += hanja;
+                    m += ")";
+                    out.push_back(std::move(m));
+                    break;
+                }
+            at += len;
+        }
+    }
+    if (synonyms) {
+        auto it = synonyms->find(word);
+        if (it != synonyms->end())
+            for (const auto& other : it->second)
+                if (clue.find(other) != std::string::npos) {
+                    std::string m = "clue names \"";
+                    m += other;
+                    m += "\", a synonym of the answer \"";
+                    m += word;
+                    m += "\"";
+                    out.push_back(std::move(m));
+                }
+    }
+    return out;
+}
+
+std::string GlossFault(const std::string& clue) {
+    static const std::string BLANK = "○", DASH = " — ";
+    if (clue.find(BLANK) == std::string::npos) return {};
+    auto at = clue.rfind(DASH);
+    if (at == std::string::npos)
+        return "a blank sentence needs a gloss that pins the word after \" — \" (\"○○ 트럭 — 실어 나르는 짐\")";
+    std::string gloss = clue.substr(at + DASH.size());
+    if (gloss.find(BLANK) != std::string::npos) return "the gloss after \" — \" holds a blank; it must pin the word on its own";
+    if (CodePoints(gloss).size() < 2) return "the gloss after \" — \" is too short to pin the word";
+    return {};
+}
+
+void ReadSynonyms(const std::string& file, const std::string& text, SynonymList& out, std::vector<Fault>& faults) {
+    auto lines = SplitLines(text);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string& raw = lines[n];
+        if (raw.empty() || raw[0] == '#') continue;
+        auto fields = SplitTabs(raw);
+        int lineNo = static_cast<int>(n) + 1;
+        if (fields.size() != 2 || fields[0].empty() || fields[1].empty()) {
+            faults.push_back({file, lineNo, "expected word<TAB>synonym[,synonym…]"});
+            continue;
+        }
+        std::size_t from = 0;
+        for (;;) {
+            auto comma = fields[1].find(',', from);
+            std::string other = fields[1].substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+            while (!other.empty() && other.front() == ' ') other.erase(0, 1);
+            while (!other.empty() && other.back() == ' ') other.pop_back();
+            if (other.empty() || other == fields[0]) {
+                faults.push_back({file, lineNo, "empty synonym, or the word itself"});
+            } else {
+                auto add = [&](const std::string& a, const std::string& b) {
+                    auto& list = out[a];
+                    if (std::find(list.begin(), list.end(), b) == list.end()) list.push_back(b);
+                };
+                add(fields[0], other);
+                add(other, fields[0]);
+            }
+            if (comma == std::string::npos) break;
+            from = comma + 1;
+        }
+    }
+}
 
 ClueStyle StyleOfClue(const std::string& clue) {
     if (clue.find("『") != std::string::npos || clue.find("「") != std::string::npos) return ClueStyle::Work;
@@ -40,12 +190,18 @@ void CheckBankText(const std::string& file, const std::string& text, const BankR
         if (raw.empty() || raw[0] == '#') continue;
         auto fault = [&](std::string message) { bank.faults.push_back({file, lineNo, std::move(message)}); };
         auto fields = SplitTabs(raw);
-        if (fields.size() < 4 || fields.size() > 5) {
-            fault("expected word, category, difficulty, clue and an optional hanja separated by tabs, found " +
-                  std::to_string(fields.size()) + " field(s)");
+        if (fields.size() < 4 || fields.size() > 6) {
+            fault(
+                "expected word, category, difficulty, clue, an optional hanja and an optional style separated by tabs, "
+                "found " +
+                std::to_string(fields.size()) + " field(s)");
             continue;
         }
+        auto editorial = [&](std::string rule, std::string message) {
+            bank.faults.push_back({file, lineNo, std::move(message), std::move(rule)});
+        };
         bool ok = true;
+        bool held = false;  // breaks only an editorial rule
         const std::string& word = fields[0];
         auto wordCp = CodePoints(word);
         if (word.empty()) {
@@ -96,10 +252,15 @@ void CheckBankText(const std::string& file, const std::string& text, const BankR
                 fault("clue holds a control character or broken UTF-8");
                 ok = false;
             }
-            if (static_cast<int>(clueCp.size()) < rules.minClue || static_cast<int>(clueCp.size()) > rules.maxClue) {
+            const int maxClue = clue.find("○") != std::string::npos ? rules.maxBlankClue : rules.maxClue;
+            if (static_cast<int>(clueCp.size()) < rules.minClue || static_cast<int>(clueCp.size()) > maxClue) {
                 fault("clue has " + std::to_string(clueCp.size()) + " characters, allowed " + std::to_string(rules.minClue) +
-                      "-" + std::to_string(rules.maxClue));
+                      "-" + std::to_string(maxClue));
                 ok = false;
+            }
+            if (auto gloss = GlossFault(clue); !gloss.empty()) {
+                editorial("gloss", gloss);
+                held = true;
             }
             if (wordOk) {
                 std::string run = LeakedRun(wordCp, clue);
@@ -115,7 +276,9 @@ void CheckBankText(const std::string& file, const std::string& text, const BankR
             }
         }
 
-        if (fields.size() == 5) {
+        // With a style column after it the Hanja column may be empty.
+        const bool hasHanja = fields.size() >= 5 && !(fields.size() == 6 && fields[4].empty());
+        if (hasHanja) {
             auto hanja = CodePoints(fields[4]);
             if (hanja.empty()) {
                 fault("empty hanja field; leave the field out instead");
@@ -137,6 +300,20 @@ void CheckBankText(const std::string& file, const std::string& text, const BankR
             }
         }
 
+        ClueStyle style = StyleOfClue(clue);
+        if (fields.size() == 6 && !ParseStyle(fields[5], style)) {
+            fault("style \"" + fields[5] + "\" is none of def, blank, work, person, quote, proverb, wordplay");
+            ok = false;
+        }
+
+        if (ok) {
+            for (auto& leak : MorphemeLeaks(word, hasHanja ? fields[4] : std::string(), clue, bank.hanja, &bank.synonyms)) {
+                std::string rule = leak.find("synonym") != std::string::npos ? "synonym" : "leak";
+                editorial(std::move(rule), std::move(leak));
+                held = true;
+            }
+        }
+
         if (!word.empty()) {
             auto where = file + ":" + std::to_string(lineNo);
             auto [it, fresh] = bank.seenAt.emplace(word, where);
@@ -152,12 +329,17 @@ void CheckBankText(const std::string& file, const std::string& text, const BankR
         w.category = category;
         w.difficulty = difficulty;
         w.clue = clue;
-        if (fields.size() == 5) w.hanja = fields[4];
+        if (hasHanja) w.hanja = fields[4];
+        w.style = style;
         w.file = file;
         w.line = lineNo;
+        if (held) {
+            bank.held.push_back(std::move(w));
+            continue;
+        }
         ++bank.perCategory[category];
         ++bank.perDifficulty[difficulty];
-        ++bank.perStyle[static_cast<int>(StyleOfClue(clue))];
+        ++bank.perStyle[static_cast<int>(style)];
         bank.words.push_back(std::move(w));
     }
 }
@@ -172,12 +354,21 @@ void CheckBankTotals(const std::string& dir, const BankRules& rules, Bank& bank)
             bank.faults.push_back({dir, 0,
                                    "category " + std::to_string(c) + " holds " + std::to_string(bank.perCategory[c]) +
                                        " good words, at least " + std::to_string(rules.minPerCategory) + " needed"});
-    int other = bank.perStyle[1] + bank.perStyle[2] + bank.perStyle[3];
-    if (!bank.words.empty() && other * 100 < rules.minOtherStylePercent * static_cast<int>(bank.words.size()))
+    const int total = static_cast<int>(bank.words.size());
+    const int other =
+        total - bank.perStyle[static_cast<int>(ClueStyle::Definition)] - bank.perStyle[static_cast<int>(ClueStyle::Native)];
+    if (total > 0 && other * 100 < rules.minOtherStylePercent * total)
         bank.faults.push_back({dir, 0,
-                               std::to_string(other) + " of " + std::to_string(bank.words.size()) +
+                               std::to_string(other) + " of " + std::to_string(total) +
                                    " clues are in another style than a definition, at least " +
-                                   std::to_string(rules.minOtherStylePercent) + " % needed"});
+                                   std::to_string(rules.minOtherStylePercent) + " % needed",
+                               "style"});
+    const int wordplay = bank.perStyle[static_cast<int>(ClueStyle::Wordplay)];
+    if (total > 0 && wordplay * 100 < rules.minWordplayPercent * total)
+        bank.faults.push_back({dir, 0,
+                               std::to_string(wordplay) + " of " + std::to_string(total) + " clues are wordplay, at least " +
+                                   std::to_string(rules.minWordplayPercent) + " % needed",
+                               "style"});
     // Proverbs cannot be answers, so the idiom category should be four-syllable idioms mostly.
     int idioms = 0, fourSyllable = 0;
     for (const auto& w : bank.words)
@@ -195,13 +386,35 @@ Bank LoadBank(const std::string& dir, const BankRules& rules) {
     Bank bank;
     std::vector<std::filesystem::path> files;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().extension() == ".tsv") files.push_back(e.path());
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        auto name = e.path().filename().string();
+        if (e.is_regular_file() && e.path().extension() == ".tsv" && !name.empty() && name[0] >= '0' && name[0] <= '9')
+            files.push_back(e.path());
+    }
     if (ec) {
         bank.faults.push_back({dir, 0, "cannot read the folder: " + ec.message()});
         return bank;
     }
     std::sort(files.begin(), files.end());
+    if (!rules.hanjaTable.empty()) {
+        // Loaded once per program: the table is large and every bank of a run reads the same one.
+        static std::unordered_map<std::string, std::unique_ptr<HanjaTable>> tables;
+        static std::mutex lock;
+        std::lock_guard<std::mutex> guard(lock);
+        auto& table = tables[rules.hanjaTable];
+        if (!table) {
+            table = std::make_unique<HanjaTable>();
+            table->Load(rules.hanjaTable);
+        }
+        if (table->Empty())
+            bank.faults.push_back(
+                {rules.hanjaTable, 0, "cannot read the Hanja table (Debian's libhangul-data; scripts/install-deps installs it)"});
+        else
+            bank.hanja = table.get();
+    }
+    auto synonymsPath = std::filesystem::path(dir) / "synonyms.tsv";
+    if (std::string text; std::filesystem::exists(synonymsPath, ec) && ReadFile(synonymsPath.string(), text))
+        ReadSynonyms(synonymsPath.string(), text, bank.synonyms, bank.faults);
     if (files.empty()) bank.faults.push_back({dir, 0, "no .tsv word files"});
     for (const auto& f : files) {
         std::string text;

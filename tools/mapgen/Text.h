@@ -10,6 +10,8 @@ struct Fault {
     std::string file;
     int line = 0;
     std::string message;
+    // The editorial rule broken ("leak", "synonym", "gloss", "style"), empty for a broken row.
+    std::string rule = {};
 
     std::string ToString() const;
 };

@@ -1,5 +1,6 @@
 // mapgen: checks the word bank, generates the map catalogue, reports on it and checks map files.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,9 @@ namespace {
 
 int Usage() {
     std::cerr << "usage:\n"
-                 "  mapgen checkwords DIR                 check the word bank (*.tsv)\n"
+                 "  mapgen checkwords [--editorial-count] DIR\n"
+                 "                                        check the word bank (NN-*.tsv, synonyms.tsv); with\n"
+                 "                                        --editorial-count the editorial rules are only counted\n"
                  "  mapgen generate [--bank DIR] [--out DIR] [--seed N] [--levels N] [--attempts N] [--draft]\n"
                  "                                        lay the bank onto maps 0001.json ...; refuses a catalogue\n"
                  "                                        that breaks a rule or misses a goal (--draft writes it anyway)\n"
@@ -40,22 +43,57 @@ bool ParseNumber(const std::string& text, unsigned long long& out) {
     return true;
 }
 
-int CheckWords(const std::string& dir) {
+// Faults of the editorial rules, by rule, for the summary lines.
+std::string RuleCounts(const std::vector<Fault>& faults) {
+    int leak = 0, synonym = 0, gloss = 0, style = 0;
+    for (const auto& f : faults) {
+        leak += f.rule == "leak";
+        synonym += f.rule == "synonym";
+        gloss += f.rule == "gloss";
+        style += f.rule == "style";
+    }
+    return "morpheme leaks " + std::to_string(leak) + ", synonyms named " + std::to_string(synonym) +
+           ", blank sentences without a gloss " + std::to_string(gloss) + ", style mix " + std::to_string(style);
+}
+
+void PrintStyleMix(const Bank& bank, std::ostream& out) {
+    const int total = std::max<int>(1, static_cast<int>(bank.words.size()));
+    const int other = static_cast<int>(bank.words.size()) - bank.perStyle[static_cast<int>(ClueStyle::Definition)] -
+                      bank.perStyle[static_cast<int>(ClueStyle::Native)];
+    out << "clue styles:";
+    for (int s = 0; s < CLUE_STYLES; ++s)
+        out << (s ? ", " : " ") << StyleName(static_cast<ClueStyle>(s)) << " " << bank.perStyle[s];
+    char line[160];
+    std::snprintf(line, sizeof line, "; other than a definition %.1f %% (goal >= 25 %%), wordplay %.1f %% (goal >= 3 %%)\n",
+                  100.0 * other / total, 100.0 * bank.perStyle[static_cast<int>(ClueStyle::Wordplay)] / total);
+    out << line;
+}
+
+// With `editorialAsCount` the editorial rules' faults are counted, not failed: for a bank still being
+// edited.
+int CheckWords(const std::string& dir, bool editorialAsCount) {
     Bank bank = LoadBank(dir);
-    for (const auto& f : bank.faults) std::cout << f.ToString() << "\n";
+    int failing = 0;
+    for (const auto& f : bank.faults) {
+        if (editorialAsCount && !f.rule.empty()) continue;
+        std::cout << f.ToString() << "\n";
+        ++failing;
+    }
     std::cout << bank.words.size() << " good words";
     for (int c = 1; c <= 10; ++c) std::cout << (c == 1 ? " (" : ", ") << c << ": " << bank.perCategory[c];
     std::cout << "), " << bank.faults.size() << " fault(s)\n";
     std::cout << "difficulty";
     for (int d = 1; d <= 5; ++d) std::cout << " " << d << ": " << bank.perDifficulty[d];
-    std::cout << "\nclue styles: definition " << bank.perStyle[0] << ", blank " << bank.perStyle[1] << ", work "
-              << bank.perStyle[2] << ", native word " << bank.perStyle[3] << "\n";
-    return bank.faults.empty() ? 0 : 1;
+    std::cout << "\n";
+    PrintStyleMix(bank, std::cout);
+    std::cout << "editorial rules: " << RuleCounts(bank.faults) << (editorialAsCount ? " (counted, not failed)\n" : "\n");
+    return failing == 0 ? 0 : 1;
 }
 
 std::unordered_map<std::string, int> DifficultyOf(const Bank& bank) {
     std::unordered_map<std::string, int> out;
     for (const auto& w : bank.words) out[w.word] = w.difficulty;
+    for (const auto& w : bank.held) out[w.word] = w.difficulty;
     return out;
 }
 
@@ -225,7 +263,8 @@ int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     std::string cmd = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
-    if (cmd == "checkwords" && args.size() == 1) return CheckWords(args[0]);
+    if (cmd == "checkwords" && args.size() == 1) return CheckWords(args[0], false);
+    if (cmd == "checkwords" && args.size() == 2 && args[0] == "--editorial-count") return CheckWords(args[1], true);
     if (cmd == "generate") return Generate(args);
     if (cmd == "report") return Report(args);
     if (cmd == "layout") return LayOut(args);
