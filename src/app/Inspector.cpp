@@ -4,6 +4,7 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
+#include "framework/Popup.h"
 #include "framework/PopupMgr.h"
 #include "framework/ScreenMgr.h"
 #include "persistence/SaveMgr.h"
@@ -43,13 +44,28 @@ bool InsideControl(const Node* node) {
     return false;
 }
 
-// Shown (not shrunk or faded away, as a used letter button is) and a tap at its centre would
-// reach it (nothing above covers it).
-bool Tappable(Node* node, const Selectable* control) {
+}  // namespace
+
+bool InMovingPopup(const Node* node) {
+    for (const Node* n = node; n; n = n->Parent()) {
+        auto* popup = n->GetComponent<Quillhaven::Popups::Popup>();
+        if (popup && popup->PopupAnimation() && !popup->PopupAnimation()->Settled()) return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Shown (not shrunk or faded away, as a used letter button is), at rest, and a tap at its centre
+// would reach it (nothing above covers it).
+bool Tappable(Node* node, const Selectable* control, bool atRest = true) {
     if (!node->ActiveInHierarchy() || !control->IsInteractable()) return false;
+    bool moving = InMovingPopup(node);
+    if (moving && atRest) return false;
     Rect r = node->WorldRect();
     if (r.width < 2 || r.height < 2) return false;
     if (!ShowsSomething(node)) return false;
+    if (moving) return true;  // where it will be at rest is not known yet
     Node* top = Scene::Current().Events().RaycastTop(node->WorldRect().Center());
     return top && top->IsChildOf(node);
 }
@@ -110,7 +126,7 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
-std::vector<Node*> TappableControls(Node* under) {
+std::vector<Node*> TappableControls(Node* under, bool atRest) {
     std::vector<Node*> nodes, controls;
     if (under)
         Walk(under, nodes);
@@ -118,15 +134,15 @@ std::vector<Node*> TappableControls(Node* under) {
         nodes = ActiveNodes();
     for (Node* n : nodes) {
         auto* control = n->GetComponent<Selectable>();
-        if (control && Tappable(n, control)) controls.push_back(n);
+        if (control && Tappable(n, control, atRest)) controls.push_back(n);
     }
     return controls;
 }
 
-Node* FindControl(const std::string& path, const std::string& label) {
+Node* FindControl(const std::string& path, const std::string& label, bool atRest) {
     Node* under = Scene::Current().Find(path);
     if (!under) return nullptr;
-    for (Node* n : TappableControls(under))
+    for (Node* n : TappableControls(under, atRest))
         if (Escaped(TextOf(n).value_or("")) == label) return n;
     return nullptr;
 }

@@ -22,10 +22,13 @@ std::optional<std::string> TextOf(const Engine::Node* node);
 // Line breaks written as \n, as dump prints them and expect compares them.
 std::string Escaped(const std::string& text);
 // The controls a player could tap now, under a node (nullptr: the whole scene), in scene order.
-std::vector<Engine::Node*> TappableControls(Engine::Node* under);
+// Controls of a popup still sliding in or out are left out unless atRest is false.
+std::vector<Engine::Node*> TappableControls(Engine::Node* under, bool atRest = true);
 // The first control under the node at path (itself included) that a tap would reach now and
 // whose label is label; nullptr when there is none.
-Engine::Node* FindControl(const std::string& path, const std::string& label);
+Engine::Node* FindControl(const std::string& path, const std::string& label, bool atRest = true);
+// Inside a popup that is still moving in or out: a tap there would miss what it aims at.
+bool InMovingPopup(const Engine::Node* node);
 // The lines of the dump command (see docs/automation.md).
 std::vector<std::string> DumpLines();
 

@@ -79,6 +79,8 @@ std::string Options::Usage() {
            "  tap NODE/PATH       tap the middle of a node (\"Canvas/Board/Slot 3\", or a node name)\n"
            "  tap PATH | LABEL    tap the first control under PATH whose label is LABEL\n"
            "  tapxy X Y           tap a point of the 576 x 1024 screen (origin bottom-left, y up)\n"
+           "  hold PATH SECONDS   press a node, keep the finger down, let go (the next lines go on meanwhile)\n"
+           "  swipe X1 Y1 X2 Y2 S drag from one point to another over S seconds (paging, scrolling)\n"
            "  key NAME            press a key: escape, back, a, b, d, return, space, left, right, up, down\n"
            "  shot FILE.png       write the current frame as a PNG\n"
            "  quit                end the game (as closing the window does)\n"

@@ -86,6 +86,21 @@ bool ScriptRunner::ParseLine(const std::string& raw, int number, std::string& er
         in >> xs >> ys;
         if (!ParseFloat(xs, c.point.x) || !ParseFloat(ys, c.point.y) || !Rest(in).empty())
             return fail("tapxy needs two numbers: X Y");
+    } else if (word == "hold") {
+        // hold PATH SECONDS: the path may hold spaces, the seconds are the last word.
+        c.kind = Command::Kind::Hold;
+        std::string rest = Rest(in);
+        auto space = rest.rfind(' ');
+        if (space == std::string::npos || !ParseFloat(rest.substr(space + 1), c.seconds) || c.seconds <= 0 || c.seconds > 60)
+            return fail("hold needs a node path and a number of seconds from 0 to 60");
+        c.text = rest.substr(0, rest.find_last_not_of(' ', space) + 1);
+    } else if (word == "swipe") {
+        c.kind = Command::Kind::Swipe;
+        std::string x1, y1, x2, y2, s;
+        in >> x1 >> y1 >> x2 >> y2 >> s;
+        if (!ParseFloat(x1, c.point.x) || !ParseFloat(y1, c.point.y) || !ParseFloat(x2, c.to.x) || !ParseFloat(y2, c.to.y) ||
+            !ParseFloat(s, c.seconds) || c.seconds <= 0 || c.seconds > 60 || !Rest(in).empty())
+            return fail("swipe needs X1 Y1 X2 Y2 and a number of seconds from 0 to 60");
     } else if (word == "key") {
         c.kind = Command::Kind::Key;
         c.text = Rest(in);
@@ -132,7 +147,19 @@ void ScriptRunner::BeforeFrame() {
         Input::ReleaseKey(heldKey);
         heldKey = Engine::KeyCode::None;
     }
-    if (releasePending) {
+    if (gestureFrames > 0) {
+        // One step of the held finger a frame, while the lines after it go on (a dump or a shot
+        // sees what the hold shows); it lets go on the frame after its last step.
+        ++gestureFrame;
+        float t = std::min(1.f, static_cast<float>(gestureFrame) / static_cast<float>(gestureFrames));
+        Engine::Vector2 p = Engine::Vector2::Lerp(gestureFrom, gestureTo, t);
+        Input::PointerMove(p, 0);
+        if (gestureFrame >= gestureFrames) {
+            gestureFrames = 0;
+            releasePending = true;
+            releaseAt = p;
+        }
+    } else if (releasePending) {
         // A tap is a press on one frame and a release on the next, like a finger.
         Input::PointerUp(releaseAt, 0);
         releasePending = false;
@@ -160,6 +187,12 @@ void ScriptRunner::BeforeFrame() {
             continue;
         }
         const Command& c = commands[next++];
+        bool pointer = c.kind == Command::Kind::Tap || c.kind == Command::Kind::TapXY || c.kind == Command::Kind::Hold ||
+                       c.kind == Command::Kind::Swipe;
+        if (pointer && (gestureFrames > 0 || releasePending)) {
+            --next;  // one finger: the next touch waits until the held one is lifted
+            return;
+        }
         switch (c.kind) {
             case Command::Kind::Wait:
                 waitFrames = static_cast<int>(std::lround(c.seconds * 60));
@@ -172,24 +205,11 @@ void ScriptRunner::BeforeFrame() {
             case Command::Kind::TapXY: {
                 Engine::Vector2 p = c.point;
                 if (c.kind == Command::Kind::Tap) {
-                    Engine::Node* n = nullptr;
-                    if (auto bar = c.text.find(" | "); bar != std::string::npos) {
-                        // The first control under PATH that a tap reaches and whose label is LABEL.
-                        n = Inspector::FindControl(c.text.substr(0, bar), c.text.substr(bar + 3));
-                        if (!n) {
-                            Fail(c,
-                                 "no control labelled \"" + c.text.substr(bar + 3) + "\" to tap under \"" +
-                                     c.text.substr(0, bar) + "\"",
-                                 1);
-                            return;
-                        }
-                    }
-                    if (!n) n = Engine::Scene::Current().Find(c.text);
-                    if (!n) n = Engine::Scene::Current().FindDeep(c.text);
-                    if (!n || !n->ActiveInHierarchy()) {
-                        Fail(c, "no active node \"" + c.text + "\" to tap", 1);
-                        return;
-                    }
+                    bool later = false;
+                    Engine::Node* n = Target(c, later);
+                    if (later && WaitAgain(c)) return;
+                    if (!n) return;
+                    expectFrames = 0;
                     p = n->WorldRect().Center();
                 }
                 Input::PointerMove(p, 0);
@@ -198,6 +218,18 @@ void ScriptRunner::BeforeFrame() {
                 releaseAt = p;
                 return;
             }
+            case Command::Kind::Hold: {
+                bool later = false;
+                Engine::Node* n = Target(c, later);
+                if (later && WaitAgain(c)) return;
+                if (!n) return;
+                expectFrames = 0;
+                StartGesture(n->WorldRect().Center(), n->WorldRect().Center(), c.seconds);
+                return;
+            }
+            case Command::Kind::Swipe:
+                StartGesture(c.point, c.to, c.seconds);
+                return;
             case Command::Kind::Key:
                 Input::PressKey(c.key);
                 heldKey = c.key;
@@ -223,17 +255,63 @@ void ScriptRunner::BeforeFrame() {
                     expectFrames = 0;
                     break;
                 }
-                // Not yet: look again on the next frame, for at most the allowed time.
-                if (++expectFrames > EXPECT_FRAMES) {
-                    Fail(c, "expected " + c.what + (c.text.empty() ? "" : " " + c.text) + ", but " + actual, 3);
-                    return;
-                }
-                --next;
+                if (!WaitAgain(c)) Fail(c, "expected " + c.what + (c.text.empty() ? "" : " " + c.text) + ", but " + actual, 3);
                 return;
             }
         }
     }
-    if (!interactive && next >= commands.size() && !releasePending && waitFrames == 0 && pendingShot.empty()) done = true;
+    if (!interactive && next >= commands.size() && !releasePending && gestureFrames == 0 && waitFrames == 0 &&
+        pendingShot.empty())
+        done = true;
+}
+
+Engine::Node* ScriptRunner::Target(const Command& c, bool& later) {
+    later = false;
+    Engine::Node* n = nullptr;
+    if (auto bar = c.text.find(" | "); bar != std::string::npos) {
+        // The first control under PATH that a tap reaches and whose label is LABEL.
+        std::string path = c.text.substr(0, bar), label = c.text.substr(bar + 3);
+        n = Inspector::FindControl(path, label);
+        if (!n && Inspector::FindControl(path, label, false)) {
+            later = true;  // in a popup still moving in: tap once it is at rest
+            return nullptr;
+        }
+        if (!n) {
+            Fail(c, "no control labelled \"" + label + "\" to tap under \"" + path + "\"", 1);
+            return nullptr;
+        }
+    }
+    if (!n) n = Engine::Scene::Current().Find(c.text);
+    if (!n) n = Engine::Scene::Current().FindDeep(c.text);
+    if (!n || !n->ActiveInHierarchy()) {
+        Fail(c, "no active node \"" + c.text + "\" to " + (c.kind == Command::Kind::Hold ? "hold" : "tap"), 1);
+        return nullptr;
+    }
+    if (Inspector::InMovingPopup(n)) {
+        later = true;
+        return nullptr;
+    }
+    return n;
+}
+
+bool ScriptRunner::WaitAgain(const Command& c) {
+    // Not yet: the same line again on the next frame, for at most the allowed time.
+    if (++expectFrames > EXPECT_FRAMES) {
+        expectFrames = 0;
+        if (c.kind != Command::Kind::Expect) Fail(c, "the control to tap never came to rest", 1);
+        return false;
+    }
+    --next;
+    return true;
+}
+
+void ScriptRunner::StartGesture(Engine::Vector2 from, Engine::Vector2 to, float seconds) {
+    Input::PointerMove(from, 0);
+    Input::PointerDown(from, 0);
+    gestureFrom = from;
+    gestureTo = to;
+    gestureFrame = 0;
+    gestureFrames = std::max(1, static_cast<int>(std::lround(seconds * 60)));
 }
 
 void ScriptRunner::Fail(const Command& c, const std::string& why, int status) {

@@ -12,11 +12,12 @@ namespace Gridverse {
 class ScriptRunner {
 public:
     struct Command {
-        enum class Kind { Wait, Tap, TapXY, Key, Shot, Quit, Dump, Expect, Echo } kind;
+        enum class Kind { Wait, Tap, TapXY, Hold, Swipe, Key, Shot, Quit, Dump, Expect, Echo } kind;
         float seconds = 0;
         std::string text;  // node path or file; for expect: what is expected
         std::string what;  // for expect: screen, popup, nopopup, coins or text
         Engine::Vector2 point;
+        Engine::Vector2 to;  // swipe: where the drag ends
         Engine::KeyCode key = Engine::KeyCode::None;
         int line = 0;
     };
@@ -49,6 +50,10 @@ private:
     bool releasePending = false;
     Engine::KeyCode heldKey = Engine::KeyCode::None;
     Engine::Vector2 releaseAt;
+    // A press held over frames (hold, swipe): it moves from gestureFrom to gestureTo and lets go
+    // after gestureFrames frames.
+    int gestureFrames = 0, gestureFrame = 0;
+    Engine::Vector2 gestureFrom, gestureTo;
     std::string pendingShot;
     bool done = false, quit = false;
     std::string failure;
@@ -61,6 +66,12 @@ private:
     void Fail(const Command& c, const std::string& why, int status);
     // True when the expectation holds now; what the game shows instead in actual.
     static bool Holds(const Command& c, std::string& actual);
+    // The node a tap/hold line names (PATH or "PATH | LABEL"); nullptr after Fail.
+    // later: the control is there but in a popup still moving in; the line waits for it.
+    Engine::Node* Target(const Command& c, bool& later);
+    // Runs the current line again next frame; false once it has waited the allowed time.
+    bool WaitAgain(const Command& c);
+    void StartGesture(Engine::Vector2 from, Engine::Vector2 to, float seconds);
 };
 
 }  // namespace Gridverse

@@ -23,6 +23,7 @@ public:
     EventList<>& OnAnimationStart() override { return onAnimationStart; }
     EventList<>& OnAnimationEnd() override { return onAnimationEnd; }
     void Dispose() override;
+    bool Settled() const override { return !animationSequence.IsPlaying(); }
     virtual void StartAnimationCallback();
     virtual void EndAnimationCallback();
 

@@ -26,6 +26,8 @@ public:
 class IPopupAnimation : public IAnimation, public IDisposable {
 public:
     virtual void Init(Popup* popup) = 0;
+    // False while the popup is still moving in or out: a tap there would not land on what it aims at.
+    virtual bool Settled() const { return true; }
 };
 
 }  // namespace Quillhaven::Popups

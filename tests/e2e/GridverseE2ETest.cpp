@@ -304,3 +304,31 @@ TEST_F(Gridverse, AnInteractiveScriptTapsByLabelAfterReadingTheDump) {
     EXPECT_EQ(game.Finish(), 1);
     EXPECT_NE(game.ErrorOutput().find("no control labelled \"no such label\""), std::string::npos) << game.ErrorOutput();
 }
+
+TEST_F(Gridverse, HoldSwipeAndPopupsAtRestInScripts) {
+    // A swipe pages stage selection and back; a hold keeps the zoom open only while held; a popup
+    // sliding in lists no control until it is at rest, and a tap by label waits for it.
+    auto script = Script(std::string(::Gridverse::E2E::GUEST_TO_STAGE_SELECT) +
+                         "swipe 450 500 100 500 0.3\nwait 1\necho page\ndump\n"
+                         "swipe 100 500 450 500 0.3\nwait 1\n"
+                         "tap Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0\nexpect screen Play\nwait 0.6\n"
+                         "hold Main/Screens/Play Screen/Meaning Panel/zoomButton 1.5\nwait 0.5\necho held\ndump\n"
+                         "wait 1.5\necho let go\ndump\n"
+                         "tap Main/Top/Top Bar/optionButton\nexpect popup Option\necho sliding\ndump\n"
+                         "tap Main/Popups/Option Popup/Window | Google 로그인\nwait 0.1\necho tapped\ndump\n");
+    Outcome r = Launch("--script '" + script.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto section = [&](const std::string& from, const std::string& to) {
+        auto b = r.out.find(from + "\n");
+        auto e = to.empty() ? std::string::npos : r.out.find(to + "\n", b);
+        return b == std::string::npos ? std::string() : r.out.substr(b, e == std::string::npos ? std::string::npos : e - b);
+    };
+    EXPECT_NE(section("page", "held").find("pageText/Text | 2/20"), std::string::npos) << r.out;
+    EXPECT_NE(section("held", "let go").find("Big Meaning Panel/Viewport/content/meaningText"), std::string::npos);
+    EXPECT_EQ(section("let go", "sliding").find("Big Meaning Panel"), std::string::npos);
+    std::string sliding = section("sliding", "tapped");
+    EXPECT_NE(sliding.find("text: Main/Popups/Option Popup/Window/Title/Text | 설정"), std::string::npos) << sliding;
+    EXPECT_EQ(sliding.find("control: Main/Popups/Option Popup/"), std::string::npos) << sliding;
+    // Signing in from the option popup takes the game back to the title: the waiting tap landed.
+    EXPECT_NE(section("tapped", "").find("screen: Title"), std::string::npos) << r.out;
+}
