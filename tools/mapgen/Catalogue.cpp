@@ -291,7 +291,7 @@ int StaleClues(const std::vector<Crossword::CrosswordMap>& maps, const std::vect
 }
 
 int CheckMaps(const std::vector<std::string>& paths, std::ostream& out, const std::unordered_map<std::string, int>* difficulty,
-              const CatalogueGoals& goals) {
+              const CatalogueGoals& goals, const WordRules* words, std::map<std::string, int>* countOnly) {
     int faults = 0;
     auto report = [&](const std::string& where, const std::string& message) {
         out << where << ": " << message << "\n";
@@ -312,6 +312,13 @@ int CheckMaps(const std::vector<std::string>& paths, std::ostream& out, const st
                              ", the board is 10x9");
         for (const auto& f : CheckLayout(map)) report(path, f);
         for (const auto& f : CheckClueLeaks(map)) report(path, f);
+        if (words)
+            for (const auto& f : CheckWordRules(map, *words)) {
+                if (countOnly)
+                    ++(*countOnly)[f.rule];
+                else
+                    report(path, f.message);
+            }
         if (keep) *keep = std::move(map);
     };
 

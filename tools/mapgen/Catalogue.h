@@ -1,10 +1,12 @@
 #pragma once
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "Bank.h"
+#include "Rules.h"
 #include "wordplay/CrosswordMap.h"
 
 namespace Quillhaven::Tools {
@@ -76,8 +78,12 @@ LoadedMap LoadMap(const std::string& path);
 // is a catalogue and also gets the level and naming rules. Prints one line per fault, naming the
 // file; returns the number of faults.
 // With `difficulty` (from the bank) a folder also has to reach the catalogue goals.
+// With `words` every map also gets the rules on its answers and clues (CheckWordRules); with
+// `countOnly` those findings are only counted there by rule, not reported (a catalogue made before the
+// rules, until it is generated again).
 int CheckMaps(const std::vector<std::string>& paths, std::ostream& out,
-              const std::unordered_map<std::string, int>* difficulty = nullptr, const CatalogueGoals& goals = {});
+              const std::unordered_map<std::string, int>* difficulty = nullptr, const CatalogueGoals& goals = {},
+              const WordRules* words = nullptr, std::map<std::string, int>* countOnly = nullptr);
 // Per-map figures and the catalogue's totals.
 void ReportMaps(const std::vector<LoadedMap>& maps, std::ostream& out);
 // Writes 0001.json … into a folder and removes numbered maps left from a longer catalogue.

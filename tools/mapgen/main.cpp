@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "Catalogue.h"
 #include "Generator.h"
 #include "Layout.h"
+#include "Rules.h"
 #include "wordplay/CrosswordMapValidator.h"
 
 using namespace Quillhaven::Tools;
@@ -30,8 +32,10 @@ int Usage() {
                  "  mapgen report [--bank DIR] [DIR|FILE...]\n"
                  "                                        figures per map and for the catalogue; fails when a\n"
                  "                                        catalogue misses a goal\n"
-                 "  mapgen check [--bank DIR] FILE|DIR... check maps; a folder is checked as a catalogue, and with\n"
-                 "                                        a bank also against the catalogue goals\n"
+                 "  mapgen check [--bank DIR] [--editorial-count] FILE|DIR...\n"
+                 "                                        check maps; a folder is checked as a catalogue, and with\n"
+                 "                                        a bank also against the catalogue goals and the answer and\n"
+                 "                                        clue rules (only counted with --editorial-count)\n"
                  "  mapgen layout LISTS_DIR OUT_DIR [--seed N] [--attempts N]\n"
                  "                                        one map per word list (*.tsv, bank rows), only those words\n";
     return 2;
@@ -54,6 +58,15 @@ std::string RuleCounts(const std::vector<Fault>& faults) {
     }
     return "morpheme leaks " + std::to_string(leak) + ", synonyms named " + std::to_string(synonym) +
            ", blank sentences without a gloss " + std::to_string(gloss) + ", style mix " + std::to_string(style);
+}
+
+std::string WordRuleCounts(const std::map<std::string, int>& counts) {
+    auto of = [&](const char* rule) {
+        auto it = counts.find(rule);
+        return std::to_string(it == counts.end() ? 0 : it->second);
+    };
+    return "morpheme leaks " + of("leak") + ", blank sentences without a gloss " + of("gloss") + ", shared roots " + of("root") +
+           ", rare-word rule breaks " + of("rare");
 }
 
 void PrintStyleMix(const Bank& bank, std::ostream& out) {
@@ -88,6 +101,13 @@ int CheckWords(const std::string& dir, bool editorialAsCount) {
     PrintStyleMix(bank, std::cout);
     std::cout << "editorial rules: " << RuleCounts(bank.faults) << (editorialAsCount ? " (counted, not failed)\n" : "\n");
     return failing == 0 ? 0 : 1;
+}
+
+KnownWords KnownOf(const Bank& bank) {
+    KnownWords out;
+    for (const auto& w : bank.words) out.insert(CodePoints(w.word));
+    for (const auto& w : bank.held) out.insert(CodePoints(w.word));
+    return out;
 }
 
 std::unordered_map<std::string, int> DifficultyOf(const Bank& bank) {
@@ -152,10 +172,15 @@ int Generate(const std::vector<std::string>& args) {
             std::cerr << names[i] << ": " << f.message << "\n", ++faults;
         for (const auto& f : CheckLayout(maps[i])) std::cerr << names[i] << ": " << f << "\n", ++faults;
     }
-    for (std::size_t i = 0; i < maps.size(); ++i)
+    const auto difficulty = DifficultyOf(bank);
+    const auto known = KnownOf(bank);
+    const WordRules words{&difficulty, bank.hanja, &bank.synonyms, &known};
+    for (std::size_t i = 0; i < maps.size(); ++i) {
         for (const auto& f : CheckClueLeaks(maps[i])) std::cerr << names[i] << ": " << f << "\n", ++faults;
+        for (const auto& f : CheckWordRules(maps[i], words)) std::cerr << names[i] << ": " << f.message << "\n", ++faults;
+    }
     for (const auto& f : CheckLevels(maps, names)) std::cerr << f << "\n", ++faults;
-    auto figures = MeasureCatalogue(maps, names, DifficultyOf(bank));
+    auto figures = MeasureCatalogue(maps, names, difficulty);
     PrintFigures(figures, CatalogueGoals{}, std::cout);
     for (const auto& f : MissedGoals(figures, CatalogueGoals{})) std::cerr << "goal missed: " << f << "\n", ++faults;
     if (faults > 0 && !draft) {
@@ -271,17 +296,27 @@ int main(int argc, char** argv) {
     if (cmd == "check") {
         std::string bankDir;
         bool withBank = TakeBank(args, bankDir);
+        bool asCount = !args.empty() && args[0] == "--editorial-count";
+        if (asCount) args.erase(args.begin());
         if (args.empty()) return Usage();
         std::unordered_map<std::string, int> difficulty;
+        Bank bank;
+        WordRules words;
+        KnownWords known;
         if (withBank) {
-            Bank bank = LoadBank(bankDir);
+            bank = LoadBank(bankDir);
             if (bank.words.empty()) {
                 std::cerr << "mapgen: no usable words in " << bankDir << "\n";
                 return 1;
             }
             difficulty = DifficultyOf(bank);
+            known = KnownOf(bank);
+            words = {&difficulty, bank.hanja, &bank.synonyms, &known};
         }
-        int faults = CheckMaps(args, std::cout, withBank ? &difficulty : nullptr);
+        std::map<std::string, int> counted;
+        int faults = CheckMaps(args, std::cout, withBank ? &difficulty : nullptr, CatalogueGoals{}, withBank ? &words : nullptr,
+                               asCount ? &counted : nullptr);
+        if (asCount) std::cout << "answer and clue rules: " << WordRuleCounts(counted) << " (counted, not failed)\n";
         std::cout << (faults == 0 ? "all maps pass\n" : std::to_string(faults) + " fault(s)\n");
         return faults == 0 ? 0 : 1;
     }
