@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "daily/ConnectionWarningPopup.h"
 #include "daily/DailyCommonsensePopup.h"
 #include "engine/PhoneToolkit.h"
 #include "foundation/TaskRunner.h"
@@ -14,23 +15,68 @@ using Popups::MoveTweenPopupAnimation;
 using Popups::PopupID;
 using Popups::PopupMgr;
 
-void DailyCommonsenseLoader::Show() {
+DailyCommonsensePopup* DailyCommonsenseLoader::Popup() {
     PopupMgr* popups = PopupMgr::Instance();
-    if (!popups) return;
-    PopupID id = PopupID::InternetConnectionWarning;
-    if (Engine::Platform::Device().InternetReachability() != Engine::NetworkReachability::NotReachable) {
-        auto* popup = dynamic_cast<DailyCommonsensePopup*>(popups->GetPopupById(PopupID::DailyCommonSense));
-        if (!popup) return;
-        if (!popup->IsLoaded()) {
-            // Nothing to show yet: load now (unless a load is running), a later Show() opens it.
-            if (!popup->isProgressing) TaskRunner::StartStaticTask(popup->LoadCommonSenseAsync());
-            return;
-        }
-        id = PopupID::DailyCommonSense;
+    return popups ? dynamic_cast<DailyCommonsensePopup*>(popups->GetPopupById(PopupID::DailyCommonSense)) : nullptr;
+}
+
+void DailyCommonsenseLoader::Show() {
+    if (!PopupMgr::Instance()) return;
+    if (Engine::Platform::Device().InternetReachability() == Engine::NetworkReachability::NotReachable) {
+        Open(false);
+        return;
     }
+    auto* popup = Popup();
+    if (!popup) return;
+    if (!popup->IsLoaded()) {
+        // Nothing to show yet: load now (unless a load is running), a later Show() opens it. If
+        // that load ends with nothing, the player hears why instead of a button that does nothing.
+        if (!popup->isProgressing) TaskRunner::StartStaticTask(popup->LoadCommonSenseAsync());
+        answerPending = true;
+        Engine::Platform::Device().ShowToast(LOADING_TOAST, false);
+        return;
+    }
+    Open(true);
+}
+
+void DailyCommonsenseLoader::Update() {
+    if (!answerPending) return;
+    auto* popup = Popup();
+    if (!popup || popup->isProgressing) return;
+    answerPending = false;
+    bool retried = openWhenLoaded;
+    openWhenLoaded = false;
+    if (!popup->IsLoaded())
+        Open(false, true);
+    else if (retried)
+        Open(true);
+}
+
+void DailyCommonsenseLoader::OnDisable() {
+    // Off the title: a load that ends now is not answered over another screen.
+    answerPending = false;
+    openWhenLoaded = false;
+}
+
+void DailyCommonsenseLoader::Open(bool wordPopup, bool serverFailed) {
+    PopupMgr* popups = PopupMgr::Instance();
+    PopupID id = wordPopup ? PopupID::DailyCommonSense : PopupID::InternetConnectionWarning;
     if (!popups->GetPopupById(id)) return;
+    if (!wordPopup) {
+        if (auto* warning = dynamic_cast<ConnectionWarningPopup*>(popups->GetPopupById(id))) {
+            warning->SetServerFailed(serverFailed);
+            warning->onRetry = [this, alive = AliveToken()] {
+                if (!alive.expired()) Retry();
+            };
+        }
+    }
     popups->EnterWithAnimation(
         id, std::make_unique<MoveTweenPopupAnimation>(MoveTweenPopupAnimation::MoveDirection::BottonToCenter, 0.5f), {});
+}
+
+void DailyCommonsenseLoader::Retry() {
+    Show();
+    if (answerPending) openWhenLoaded = true;
 }
 
 }  // namespace Quillhaven::Crossword::UI

@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/TweenShortcuts.h"
 #include "framework/ButtonSound.h"
+#include "framework/PopupMgr.h"
 #include "framework/ScreenFlow.h"
 #include "framework/ScreenMgr.h"
 #include "persistence/SaveMgr.h"
@@ -111,6 +112,11 @@ void WordMatchingGameController::StartPlay() {
     SetHighlightUnMatchedWord();
     state = GameState::Play;
     QuizTopBar::SetActiveAll(true);
+    // A popup that opened before play began (the day's word over a quiz started from the title)
+    // covers the quiz as any other does: the clock waits until the last popup closes.
+    if (Popups::PopupMgr::Instantiated() && Popups::PopupMgr::Instance()->StateMachine() &&
+        Popups::PopupMgr::Instance()->StateMachine()->CurrentState())
+        state = GameState::Pause;
 }
 
 void WordMatchingGameController::Subscribe() {

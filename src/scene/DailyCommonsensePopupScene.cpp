@@ -1,6 +1,7 @@
 // The daily word popup and the no-network popup.
 #include <memory>
 
+#include "daily/ConnectionWarningPopup.h"
 #include "daily/DailyCommonsensePopup.h"
 #include "engine/Resources.h"
 #include "engine/Widgets.h"
@@ -13,6 +14,7 @@
 using namespace Engine;
 using namespace Quillhaven;
 using Quillhaven::Art::ArtNames;
+using Quillhaven::Crossword::UI::ConnectionWarningPopup;
 using Quillhaven::Crossword::UI::DailyCommonsensePopup;
 using Quillhaven::Popups::Popup;
 using Quillhaven::Popups::PopupID;
@@ -148,16 +150,20 @@ void BuildDailyCommonsensePopup(MainScene& scene) {
 
 void BuildInternetConnectionWarningPopup(MainScene& scene) {
     Kit::PopupParts parts = Kit::PopupRoot(scene.popupHolder, "InternetConnectionWarning", {480, 330}, "인터넷 연결 확인");
-    auto* popup = parts.root->AddComponent<Popup>();
+    auto* popup = parts.root->AddComponent<ConnectionWarningPopup>();
     popup->popupID = PopupID::InternetConnectionWarning;
     popup->window = parts.window;
     Kit::LabelStyle body;
     body.size = Kit::TypeScale::BODY;
     body.role = Kit::Role::InkMuted;
-    Kit::LabelAt(parts.window, "Message", "인터넷에 연결되어 있지 않습니다.\n연결을 확인한 뒤 다시 시도해 주세요.", {0.5f, 0.5f},
-                 {0, 18}, {400, 100}, body);
-    Button* ok = Kit::TextButton(parts.window, "okButton", "확인", {200, 64}, {0, 56}, Kit::ButtonStyle::Primary, {0.5f, 0});
-    ok->onClick.Add(popup, &Popup::Escape);
-    Kit::CheckSetInScene("InternetConnectionWarning", {GV_SCENE_FIELD(popup, window)});
+    popup->messageText =
+        Kit::LabelAt(parts.window, "Message", ConnectionWarningPopup::NO_NETWORK_TEXT, {0.5f, 0.5f}, {0, 18}, {400, 100}, body);
+    Button* ok = Kit::TextButton(parts.window, "okButton", "확인", {180, 64}, {-100, 56}, Kit::ButtonStyle::Secondary, {0.5f, 0});
+    ok->onClick.Add(static_cast<Popup*>(popup), &Popup::Escape);
+    popup->retryButton =
+        Kit::TextButton(parts.window, "retryButton", "다시 시도", {180, 64}, {100, 56}, Kit::ButtonStyle::Primary, {0.5f, 0});
+    popup->retryButton->onClick.Add(popup, &ConnectionWarningPopup::OnRetryButtonClick);
+    Kit::CheckSetInScene("InternetConnectionWarning",
+                         {GV_SCENE_FIELD(popup, window), GV_SCENE_FIELD(popup, messageText), GV_SCENE_FIELD(popup, retryButton)});
     scene.AddPopup(popup);
 }

@@ -110,9 +110,14 @@ TEST_F(DailyJourney, AServerWithoutADateLetsTheGameStartAndTheDailyButtonTryAgai
                        "wait 1\n"
                        "expect nopopup\n"
                        "tap Main/Screens/Title Screen/dailyCommonsenseButton\n"
-                       "wait 1\n"
-                       "expect nopopup\n"
+                       "expect popup InternetConnectionWarning\n"
+                       "expect text Main/Popups/InternetConnectionWarning/Window/Message "
+                       "오늘의 상식을 불러오지 못했습니다.\\n잠시 후 다시 시도해 주세요.\n"
+                       "tap Main/Popups/InternetConnectionWarning/Window | 다시 시도\n"
+                       "expect popup InternetConnectionWarning\n"
                        "quit\n");
+    // The tap loads again; the server still gives no date, so the warning says so, and its retry
+    // tries once more.
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.err.find("no Date header"), std::string::npos) << run.err;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DailyWordFixture.h"
+#include "daily/ConnectionWarningPopup.h"
 #include "daily/DailyCommonsense.h"
 #include "daily/DailyCommonsenseLoader.h"
 #include "daily/DailyCommonsensePopup.h"
@@ -14,6 +15,7 @@ using namespace Engine;
 using namespace Engine::Testing;
 using namespace Quillhaven;
 using namespace Quillhaven::Crossword;
+using Quillhaven::Crossword::UI::ConnectionWarningPopup;
 using Quillhaven::Crossword::UI::DailyCommonsenseLoader;
 using Quillhaven::Crossword::UI::DailyCommonsensePopup;
 using Quillhaven::Popups::PopupID;
@@ -270,12 +272,34 @@ TEST_F(DailyWord, ZoomCarriesOverAReopening) {
     EXPECT_EQ(h.SpriteOf("Main/Popups/DailyCommonSense/Window/zoomButton/Icon"), "zoom_in");
 }
 
+TEST_F(DailyWord, ALoadThatFailsIsAnsweredWithTheWarningAndItsRetry) {
+    // The network is up but the content server is not: the tap starts a load, says so, and the
+    // failed load brings the warning; its retry, with the server back, opens the day's word.
+    DailyCommonsensePopup::SetRequestTimeoutSeconds(0.4f);
+    DailyCommonsensePopup::SetBaseUrl("http://127.0.0.1:9");
+    scene->loader->Show();
+    EXPECT_EQ(h.Device().toasts.back().text, DailyCommonsenseLoader::LOADING_TOAST);
+    ASSERT_TRUE(Pump([&] { return IsOpen(PopupID::InternetConnectionWarning); }));
+    EXPECT_EQ(h.TextOf("Main/Popups/InternetConnectionWarning/Window/Message"), ConnectionWarningPopup::NO_ANSWER_TEXT);
+    h.StepSeconds(0.6f);
+
+    DailyTest::DailyFolder folder;
+    folder.Day("20270101", "새해\n풀이");
+    DailyTest::ContentServerProcess server(folder.Root(), {"--fixed-date", NEW_YEAR_EVE});
+    DailyCommonsensePopup::SetBaseUrl(server.Url());
+    h.Tap("Main/Popups/InternetConnectionWarning/Window/retryButton");
+    EXPECT_FALSE(IsOpen(PopupID::InternetConnectionWarning));
+    ASSERT_TRUE(Pump([&] { return IsOpen(PopupID::DailyCommonSense); }));
+    EXPECT_EQ(Popup()->MaxPage(), 1);
+}
+
 TEST_F(DailyWord, NoNetworkShowsTheConnectionWarning) {
     h.Device().reachability = NetworkReachability::NotReachable;
     ShowAndSettle();
     EXPECT_TRUE(IsOpen(PopupID::InternetConnectionWarning));
     EXPECT_FALSE(IsOpen(PopupID::DailyCommonSense));
     EXPECT_FALSE(Popup()->isProgressing);
+    EXPECT_EQ(h.TextOf("Main/Popups/InternetConnectionWarning/Window/Message"), ConnectionWarningPopup::NO_NETWORK_TEXT);
     h.Tap("Main/Popups/InternetConnectionWarning/Window/okButton");
     h.StepSeconds(0.6f);
     EXPECT_FALSE(IsOpen(PopupID::InternetConnectionWarning));

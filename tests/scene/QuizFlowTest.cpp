@@ -243,6 +243,26 @@ TEST_F(Quiz, TheClockStandsUnderPopupsAndTimeOutEndsTheQuiz) {
     EXPECT_EQ(Shown(Result()->coinText), "2");
 }
 
+TEST_F(Quiz, APopupOpenBeforePlayBeginsHoldsTheClock) {
+    // The day's word opening over a quiz that is still in its ready animation.
+    LoadCatalogue(FullCatalogue());
+    PlayerPrefsDatas::SetBoolData(WordMatchingPlayScreen::ABILITY_FIST_VISIT_KEY, false);
+    Node* n = Resources::Instantiate(WordMatchingPlayScreen::TEMPLATE_PATH, ms.screenHolder);
+    screen = n->GetComponent<WordMatchingPlayScreen>();
+    game = screen->gameController;
+    ScreenMgr::Instance()->RegisterState(screen);
+    PopupMgr::Instance()->Enter(PopupID::Option, {});
+    ScreenMgr::Instance()->ChangeState(ScreenID::WordMatchingPlay, StateMachine::MakeArgs(GameMode::AbilityTest));
+    ASSERT_TRUE(h.StepUntil([&] { return game->State() == GameState::Pause; }));
+    float frozen = game->LimitTime();
+    h.StepSeconds(3);
+    EXPECT_EQ(game->LimitTime(), frozen);
+    PopupMgr::Instance()->Exit(PopupID::Option, {});
+    EXPECT_EQ(game->State(), GameState::Play);
+    h.StepSeconds(1);
+    EXPECT_LT(game->LimitTime(), frozen);
+}
+
 TEST_F(Quiz, WrongAnswerAtZeroCoinsKeepsZeroAndMovesOn) {
     LoadCatalogue(FullCatalogue());
     SaveMgr::Instance().SetCoin(0);
