@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "Astronomy.h"
 #include "Daily.h"
 #include "ToolsTestUtil.h"
 
@@ -38,6 +41,7 @@ TEST(Daily, EachBrokenRowIsReportedWithItsLine) {
         {"광합성\t하나입니다. 둘입니다.\t0101", "has no kind"},
         {"광합성\t하나입니다. 둘입니다.\ton:1301", "needs a month and day"},
         {"광합성\t하나입니다. 둘입니다.\tlunar:0131", "needs a month and day"},
+        {"광합성\t하나입니다. 둘입니다.\tlunar-eve:1300", "needs a month and day"},
         {"광합성\t하나입니다. 둘입니다.\tterm:봄", "names no solar term"},
         {"광합성\t하나입니다. 둘입니다.\tseason:13-02", "needs months as MM-MM"},
         {"광합성\t하나입니다. 둘입니다.\tdates:20260230", "not yyyyMMdd"},
@@ -108,14 +112,48 @@ TEST(Daily, HalfOfALongWordSpoilsItAShortPartDoesNot) {
     EXPECT_EQ(faults[0].line, 2);
 }
 
-TEST(Daily, TheCalendarKnowsTheLunarDaysAndSolarTerms) {
+TEST(Astronomy, TheWorkedExamplesOfTheAlgorithmsComeOut) {
+    namespace A = Quillhaven::Tools::Astronomy;
+    // The Sun on 1992 October 13.0 TD: 199 deg 54' 21.8" (to the 0.5" of the short nutation).
+    EXPECT_NEAR(A::SunApparentLongitude(2448908.5), 199.906060, 0.5 / 3600);
+    // The June solstice of 1962: 21 June, 21:24:42 TD, found to the second.
+    EXPECT_NEAR(A::SunLongitudeMoment(90, A::JulianDay(1962, 6, 1)), 2437837.39215, 2.0 / 86400);
+    // The new moon of February 1977: 18 February, 3:37:42 TD.
+    EXPECT_NEAR(A::NewMoon(-283), 2443192.65118, 1.0 / 86400);
+    EXPECT_EQ(A::LunationNear(2443192.0), -283);
+    EXPECT_EQ(A::JulianDay(2000, 1, 1), 2451544.5);
+    EXPECT_EQ(A::JulianDay(1582, 10, 15), 2299160.5);
+}
+
+TEST(Daily, TheCalendarKnowsTheLunarDaysInKoreaTime) {
     struct Case {
         int lunarYear, month, day;
-        const char* solar;  // 설날, 정월 대보름, 부처님오신날, 추석 (2028 has a leap fifth month)
+        const char* solar;
     } cases[] = {
-        {2026, 1, 1, "20260217"},  {2027, 1, 1, "20270207"},  {2028, 1, 1, "20280127"},   {2026, 1, 15, "20260303"},
-        {2026, 4, 8, "20260524"},  {2027, 4, 8, "20270513"},  {2028, 4, 8, "20280502"},   {2026, 8, 15, "20260925"},
-        {2027, 8, 15, "20270915"}, {2028, 8, 15, "20281003"}, {2025, 12, 29, "20260216"}, {2028, 6, 1, "20280722"},
+        // 설날 of 2019-2028: 2027's new moon is at 00:56 in Korea, still 6 February in China.
+        {2019, 1, 1, "20190205"},
+        {2020, 1, 1, "20200125"},
+        {2021, 1, 1, "20210212"},
+        {2022, 1, 1, "20220201"},
+        {2023, 1, 1, "20230122"},
+        {2024, 1, 1, "20240210"},
+        {2025, 1, 1, "20250129"},
+        {2026, 1, 1, "20260217"},
+        {2027, 1, 1, "20270207"},
+        {2028, 1, 1, "20280127"},
+        // 정월 대보름, 부처님오신날, 추석, the last of a 29-day month, the month after a leap month.
+        {2026, 1, 15, "20260303"},
+        {2026, 4, 8, "20260524"},
+        {2027, 4, 8, "20270513"},
+        {2028, 4, 8, "20280502"},
+        {2024, 8, 15, "20240917"},
+        {2026, 8, 15, "20260925"},
+        {2027, 8, 15, "20270915"},
+        {2028, 8, 15, "20281003"},
+        {2025, 12, 29, "20260216"},
+        {2026, 12, 30, "20270206"},
+        {2028, 6, 1, "20280722"},
+        {2025, 7, 1, "20250823"},
     };
     for (const auto& c : cases) {
         Day d;
@@ -124,13 +162,55 @@ TEST(Daily, TheCalendarKnowsTheLunarDaysAndSolarTerms) {
     }
     Day d;
     EXPECT_FALSE(LunarToSolar(2025, 12, 30, d));  // that month has 29 days
-    EXPECT_FALSE(LunarToSolar(2030, 1, 1, d));
-    ASSERT_TRUE(SolarTermDay(2026, "입춘", d));
-    EXPECT_EQ(d.Name(), "20260204");
-    ASSERT_TRUE(SolarTermDay(2028, "동지", d));
-    EXPECT_EQ(d.Name(), "20281221");
-    ASSERT_TRUE(SolarTermDay(2027, "경칩", d));
-    EXPECT_EQ(d.Name(), "20270306");
+    EXPECT_FALSE(LunarToSolar(2101, 1, 1, d));
+
+    // Leap months: the first month of a thirteen-month stretch holding no major term.
+    struct Leap {
+        int lunarYear, month;
+        const char* start;  // "" for none
+    } leaps[] = {{2020, 4, "20200523"}, {2023, 2, "20230322"}, {2025, 6, "20250725"},
+                 {2026, 0, ""},         {2027, 0, ""},         {2028, 5, "20280623"}};
+    for (const auto& l : leaps) {
+        const auto& months = LunarYear(l.lunarYear);
+        ASSERT_EQ(months.size(), l.month ? 13u : 12u) << l.lunarYear;
+        for (std::size_t i = 0; i < months.size(); ++i) {
+            const auto& m = months[i];
+            EXPECT_GE(m.length, 29);
+            EXPECT_LE(m.length, 30);
+            if (i + 1 < months.size()) {
+                EXPECT_EQ(ToSysDays(m.start) + std::chrono::days{m.length}, ToSysDays(months[i + 1].start));
+            }
+            if (m.leap) {
+                EXPECT_EQ(m.month, l.month) << l.lunarYear;
+                EXPECT_EQ(m.start.Name(), l.start);
+                EXPECT_EQ(months[i - 1].month, l.month);
+            }
+        }
+    }
+}
+
+TEST(Daily, TheSolarTermsFallOnTheAlmanacsDays) {
+    // The days of the Korean almanac for 2026-2028, in the order of TERM_NAMES (소한 ... 동지).
+    struct Year {
+        int year;
+        int mmdd[24];
+    } years[] = {
+        {2026, {105, 120, 204, 219, 305, 320, 405,  420,  505,  521,  606,  621,
+                707, 723, 807, 823, 907, 923, 1008, 1023, 1107, 1122, 1207, 1222}},
+        {2027, {105, 120, 204, 219, 306, 321, 405,  420,  506,  521,  606,  621,
+                707, 723, 808, 823, 908, 923, 1008, 1024, 1108, 1122, 1207, 1222}},
+        {2028, {106, 120, 204, 219, 305, 320, 404,  419,  505,  520,  605,  621,
+                706, 722, 807, 822, 907, 922, 1008, 1023, 1107, 1122, 1206, 1221}},
+    };
+    for (const auto& y : years)
+        for (int k = 0; k < 24; ++k) {
+            Day d;
+            ASSERT_TRUE(SolarTermDay(y.year, TERM_NAMES[k], d));
+            EXPECT_EQ(d.month * 100 + d.day, y.mmdd[k]) << y.year << " " << TERM_NAMES[k];
+        }
+    Day d;
+    EXPECT_FALSE(SolarTermDay(2027, "봄", d));
+    EXPECT_FALSE(SolarTermDay(1999, "입춘", d));
 
     DayRule rule;
     std::string error;
@@ -140,7 +220,14 @@ TEST(Daily, TheCalendarKnowsTheLunarDaysAndSolarTerms) {
     EXPECT_FALSE(RuleFits(rule, {2027, 7, 1}));
     ASSERT_TRUE(ParseDayRule("lunar:0101", rule, error));
     EXPECT_TRUE(RuleFits(rule, {2027, 2, 7}));
-    EXPECT_FALSE(RuleFits(rule, {2027, 7, 1}));
+    EXPECT_FALSE(RuleFits(rule, {2027, 2, 6}));
+    // 섣달그믐: the eve of 설날, the 29th or the 30th of the twelfth month.
+    ASSERT_TRUE(ParseDayRule("lunar-eve:0101", rule, error));
+    for (Day eve : {Day{2026, 2, 16}, Day{2027, 2, 6}, Day{2028, 1, 26}}) EXPECT_TRUE(RuleFits(rule, eve)) << eve.Name();
+    EXPECT_FALSE(RuleFits(rule, {2027, 2, 7}));
+    ASSERT_TRUE(ParseDayRule("term:경칩", rule, error));
+    EXPECT_TRUE(RuleFits(rule, {2027, 3, 6}));
+    EXPECT_FALSE(RuleFits(rule, {2026, 3, 6}));
 }
 
 TEST(Daily, TheScheduleKeepsBoundWordsOnTheirDaysAndNoneComesBackTooSoon) {
@@ -174,8 +261,100 @@ TEST(Daily, TheScheduleKeepsBoundWordsOnTheirDaysAndNoneComesBackTooSoon) {
     EXPECT_NE(all.find("20260217: \"갑\" comes back within the first 3 days"), std::string::npos) << all;
     EXPECT_NE(all.find("20260218: \"삼계탕\" is bound to other days"), std::string::npos) << all;
     EXPECT_NE(all.find("20260219: the word \"라\" is not in the list"), std::string::npos) << all;
+    EXPECT_NE(all.find("20260217: the day of 설날 shows \"갑\", a word bound to no day"), std::string::npos) << all;
     rules.minDistinctDays = 0;
-    EXPECT_NE(CheckCalendar(entries, days, bad, rules)[1].message.find("comes back after 1 days"), std::string::npos);
+    all.clear();
+    for (const auto& f : CheckCalendar(entries, days, bad, rules)) all += f.ToString() + "\n";
+    EXPECT_NE(all.find("20260217: \"갑\" comes back after 1 days"), std::string::npos) << all;
+}
+
+TEST(Daily, DateBoundWordsComeBackEveryYearAndTakeTurnsOnASharedDay) {
+    std::vector<Fault> faults;
+    auto entries = LoadEntries("e.tsv",
+                               "설날\t음력 새해 첫날입니다. 떡국을 먹습니다.\tlunar:0101\n"
+                               "세배\t새해 인사입니다. 큰절을 올립니다.\tlunar:0101\n"
+                               "섣달그믐\t한 해의 마지막 날입니다. 밤을 새웁니다.\tlunar-eve:0101\n"
+                               "식목일\t나무를 심는 날입니다. 4월 5일입니다.\ton:0405\n"
+                               "청명\t하늘이 맑아지는 때입니다. 한식 무렵입니다.\tterm:청명\n"
+                               "갑\t하나입니다. 둘입니다.\n을\t하나입니다. 둘입니다.\n",
+                               FewRules(), faults);
+    ASSERT_TRUE(faults.empty()) << faults[0].ToString();
+    // The real rules: two everyday words leave most days empty, which is not what this looks at.
+    DailyRules rules;
+    auto days = DaysBetween({2026, 1, 1}, {2028, 12, 31});
+    auto plan = Schedule(entries, days, rules, faults);
+    std::vector<std::string> words;
+    for (int e : plan) words.push_back(e < 0 ? "" : entries[static_cast<std::size_t>(e)].word);
+    auto on = [&](const char* yyyymmdd) {
+        Day d;
+        EXPECT_TRUE(ParseDay(yyyymmdd, d));
+        auto at = std::find(days.begin(), days.end(), d) - days.begin();
+        return words[static_cast<std::size_t>(at)];
+    };
+    struct Case {
+        const char* day;
+        const char* word;
+    } cases[] = {
+        {"20260216", "섣달그믐"},
+        {"20260217", "설날"},
+        {"20270206", "섣달그믐"},
+        {"20270207", "세배"},
+        {"20280126", "섣달그믐"},
+        {"20280127", "설날"},
+        // 청명 falls on 식목일 in 2026 and 2027: each has its turn; 2028 has a day for each.
+        {"20260405", "식목일"},
+        {"20270405", "청명"},
+        {"20280404", "청명"},
+        {"20280405", "식목일"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(on(c.day), c.word) << c.day;
+    std::string all;
+    for (const auto& f : CheckCalendar(entries, days, words, rules)) all += f.ToString() + "\n";
+    EXPECT_TRUE(all.empty()) << all;
+    std::vector<YearTally> tally = TallyBoundDays(entries, days, words);
+    ASSERT_EQ(tally.size(), 3u);
+    for (const auto& t : tally) {
+        EXPECT_EQ(t.boundDays, t.year == 2028 ? 4 : 3) << t.year;
+        EXPECT_EQ(t.shown, t.boundDays) << t.year;
+    }
+
+    // An everyday word on 설날 is a fault and leaves the day uncounted; so is an everyday word back
+    // too soon, while the bound words' yearly returns are not.
+    auto wrong = words;
+    Day seollal{2027, 2, 7};
+    wrong[static_cast<std::size_t>(std::find(days.begin(), days.end(), seollal) - days.begin())] = "갑";
+    all.clear();
+    for (const auto& f : CheckCalendar(entries, days, wrong, rules)) all += f.ToString() + "\n";
+    EXPECT_NE(all.find("20270207: the day of 설날, 세배 shows \"갑\""), std::string::npos) << all;
+    EXPECT_NE(all.find("20270207: \"갑\" comes back within the first 730 days"), std::string::npos) << all;
+    EXPECT_EQ(all.find("설날\" comes back"), std::string::npos) << all;
+    EXPECT_EQ(TallyBoundDays(entries, days, wrong)[1].shown, 2);
+}
+
+TEST(Daily, ABoundWordWithoutADayInAWholeYearIsAFault) {
+    std::vector<Fault> faults;
+    // Lunar 2025's twelfth month has 29 days, 2026's has 30 (its 30th is 2027-02-06).
+    auto entries = LoadEntries("e.tsv", "그믐\t한 해의 끝입니다. 서른째 날입니다.\tlunar:1230\n", FewRules(), faults);
+    ASSERT_TRUE(faults.empty());
+    DailyRules rules;
+    struct Case {
+        Day first, last;
+        const char* fault;  // nullptr: none
+    } cases[] = {
+        {{2026, 1, 1}, {2026, 12, 31}, "2026: \"그믐\" (line 1) falls on no day of the year"},
+        {{2027, 1, 1}, {2027, 12, 31}, nullptr},
+        {{2026, 1, 1}, {2026, 12, 30}, nullptr},  // not a whole year
+    };
+    for (const auto& c : cases) {
+        auto days = DaysBetween(c.first, c.last);
+        auto found = CheckCalendar(entries, days, std::vector<std::string>(days.size()), rules);
+        if (!c.fault) {
+            EXPECT_TRUE(found.empty()) << found[0].ToString();
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].ToString(), c.fault);
+    }
 }
 
 TEST(Daily, FilesReadAsTheGameReadsThem) {
@@ -210,7 +389,19 @@ TEST(Daily, TheShippedListAndFilesPass) {
     auto file = (ToolsTest::ContentDir() / "daily" / "entries.tsv").string();
     ASSERT_TRUE(ReadFile(file, text));
     std::vector<Fault> faults;
-    auto entries = LoadEntries(file, text, DailyRules{}, faults);
-    for (const auto& f : faults) ADD_FAILURE() << f.ToString();
+    DailyRules rules;
+    auto entries = LoadEntries(file, text, rules, faults);
     EXPECT_GE(entries.size(), 730u);
+    // Every holiday, anniversary and solar term of each year shows a word of its own on its day.
+    auto days = DaysBetween({2026, 1, 1}, {2028, 12, 31});
+    std::vector<std::string> stale, words;
+    auto fileFaults =
+        CheckDailyFiles((ToolsTest::ContentDir() / "daily" / "crossword").string(), entries, days, rules, stale, &words);
+    faults.insert(faults.end(), fileFaults.begin(), fileFaults.end());
+    for (const auto& f : faults) ADD_FAILURE() << f.ToString();
+    EXPECT_TRUE(stale.empty()) << stale.size() << " files differ from the list, the first " << stale.front();
+    for (const auto& t : TallyBoundDays(entries, days, words)) {
+        EXPECT_GE(t.boundDays, 53) << t.year;
+        EXPECT_EQ(t.shown, t.boundDays) << t.year;
+    }
 }

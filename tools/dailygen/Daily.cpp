@@ -16,58 +16,6 @@ bool IsSpaceCp(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c 
 
 bool IsEnd(char32_t c) { return c == U'.' || c == U'?' || c == U'!'; }
 
-std::chrono::sys_days ToSysDays(const Day& d) {
-    using namespace std::chrono;
-    return sys_days{year_month_day{year{d.year}, month{static_cast<unsigned>(d.month)}, day{static_cast<unsigned>(d.day)}}};
-}
-
-Day FromSysDays(std::chrono::sys_days t) {
-    std::chrono::year_month_day ymd{t};
-    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-            static_cast<int>(static_cast<unsigned>(ymd.day()))};
-}
-
-// First days of the lunar months, from the new moons in Korea Standard Time (2028 has a leap fifth
-// month); the last row only ends the month before it.
-struct LunarMonth {
-    int lunarYear, month;
-    bool leap;
-    Day start;
-};
-const LunarMonth LUNAR_MONTHS[] = {
-    {2025, 11, false, {2025, 12, 20}}, {2025, 12, false, {2026, 1, 19}},  {2026, 1, false, {2026, 2, 17}},
-    {2026, 2, false, {2026, 3, 19}},   {2026, 3, false, {2026, 4, 17}},   {2026, 4, false, {2026, 5, 17}},
-    {2026, 5, false, {2026, 6, 15}},   {2026, 6, false, {2026, 7, 14}},   {2026, 7, false, {2026, 8, 13}},
-    {2026, 8, false, {2026, 9, 11}},   {2026, 9, false, {2026, 10, 11}},  {2026, 10, false, {2026, 11, 9}},
-    {2026, 11, false, {2026, 12, 9}},  {2026, 12, false, {2027, 1, 8}},   {2027, 1, false, {2027, 2, 7}},
-    {2027, 2, false, {2027, 3, 8}},    {2027, 3, false, {2027, 4, 7}},    {2027, 4, false, {2027, 5, 6}},
-    {2027, 5, false, {2027, 6, 5}},    {2027, 6, false, {2027, 7, 4}},    {2027, 7, false, {2027, 8, 2}},
-    {2027, 8, false, {2027, 9, 1}},    {2027, 9, false, {2027, 9, 30}},   {2027, 10, false, {2027, 10, 29}},
-    {2027, 11, false, {2027, 11, 28}}, {2027, 12, false, {2027, 12, 28}}, {2028, 1, false, {2028, 1, 27}},
-    {2028, 2, false, {2028, 2, 25}},   {2028, 3, false, {2028, 3, 26}},   {2028, 4, false, {2028, 4, 25}},
-    {2028, 5, false, {2028, 5, 24}},   {2028, 5, true, {2028, 6, 23}},    {2028, 6, false, {2028, 7, 22}},
-    {2028, 7, false, {2028, 8, 20}},   {2028, 8, false, {2028, 9, 19}},   {2028, 9, false, {2028, 10, 18}},
-    {2028, 10, false, {2028, 11, 16}}, {2028, 11, false, {2028, 12, 16}}, {2028, 12, false, {2029, 1, 15}},
-    {2029, 1, false, {2029, 2, 13}},
-};
-
-// The 24 solar terms in Korea Standard Time, in calendar order from 소한.
-const char* const TERM_NAMES[24] = {"소한", "대한", "입춘", "우수", "경칩", "춘분", "청명", "곡우",
-                                    "입하", "소만", "망종", "하지", "소서", "대서", "입추", "처서",
-                                    "백로", "추분", "한로", "상강", "입동", "소설", "대설", "동지"};
-struct TermYear {
-    int year;
-    int mmdd[24];
-};
-const TermYear TERM_DAYS[] = {
-    {2026, {105, 120, 204, 219, 305, 320, 405,  420,  505,  521,  606,  621,
-            707, 723, 807, 823, 907, 923, 1008, 1023, 1107, 1122, 1207, 1222}},
-    {2027, {105, 120, 204, 219, 306, 321, 405,  420,  506,  521,  606,  621,
-            707, 723, 808, 823, 908, 923, 1008, 1024, 1108, 1122, 1207, 1222}},
-    {2028, {106, 120, 204, 219, 305, 320, 404,  419,  505,  520,  605,  621,
-            706, 722, 807, 822, 907, 922, 1008, 1023, 1107, 1122, 1206, 1221}},
-};
-
 bool ParseTwo(const std::string& s, std::size_t at, int& out) {
     if (at + 2 > s.size() || !std::isdigit(static_cast<unsigned char>(s[at])) ||
         !std::isdigit(static_cast<unsigned char>(s[at + 1])))
@@ -96,26 +44,34 @@ bool Spoils(const std::string& word, const std::string& text) {
     return false;
 }
 
+// A lunar day falls in the solar year of its lunar year or early in the next one.
+bool IsLunarDay(int month, int day, const Day& d) {
+    Day exact;
+    return (LunarToSolar(d.year, month, day, exact) && exact == d) || (LunarToSolar(d.year - 1, month, day, exact) && exact == d);
+}
+
 }  // namespace
 
 bool ParseDayRule(const std::string& text, DayRule& out, std::string& error) {
     out = DayRule{};
+    out.text = text;
     auto colon = text.find(':');
     if (text.empty()) return true;
     if (colon == std::string::npos) {
-        error = "day rule \"" + text + "\" has no kind (on:, lunar:, term:, season:, dates:)";
+        error = "day rule \"" + text + "\" has no kind (on:, lunar:, lunar-eve:, term:, season:, dates:)";
         return false;
     }
     std::string kind = text.substr(0, colon), value = text.substr(colon + 1);
     auto mmdd = [&](DayRule::Kind k) {
         out.kind = k;
         bool ok = value.size() == 4 && ParseTwo(value, 0, out.month) && ParseTwo(value, 2, out.day) && out.month >= 1 &&
-                  out.month <= 12 && out.day >= 1 && out.day <= (k == DayRule::Kind::Lunar ? 30 : 31);
+                  out.month <= 12 && out.day >= 1 && out.day <= (k == DayRule::Kind::Solar ? 31 : 30);
         if (!ok) error = "day rule \"" + text + "\" needs a month and day as MMDD";
         return ok;
     };
     if (kind == "on") return mmdd(DayRule::Kind::Solar);
     if (kind == "lunar") return mmdd(DayRule::Kind::Lunar);
+    if (kind == "lunar-eve") return mmdd(DayRule::Kind::LunarEve);
     if (kind == "term") {
         out.kind = DayRule::Kind::Term;
         out.term = value;
@@ -154,34 +110,6 @@ bool ParseDayRule(const std::string& text, DayRule& out, std::string& error) {
     return false;
 }
 
-bool CalendarCovers(int year) { return year >= 2026 && year <= 2028; }
-
-bool LunarToSolar(int lunarYear, int month, int day, Day& out) {
-    constexpr std::size_t COUNT = std::size(LUNAR_MONTHS);
-    for (std::size_t i = 0; i + 1 < COUNT; ++i) {
-        const auto& m = LUNAR_MONTHS[i];
-        if (m.lunarYear != lunarYear || m.month != month || m.leap) continue;
-        auto start = ToSysDays(m.start);
-        auto length = (ToSysDays(LUNAR_MONTHS[i + 1].start) - start).count();
-        if (day < 1 || day > length) return false;
-        out = FromSysDays(start + std::chrono::days{day - 1});
-        return true;
-    }
-    return false;
-}
-
-bool SolarTermDay(int year, const std::string& name, Day& out) {
-    for (const auto& t : TERM_DAYS) {
-        if (t.year != year) continue;
-        for (int k = 0; k < 24; ++k)
-            if (name == TERM_NAMES[k]) {
-                out = {year, t.mmdd[k] / 100, t.mmdd[k] % 100};
-                return true;
-            }
-    }
-    return false;
-}
-
 bool RuleFits(const DayRule& rule, const Day& d) {
     Day exact;
     switch (rule.kind) {
@@ -190,9 +118,9 @@ bool RuleFits(const DayRule& rule, const Day& d) {
         case DayRule::Kind::Solar:
             return d.month == rule.month && d.day == rule.day;
         case DayRule::Kind::Lunar:
-            // A lunar day falls in the solar year of its lunar year or early in the next one.
-            return (LunarToSolar(d.year, rule.month, rule.day, exact) && exact == d) ||
-                   (LunarToSolar(d.year - 1, rule.month, rule.day, exact) && exact == d);
+            return IsLunarDay(rule.month, rule.day, d);
+        case DayRule::Kind::LunarEve:
+            return IsLunarDay(rule.month, rule.day, FromSysDays(ToSysDays(d) + std::chrono::days{1}));
         case DayRule::Kind::Term:
             return SolarTermDay(d.year, rule.term, exact) && exact == d;
         case DayRule::Kind::Season:
@@ -276,12 +204,6 @@ std::vector<DailyEntry> LoadEntries(const std::string& file, const std::string& 
     return out;
 }
 
-std::string Day::Name() const {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d", year, month, day);
-    return buf;
-}
-
 bool ParseDay(const std::string& s, Day& out) {
     if (s.size() != 8 || s.find_first_not_of("0123456789") != std::string::npos) return false;
     Day d{std::stoi(s.substr(0, 4)), std::stoi(s.substr(4, 2)), std::stoi(s.substr(6, 2))};
@@ -300,6 +222,26 @@ std::vector<Day> DaysBetween(const Day& first, const Day& last) {
 
 std::string DailyFileText(const DailyEntry& e) { return e.word + "\n" + e.explanation; }
 
+std::vector<BoundDay> BoundDays(const std::vector<DailyEntry>& entries, const std::vector<Day>& days) {
+    std::vector<BoundDay> out;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        BoundDay b{i, {}};
+        for (std::size_t e = 0; e < entries.size(); ++e)
+            if (entries[e].rule.Bound() && RuleFits(entries[e].rule, days[i])) b.entries.push_back(static_cast<int>(e));
+        if (!b.entries.empty()) out.push_back(std::move(b));
+    }
+    return out;
+}
+
+std::string BoundWords(const std::vector<DailyEntry>& entries, const BoundDay& day) {
+    std::string out;
+    for (int e : day.entries) {
+        if (!out.empty()) out += ", ";
+        out += entries[static_cast<std::size_t>(e)].word;
+    }
+    return out;
+}
+
 std::vector<int> Schedule(const std::vector<DailyEntry>& entries, const std::vector<Day>& days, const DailyRules& rules,
                           std::vector<Fault>& faults) {
     std::vector<int> out(days.size(), -1);
@@ -308,18 +250,22 @@ std::vector<int> Schedule(const std::vector<DailyEntry>& entries, const std::vec
         if (lastUse[e] < 0) return true;
         return i >= rules.minDistinctDays && i - lastUse[e] >= rules.minGapDays;
     };
-    // Among the available entries the one never shown, else the one shown longest ago; list order breaks ties.
+    // The one never shown, else the one shown longest ago; list order breaks ties.
     auto better = [&](int a, std::size_t b) {
         return a < 0 || (lastUse[b] < 0 && lastUse[static_cast<std::size_t>(a)] >= 0) ||
                (lastUse[b] >= 0 && lastUse[static_cast<std::size_t>(a)] >= 0 &&
                 lastUse[b] < lastUse[static_cast<std::size_t>(a)]);
     };
+    auto bound = BoundDays(entries, days);
+    auto nextBound = bound.begin();
     for (std::size_t i = 0; i < days.size(); ++i) {
         long at = static_cast<long>(i);
         int pick = -1;
-        for (std::size_t e = 0; e < entries.size(); ++e)
-            if (entries[e].rule.Bound() && RuleFits(entries[e].rule, days[i]) && available(e, at) && better(pick, e))
-                pick = static_cast<int>(e);
+        if (nextBound != bound.end() && nextBound->day == i) {
+            for (int e : nextBound->entries)
+                if (better(pick, static_cast<std::size_t>(e))) pick = e;
+            ++nextBound;
+        }
         // A word of the season first while its season lasts, then the rest of the list.
         for (int pass = 0; pass < 2 && pick < 0; ++pass)
             for (std::size_t e = 0; e < entries.size(); ++e) {
@@ -342,10 +288,14 @@ std::vector<int> Schedule(const std::vector<DailyEntry>& entries, const std::vec
 std::vector<Fault> CheckCalendar(const std::vector<DailyEntry>& entries, const std::vector<Day>& days,
                                  const std::vector<std::string>& words, const DailyRules& rules) {
     std::vector<Fault> faults;
-    std::unordered_map<std::string, const DailyEntry*> byWord;
-    for (const auto& e : entries) byWord.emplace(e.word, &e);
+    std::unordered_map<std::string, std::size_t> byWord;
+    for (std::size_t e = 0; e < entries.size(); ++e) byWord.emplace(entries[e].word, e);
+    auto bound = BoundDays(entries, days);
+    auto nextBound = bound.begin();
     std::unordered_map<std::string, long> lastSeen;
     for (std::size_t i = 0; i < days.size() && i < words.size(); ++i) {
+        const BoundDay* today = nullptr;
+        if (nextBound != bound.end() && nextBound->day == i) today = &*nextBound++;
         const auto& w = words[i];
         if (w.empty()) continue;
         long at = static_cast<long>(i);
@@ -353,12 +303,23 @@ std::vector<Fault> CheckCalendar(const std::vector<DailyEntry>& entries, const s
         auto it = byWord.find(w);
         if (it == byWord.end()) {
             faults.push_back({name, 0, "the word \"" + w + "\" is not in the list"});
-        } else if (!RuleFits(it->second->rule, days[i])) {
-            faults.push_back({name, 0, "\"" + w + "\" is bound to other days (line " + std::to_string(it->second->line) + ")"});
-        } else if (it->second->rule.kind != DayRule::Kind::Any && !CalendarCovers(days[i].year) &&
-                   it->second->rule.kind != DayRule::Kind::Season && it->second->rule.kind != DayRule::Kind::Dates) {
-            faults.push_back({name, 0, "the calendar does not know " + std::to_string(days[i].year)});
+            continue;
         }
+        const auto& entry = entries[it->second];
+        if (!RuleFits(entry.rule, days[i])) {
+            faults.push_back({name, 0, "\"" + w + "\" is bound to other days (line " + std::to_string(entry.line) + ")"});
+            continue;
+        }
+        if (entry.rule.kind != DayRule::Kind::Any && entry.rule.kind != DayRule::Kind::Season &&
+            entry.rule.kind != DayRule::Kind::Dates && !CalendarCovers(days[i].year)) {
+            faults.push_back({name, 0, "the calendar does not know " + std::to_string(days[i].year)});
+            continue;
+        }
+        if (today && !entry.rule.Bound())
+            faults.push_back(
+                {name, 0, "the day of " + BoundWords(entries, *today) + " shows \"" + w + "\", a word bound to no day"});
+        // Date-bound words come back on their days every year.
+        if (entry.rule.Bound()) continue;
         auto [prev, fresh] = lastSeen.emplace(w, at);
         if (!fresh) {
             long gap = at - prev->second;
@@ -373,11 +334,42 @@ std::vector<Fault> CheckCalendar(const std::vector<DailyEntry>& entries, const s
             prev->second = at;
         }
     }
+    // Every date-bound entry has a day in every whole year of the range.
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        if (days[i].month != 1 || days[i].day != 1 || i + 364 >= days.size()) continue;
+        int year = days[i].year;
+        if (!CalendarCovers(year)) continue;
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            const auto& r = entries[e].rule;
+            if (!r.Bound() || r.kind == DayRule::Kind::Dates) continue;
+            bool falls = false;
+            for (std::size_t j = i; j < days.size() && days[j].year == year && !falls; ++j) falls = RuleFits(r, days[j]);
+            if (!falls)
+                faults.push_back(
+                    {std::to_string(year), 0,
+                     "\"" + entries[e].word + "\" (line " + std::to_string(entries[e].line) + ") falls on no day of the year"});
+        }
+    }
     return faults;
 }
 
+std::vector<YearTally> TallyBoundDays(const std::vector<DailyEntry>& entries, const std::vector<Day>& days,
+                                      const std::vector<std::string>& words) {
+    std::vector<YearTally> out;
+    for (const auto& d : days)
+        if (out.empty() || out.back().year != d.year) out.push_back({d.year, 0, 0});
+    for (const auto& b : BoundDays(entries, days)) {
+        auto& tally = *std::find_if(out.begin(), out.end(), [&](const YearTally& t) { return t.year == days[b.day].year; });
+        ++tally.boundDays;
+        if (b.day < words.size() && std::any_of(b.entries.begin(), b.entries.end(),
+                                                [&](int e) { return entries[static_cast<std::size_t>(e)].word == words[b.day]; }))
+            ++tally.shown;
+    }
+    return out;
+}
+
 std::vector<Fault> CheckDailyFiles(const std::string& dir, const std::vector<DailyEntry>& entries, const std::vector<Day>& days,
-                                   const DailyRules& rules, std::vector<std::string>& stale) {
+                                   const DailyRules& rules, std::vector<std::string>& stale, std::vector<std::string>* shown) {
     std::vector<Fault> faults;
     std::vector<Fault> ignored;
     auto plan = Schedule(entries, days, rules, ignored);
@@ -408,6 +400,7 @@ std::vector<Fault> CheckDailyFiles(const std::string& dir, const std::vector<Dai
     }
     auto calendar = CheckCalendar(entries, days, words, rules);
     faults.insert(faults.end(), calendar.begin(), calendar.end());
+    if (shown) *shown = std::move(words);
     return faults;
 }
 

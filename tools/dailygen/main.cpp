@@ -11,13 +11,33 @@ using namespace Quillhaven::Tools;
 
 namespace {
 
+// The lunar dates and terms of a year a reader can check against a printed calendar.
+std::string CalendarSummary(int year) {
+    if (!CalendarCovers(year)) return " (the calendar does not know the year)";
+    std::string out;
+    auto mmdd = [](const Day& d) { return d.Name().substr(4, 2) + "-" + d.Name().substr(6, 2); };
+    Day d;
+    if (LunarToSolar(year, 1, 1, d)) out += "; 설날 " + mmdd(d);
+    if (LunarToSolar(year, 8, 15, d)) out += ", 추석 " + mmdd(d);
+    std::string leap = ", no leap month";
+    for (const auto& m : LunarYear(year))
+        if (m.leap) leap = ", leap month 윤" + std::to_string(m.month) + "월 from " + mmdd(m.start);
+    out += leap + "; terms";
+    for (const char* term : TERM_NAMES)
+        if (SolarTermDay(year, term, d)) out += std::string(" ") + term + " " + mmdd(d);
+    return out;
+}
+
 int Usage() {
     std::cerr << "usage:\n"
                  "  dailygen write [--entries FILE] [--out DIR] [--from yyyyMMdd] [--to yyyyMMdd]\n"
                  "      writes DIR/yyyyMMdd.txt for every day (default content/daily/crossword, 2026-2028)\n"
                  "  dailygen check [--entries FILE] [--dir DIR] [--from yyyyMMdd] [--to yyyyMMdd]\n"
                  "      checks the list and every day's file: there, readable, its word on a day its rule allows\n"
-                 "      and not back within 365 days (none twice in the first 730)\n";
+                 "      and not back within 365 days (none twice in the first 730), every date-bound day\n"
+                 "      showing a word bound to it; prints each year's count of those days and its lunar dates\n"
+                 "  dailygen calendar [--entries FILE] [--from yyyyMMdd] [--to yyyyMMdd]\n"
+                 "      lists the date-bound days, their rules and entries and the word each is given\n";
     return 2;
 }
 
@@ -26,7 +46,7 @@ int Usage() {
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     std::string cmd = argv[1];
-    if (cmd != "write" && cmd != "check") return Usage();
+    if (cmd != "write" && cmd != "check" && cmd != "calendar") return Usage();
     std::string entriesPath = "content/daily/entries.tsv", dir = "content/daily/crossword";
     Day from{2026, 1, 1}, to{2028, 12, 31};
     for (int i = 2; i < argc; i += 2) {
@@ -59,6 +79,25 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (cmd == "calendar") {
+        for (const auto& f : faults) std::cerr << f.ToString() << "\n";
+        std::vector<Fault> gaps;
+        auto plan = Schedule(entries, days, rules, gaps);
+        for (const auto& b : BoundDays(entries, days)) {
+            std::string rulesText;
+            for (int e : b.entries) {
+                const auto& rule = entries[static_cast<std::size_t>(e)].rule.text;
+                if (rulesText.find(rule) != std::string::npos) continue;
+                if (!rulesText.empty()) rulesText += " ";
+                rulesText += rule;
+            }
+            int pick = plan[b.day];
+            std::cout << days[b.day].Name() << "\t" << rulesText << "\t" << BoundWords(entries, b) << "\t-> "
+                      << (pick < 0 ? "(none)" : entries[static_cast<std::size_t>(pick)].word) << "\n";
+        }
+        return faults.empty() ? 0 : 1;
+    }
+
     if (cmd == "write") {
         for (const auto& f : faults) std::cerr << f.ToString() << "\n";
         if (entries.empty()) {
@@ -85,10 +124,14 @@ int main(int argc, char** argv) {
         return faults.empty() ? 0 : 1;
     }
 
-    std::vector<std::string> stale;
-    auto fileFaults = CheckDailyFiles(dir, entries, days, rules, stale);
+    std::vector<std::string> stale, words;
+    auto fileFaults = CheckDailyFiles(dir, entries, days, rules, stale, &words);
     faults.insert(faults.end(), fileFaults.begin(), fileFaults.end());
     for (const auto& f : faults) std::cout << f.ToString() << "\n";
+    for (const auto& t : TallyBoundDays(entries, days, words)) {
+        std::cout << t.year << ": " << t.shown << " of " << t.boundDays << " date-bound days show a word bound to them";
+        std::cout << CalendarSummary(t.year) << "\n";
+    }
     // Only notes: the list may grow while the files wait for the next write.
     if (!stale.empty())
         std::cout << "note: " << stale.size() << " daily file(s) differ from the list (first " << stale.front()
