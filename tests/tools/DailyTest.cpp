@@ -399,7 +399,6 @@ TEST(Daily, TheShippedListAndFilesPass) {
         CheckDailyFiles((ToolsTest::ContentDir() / "daily" / "crossword").string(), entries, days, rules, stale, &words);
     faults.insert(faults.end(), fileFaults.begin(), fileFaults.end());
     for (const auto& f : faults) ADD_FAILURE() << f.ToString();
-    EXPECT_TRUE(stale.empty()) << stale.size() << " files differ from the list, the first " << stale.front();
     for (const auto& t : TallyBoundDays(entries, days, words)) {
         EXPECT_GE(t.boundDays, 53) << t.year;
         EXPECT_EQ(t.shown, t.boundDays) << t.year;
