@@ -268,7 +268,7 @@ TEST(Daily, TheScheduleKeepsBoundWordsOnTheirDaysAndNoneComesBackTooSoon) {
     EXPECT_NE(all.find("20260217: \"갑\" comes back after 1 days"), std::string::npos) << all;
 }
 
-TEST(Daily, DateBoundWordsComeBackEveryYearAndTakeTurnsOnASharedDay) {
+TEST(Daily, DateBoundWordsComeBackEveryYearTakeTurnsOnASharedDayAndATermGivesWayToAHoliday) {
     std::vector<Fault> faults;
     auto entries = LoadEntries("e.tsv",
                                "설날\t음력 새해 첫날입니다. 떡국을 먹습니다.\tlunar:0101\n"
@@ -301,9 +301,9 @@ TEST(Daily, DateBoundWordsComeBackEveryYearAndTakeTurnsOnASharedDay) {
         {"20270207", "세배"},
         {"20280126", "섣달그믐"},
         {"20280127", "설날"},
-        // 청명 falls on 식목일 in 2026 and 2027: each has its turn; 2028 has a day for each.
+        // 청명 falls on 식목일 in 2026 and 2027 and gives way; 2028 has a day for each.
         {"20260405", "식목일"},
-        {"20270405", "청명"},
+        {"20270405", "식목일"},
         {"20280404", "청명"},
         {"20280405", "식목일"},
     };
@@ -318,17 +318,22 @@ TEST(Daily, DateBoundWordsComeBackEveryYearAndTakeTurnsOnASharedDay) {
         EXPECT_EQ(t.shown, t.boundDays) << t.year;
     }
 
-    // An everyday word on 설날 is a fault and leaves the day uncounted; so is an everyday word back
-    // too soon, while the bound words' yearly returns are not.
+    // An everyday word on 설날 and a term on 식목일 are faults and leave their days uncounted; so is
+    // an everyday word back too soon, while the bound words' yearly returns are not.
     auto wrong = words;
-    Day seollal{2027, 2, 7};
-    wrong[static_cast<std::size_t>(std::find(days.begin(), days.end(), seollal) - days.begin())] = "갑";
+    auto at = [&](Day d) { return static_cast<std::size_t>(std::find(days.begin(), days.end(), d) - days.begin()); };
+    wrong[at({2027, 2, 7})] = "갑";
+    wrong[at({2026, 4, 5})] = "청명";
     all.clear();
     for (const auto& f : CheckCalendar(entries, days, wrong, rules)) all += f.ToString() + "\n";
-    EXPECT_NE(all.find("20270207: the day of 설날, 세배 shows \"갑\""), std::string::npos) << all;
+    EXPECT_NE(all.find("20270207: the day of 설날, 세배 shows \"갑\", a word bound to no day"), std::string::npos) << all;
+    EXPECT_NE(all.find("20260405: the day of 식목일 shows \"청명\", a solar term that gives way to it"), std::string::npos)
+        << all;
     EXPECT_NE(all.find("20270207: \"갑\" comes back within the first 730 days"), std::string::npos) << all;
     EXPECT_EQ(all.find("설날\" comes back"), std::string::npos) << all;
-    EXPECT_EQ(TallyBoundDays(entries, days, wrong)[1].shown, 2);
+    auto tallyWrong = TallyBoundDays(entries, days, wrong);
+    EXPECT_EQ(tallyWrong[0].shown, 2);
+    EXPECT_EQ(tallyWrong[1].shown, 2);
 }
 
 TEST(Daily, ABoundWordWithoutADayInAWholeYearIsAFault) {

@@ -225,9 +225,14 @@ std::string DailyFileText(const DailyEntry& e) { return e.word + "\n" + e.explan
 std::vector<BoundDay> BoundDays(const std::vector<DailyEntry>& entries, const std::vector<Day>& days) {
     std::vector<BoundDay> out;
     for (std::size_t i = 0; i < days.size(); ++i) {
-        BoundDay b{i, {}};
-        for (std::size_t e = 0; e < entries.size(); ++e)
-            if (entries[e].rule.Bound() && RuleFits(entries[e].rule, days[i])) b.entries.push_back(static_cast<int>(e));
+        BoundDay b{i, {}, {}};
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            const auto& r = entries[e].rule;
+            if (!r.Bound() || !RuleFits(r, days[i])) continue;
+            (r.kind == DayRule::Kind::Term ? b.yielding : b.entries).push_back(static_cast<int>(e));
+        }
+        // A holiday or an anniversary is never dropped for a solar term on the same day.
+        if (b.entries.empty()) std::swap(b.entries, b.yielding);
         if (!b.entries.empty()) out.push_back(std::move(b));
     }
     return out;
@@ -315,9 +320,11 @@ std::vector<Fault> CheckCalendar(const std::vector<DailyEntry>& entries, const s
             faults.push_back({name, 0, "the calendar does not know " + std::to_string(days[i].year)});
             continue;
         }
-        if (today && !entry.rule.Bound())
-            faults.push_back(
-                {name, 0, "the day of " + BoundWords(entries, *today) + " shows \"" + w + "\", a word bound to no day"});
+        if (today &&
+            std::find(today->entries.begin(), today->entries.end(), static_cast<int>(it->second)) == today->entries.end())
+            faults.push_back({name, 0,
+                              "the day of " + BoundWords(entries, *today) + " shows \"" + w + "\", " +
+                                  (entry.rule.Bound() ? "a solar term that gives way to it" : "a word bound to no day")});
         // Date-bound words come back on their days every year.
         if (entry.rule.Bound()) continue;
         auto [prev, fresh] = lastSeen.emplace(w, at);

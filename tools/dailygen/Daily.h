@@ -65,29 +65,31 @@ std::vector<Day> DaysBetween(const Day& first, const Day& last);
 // would keep as part of the explanation).
 std::string DailyFileText(const DailyEntry& entry);
 // The entry of every day of the range (indices into entries): on a date-bound day one of the
-// entries bound to it (the one shown longest ago, never shown first, list order breaking ties), the
+// entries that may show on it (the one shown longest ago, never shown first, list order breaking ties), the
 // other days filled in list order with entries in season, none twice within the first
 // minDistinctDays days and none again within minGapDays. Days nothing can fill get -1 and a fault.
 std::vector<int> Schedule(const std::vector<DailyEntry>& entries, const std::vector<Day>& days, const DailyRules& rules,
                           std::vector<Fault>& faults);
 
-// A day some entry is bound to, and every entry bound to it (indices into entries, list order).
+// A day some entry is bound to, and the entries that may show on it (indices into entries, list
+// order): a solar term's entries give way to a holiday or an anniversary on the same day.
 struct BoundDay {
     std::size_t day = 0;  // index into the days
     std::vector<int> entries;
+    std::vector<int> yielding;  // the solar term's entries that gave way
 };
 std::vector<BoundDay> BoundDays(const std::vector<DailyEntry>& entries, const std::vector<Day>& days);
 // The words bound to the day, in list order: "설날, 세배".
 std::string BoundWords(const std::vector<DailyEntry>& entries, const BoundDay& day);
 
 // The calendar rules over the words shown on the days: each word in the list and on a day its rule
-// allows, every date-bound day showing a word bound to it, and no other word repeated too soon.
+// allows, every date-bound day showing a word that may show on it, and no other word repeated too soon.
 // A date-bound entry that falls on no day of a whole year of the range is a fault too (lunar:1230
 // in a year whose twelfth month has 29 days).
 std::vector<Fault> CheckCalendar(const std::vector<DailyEntry>& entries, const std::vector<Day>& days,
                                  const std::vector<std::string>& words, const DailyRules& rules);
 
-// Per year of the range: its date-bound days, and how many of them show a word bound to them.
+// Per year of the range: its date-bound days, and how many of them show a word that may show on them.
 struct YearTally {
     int year = 0;
     int boundDays = 0;

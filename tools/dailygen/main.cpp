@@ -85,14 +85,18 @@ int main(int argc, char** argv) {
         auto plan = Schedule(entries, days, rules, gaps);
         for (const auto& b : BoundDays(entries, days)) {
             std::string rulesText;
-            for (int e : b.entries) {
+            auto all = b.entries;
+            all.insert(all.end(), b.yielding.begin(), b.yielding.end());
+            for (int e : all) {
                 const auto& rule = entries[static_cast<std::size_t>(e)].rule.text;
                 if (rulesText.find(rule) != std::string::npos) continue;
                 if (!rulesText.empty()) rulesText += " ";
                 rulesText += rule;
             }
             int pick = plan[b.day];
-            std::cout << days[b.day].Name() << "\t" << rulesText << "\t" << BoundWords(entries, b) << "\t-> "
+            std::string words = BoundWords(entries, b);
+            if (!b.yielding.empty()) words += " (" + BoundWords(entries, {b.day, b.yielding, {}}) + " gives way)";
+            std::cout << days[b.day].Name() << "\t" << rulesText << "\t" << words << "\t-> "
                       << (pick < 0 ? "(none)" : entries[static_cast<std::size_t>(pick)].word) << "\n";
         }
         return faults.empty() ? 0 : 1;
