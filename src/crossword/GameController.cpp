@@ -35,6 +35,8 @@ void GameController::Start() {
         map = std::make_shared<CrosswordMap>();
     }
     boardController->GenerateBoard(*map);
+    StageModel& stage = boardController->Stage();
+    letterSelectionButtonController->Bind(stage.Letters());
     letterSelectionButtonController->Init();
 
     std::shared_ptr<Save::ProgressData> record;
@@ -45,7 +47,7 @@ void GameController::Start() {
     } else {
         progressData = std::make_shared<Save::ProgressData>();
     }
-    answerChecker = std::make_unique<AnswerChecker>(map->wordDatas, boardController);
+    stage.StartAnswers(map->wordDatas);
 
     boardHighlightController->Init(boardController);
     if (hintController) hintController->Init(boardHighlightController, letterSelectionButtonController);
@@ -79,15 +81,8 @@ void GameController::SetMeaning(const WordData* word, bool solved) {
 }
 
 void GameController::SetHighlightUnMatchedWord() {
-    if (!answerChecker) return;
-    WordDataForGamePtr current = boardHighlightController->SelectedWordData();
-    WordDataForGamePtr next;
-    if (current) {
-        next = answerChecker->GetUnMatchedWordByConnecte(*current, boardController);
-        if (!next) next = answerChecker->GetUnMatchedWordOrderByRange({current->x, current->y});
-    } else {
-        next = answerChecker->GetUnMatchedWord();
-    }
+    if (!Answers()) return;
+    WordDataForGamePtr next = boardController->Stage().NextWord();
     if (!next) return;  // every word is solved
     SetMeaning(next.get());
     SetHighlightCellsAndLetterButtons(next);
@@ -102,16 +97,12 @@ void GameController::SetHighlightCellsAndLetterButtons(const WordDataForGamePtr&
 
 void GameController::SetCompletedLetterSelectionButton(const WordDataForGamePtr& wordDataForGame) {
     if (!wordDataForGame) return;
-    std::u16string letters = wordDataForGame->Letters();
-    for (int i = 0; i < static_cast<int>(letters.size()); ++i) {
-        BoardCell* cell = boardController->GetBoardCell(wordDataForGame->CellOf(i));
-        if (cell && cell->State() == BoardCell::CellState::Completed)
-            letterSelectionButtonController->LetterSelectionButtonStateChangeSameLetter(letters[static_cast<std::size_t>(i)]);
-    }
+    for (Letter letter : boardController->Stage().FixedLettersOf(*wordDataForGame))
+        letterSelectionButtonController->LetterSelectionButtonStateChangeSameLetter(letter);
 }
 
 void GameController::OnCellBoardClick(BoardController*, const BoardClickEvent& boardClickEvent) {
-    if (!boardClickEvent.boardCell || !answerChecker) return;
+    if (!boardClickEvent.boardCell || !Answers()) return;
     WordDataForGamePtr word;
     switch (boardClickEvent.direction) {
         case Direction::Vertical:
@@ -127,7 +118,15 @@ void GameController::OnCellBoardClick(BoardController*, const BoardClickEvent& b
             return;
     }
     if (!word) return;
-    if (answerChecker->IsMatchedWord(*word)) {
+    SelectWord(word);
+    ButtonSound::Play();
+}
+
+void GameController::SelectWord(const WordDataForGamePtr& word) {
+    AnswerChecker* answers = Answers();
+    if (!word || !answers) return;
+    bool solved = answers->IsMatchedWord(*word);
+    if (solved) {
         letterSelectionButtonController->SetButtonBlocksRaycasts(false);
         boardHighlightController->SetHighlightMatchedWord(word);
         letterSelectionButtonController->SetButtonsLetter(*word);
@@ -136,15 +135,23 @@ void GameController::OnCellBoardClick(BoardController*, const BoardClickEvent& b
         letterSelectionButtonController->SetButtonBlocksRaycasts(true);
         SetHighlightCellsAndLetterButtons(word);
     }
-    SetMeaning(word.get(), answerChecker->IsMatchedWord(*word));
-    ButtonSound::Play();
+    SetMeaning(word.get(), solved);
+}
+
+bool GameController::SelectWord(int readingIndex) {
+    if (!boardController || readingIndex < 0) return false;
+    std::vector<StageModel::Entry> words = boardController->Stage().WordsInReadingOrder();
+    if (readingIndex >= static_cast<int>(words.size())) return false;
+    SelectWord(words[static_cast<std::size_t>(readingIndex)].word);
+    return true;
 }
 
 void GameController::OnCorrectAnswer(const WordDataForGamePtr& wordDataForGame) {
-    if (!wordDataForGame || !answerChecker) return;
+    AnswerChecker* answers = Answers();
+    if (!wordDataForGame || !answers) return;
     const std::string& text = wordDataForGame->word;
     std::function<void()> next;
-    if (answerChecker->AddMatchedWord(text)) {
+    if (answers->AddMatchedWord(text)) {
         state = GameState::Clear;
         next = [this] { OnClear(); };
     } else {
@@ -180,7 +187,7 @@ void GameController::OnWrongAnimationEnd() {
 
 void GameController::OnResetButtonClick() {
     WordDataForGamePtr word = boardHighlightController ? boardHighlightController->SelectedWordData() : nullptr;
-    if (word && answerChecker && !answerChecker->IsMatchedWord(*word)) SetHighlightCellsAndLetterButtons(word);
+    if (word && Answers() && !Answers()->IsMatchedWord(*word)) SetHighlightCellsAndLetterButtons(word);
     ButtonSound::Play();
 }
 

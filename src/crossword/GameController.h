@@ -35,7 +35,6 @@ public:
     WordMeaningController* bigWordMeaningController = nullptr;
     PressChecker* zoomPressChecker = nullptr;
 
-    std::unique_ptr<AnswerChecker> answerChecker;
     std::shared_ptr<Save::ProgressData> progressData;
 
     GameState State() const { return state; }
@@ -47,7 +46,14 @@ public:
     // A phone is paused before it quits; a desktop window may just close: both keep the progress.
     void OnApplicationQuit() override;
 
+    // The solved and open words of the stage (the board's stage model keeps them); nullptr
+    // before the start sequence.
+    AnswerChecker* Answers() const { return boardController ? boardController->Stage().Answers() : nullptr; }
     void OnCellBoardClick(BoardController* sender, const BoardClickEvent& boardClickEvent);
+    // Selects a word as a tap on it would: an open word for entry, a solved one for viewing.
+    void SelectWord(const WordDataForGamePtr& word);
+    // The same for word i of StageModel::WordsInReadingOrder; false when there is no such word.
+    bool SelectWord(int readingIndex);
     void OnCorrectAnswer(const WordDataForGamePtr& wordDataForGame);
     void OnWrongAnswer(const WordDataForGamePtr& wordDataForGame);
     void SetHighlightUnMatchedWord();

@@ -67,6 +67,7 @@ std::string WordMatchingGameController::FormatPercent(float rate) {
 void WordMatchingGameController::SetUp(GameMode mode, std::vector<WordDataForGamePtr> answers) {
     gameMode = mode;
     questions = std::move(answers);
+    letterSelectionButtonController->Bind(boardController->Stage().Letters());
     letterSelectionButtonController->Init();
     boardHighlightController->Init(boardController);
     hintController->Init(boardHighlightController, letterSelectionButtonController);
@@ -269,12 +270,8 @@ void WordMatchingGameController::OnResetButtonClick() {
 }
 
 void WordMatchingGameController::SetCompletedLetterSelectionButton(const WordDataForGame& wordDataForGame) {
-    std::u16string letters = wordDataForGame.Letters();
-    for (int i = 0; i < static_cast<int>(letters.size()); ++i) {
-        BoardCell* cell = boardController->GetBoardCell(wordDataForGame.CellOf(i));
-        if (cell && cell->State() == BoardCell::CellState::Completed)
-            letterSelectionButtonController->LetterSelectionButtonStateChangeSameLetter(letters[static_cast<std::size_t>(i)]);
-    }
+    for (Letter letter : boardController->Stage().FixedLettersOf(wordDataForGame))
+        letterSelectionButtonController->LetterSelectionButtonStateChangeSameLetter(letter);
 }
 
 void WordMatchingGameController::OnWrongAnimationEnd() {

@@ -3,14 +3,18 @@
 #include <cstdlib>
 
 #include "wordplay/BoardController.h"
+#include "wordplay/StageModel.h"
 
 namespace Quillhaven::Crossword {
 
 AnswerChecker::AnswerChecker(const std::vector<WordDataForGamePtr>& words, const BoardController* board)
-    : MAX_ANSWER_COUNT(static_cast<int>(words.size())), boardController(board) {
+    : AnswerChecker(words, board ? &board->Stage() : nullptr) {}
+
+AnswerChecker::AnswerChecker(const std::vector<WordDataForGamePtr>& words, const StageModel* model)
+    : MAX_ANSWER_COUNT(static_cast<int>(words.size())), stage(model) {
     for (const auto& w : words) {
         if (!w) continue;
-        if (boardController && boardController->IsCompletedWord(*w)) {
+        if (stage && stage->IsCompletedWord(*w)) {
             matchedWords.insert(w->word);
         } else if (unmatchedIndex.emplace(w->word, unmatchedWords.size()).second) {
             unmatchedWords.push_back({w, true});
@@ -35,15 +39,15 @@ void AnswerChecker::RemoveUnmatched(const std::string& word) {
 bool AnswerChecker::AddMatchedWord(const std::string& word) {
     RemoveUnmatched(word);
     matchedWords.insert(word);
-    if (boardController) MatchCheckAllUnmachedWord();
+    if (stage) MatchCheckAllUnmachedWord();
     return static_cast<int>(matchedWords.size()) >= MAX_ANSWER_COUNT;
 }
 
 void AnswerChecker::MatchCheckAllUnmachedWord() {
-    if (!boardController) return;
+    if (!stage) return;
     std::vector<std::string> completed;
     ForEachOpen([&](const WordDataForGamePtr& w) {
-        if (boardController->IsCompletedWord(*w)) completed.push_back(w->word);
+        if (stage->IsCompletedWord(*w)) completed.push_back(w->word);
         return true;
     });
     for (const auto& text : completed) AddMatchedWord(text);
@@ -74,13 +78,17 @@ WordDataForGamePtr AnswerChecker::GetUnMatchedWordOrderByRange(CellIndex index) 
 }
 
 WordDataForGamePtr AnswerChecker::GetUnMatchedWordByConnecte(const WordDataForGame& word, const BoardController* board) const {
-    if (openCount == 0 || !board) return nullptr;
+    return GetUnMatchedWordByConnecte(word, board ? &board->Stage() : nullptr);
+}
+
+WordDataForGamePtr AnswerChecker::GetUnMatchedWordByConnecte(const WordDataForGame& word, const StageModel* model) const {
+    if (openCount == 0 || !model) return nullptr;
     bool across = word.direction == Direction::Horizontal;
     int n = word.Length();
     for (int i = 0; i < n; ++i) {
-        const BoardCell* cell = board->GetBoardCell(word.CellOf(i));
+        const StageModel::Cell* cell = model->At(word.CellOf(i));
         if (!cell) continue;
-        const WordDataForGamePtr& crossing = across ? cell->VerticalWordData() : cell->HorizontalWordData();
+        const WordDataForGamePtr& crossing = across ? cell->down : cell->across;
         if (crossing && IsUnmatched(crossing->word)) return crossing;
     }
     return nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,12 +11,18 @@
 namespace Quillhaven::Crossword {
 
 class BoardController;
+class StageModel;
 
-// Which words of one puzzle are solved and which are open, keyed by word text. With a board it
-// also counts words whose every cell was fixed through crossing words.
+// Which words of one puzzle are solved and which are open, keyed by word text. With a board (the
+// stage it shows) it also counts words whose every cell was fixed through crossing words. It
+// compares no letters: the answer check is StageModel::EndMatch.
 class AnswerChecker {
 public:
     AnswerChecker(const std::vector<WordDataForGamePtr>& wordDataForGames, const BoardController* boardController);
+    AnswerChecker(const std::vector<WordDataForGamePtr>& wordDataForGames, const StageModel* stage);
+    // Without a board (the quiz's questions).
+    AnswerChecker(const std::vector<WordDataForGamePtr>& wordDataForGames, std::nullptr_t)
+        : AnswerChecker(wordDataForGames, static_cast<const StageModel*>(nullptr)) {}
 
     // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     const int MAX_ANSWER_COUNT;
@@ -31,6 +38,10 @@ public:
     WordDataForGamePtr GetUnMatchedWordOrderByRange(CellIndex index) const;
     // The first open word crossing the given one, by letter position (the name is spelled so).
     WordDataForGamePtr GetUnMatchedWordByConnecte(const WordDataForGame& word, const BoardController* boardController) const;
+    WordDataForGamePtr GetUnMatchedWordByConnecte(const WordDataForGame& word, const StageModel* stage) const;
+    WordDataForGamePtr GetUnMatchedWordByConnecte(const WordDataForGame& word, std::nullptr_t) const {
+        return GetUnMatchedWordByConnecte(word, static_cast<const StageModel*>(nullptr));
+    }
 
     const std::unordered_set<std::string>& MatchedWords() const { return matchedWords; }
     int UnmatchedCount() const { return openCount; }
@@ -53,7 +64,7 @@ private:
     std::vector<Entry> unmatchedWords;
     std::unordered_map<std::string, std::size_t> unmatchedIndex;
     int openCount = 0;
-    const BoardController* boardController;
+    const StageModel* stage;
 };
 
 }  // namespace Quillhaven::Crossword

@@ -2,24 +2,39 @@
 
 namespace Quillhaven::Crossword {
 
+void BoardCell::Bind(StageModel* model, CellIndex cell) {
+    stage = model;
+    at = cell;
+}
+
+StageModel::Cell& BoardCell::Data() {
+    StageModel::Cell* c = stage ? stage->At(at) : nullptr;
+    return c ? *c : own;
+}
+
+const StageModel::Cell& BoardCell::Data() const {
+    const StageModel::Cell* c = stage ? static_cast<const StageModel*>(stage)->At(at) : nullptr;
+    return c ? *c : own;
+}
+
 void BoardCell::Init(CellIndex i) {
     index = i;
-    horizontalWordData.reset();
-    verticalWordData.reset();
+    Data().across.reset();
+    Data().down.reset();
 }
 
 void BoardCell::SetUnuseState() {
-    state = CellState::Unuse;
+    Data().state = CellState::Unuse;
     GetNode()->SetActive(false);
 }
 
 void BoardCell::SetCompleteState() {
-    state = CellState::Completed;
+    Data().state = CellState::Completed;
     SetSprite(cellCompleteSprite.ActiveModeSprite());
 }
 
 void BoardCell::SetSpriteToCurrentState() {
-    switch (state) {
+    switch (State()) {
         case CellState::None:
             SetSprite(cellUnCompleteSprite.ActiveModeSprite());
             break;
@@ -36,8 +51,12 @@ void BoardCell::SetSprite(const Engine::SpritePtr& sprite) {
 }
 
 void BoardCell::SetLetter(Letter l) {
-    letter = l;
-    if (letterText) letterText->SetText(LetterToUtf8(l));
+    Data().letter = l;
+    ShowLetter();
+}
+
+void BoardCell::ShowLetter() {
+    if (letterText) letterText->SetText(LetterToUtf8(GetLetter()));
 }
 
 void BoardCell::DarkModeChanged(bool) { SetSpriteToCurrentState(); }

@@ -16,6 +16,7 @@ void BoardController::ResetGrid(int newRows, int newColumns) {
     rows = newRows;
     columns = newColumns;
     boardCells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), {});
+    stage.ResetGrid(rows, columns);
 }
 
 void BoardController::GenerateBoard(const CrosswordMap& crosswordMap) {
@@ -25,39 +26,31 @@ void BoardController::GenerateBoard(const CrosswordMap& crosswordMap) {
             std::size_t i = CellSlot(x, y, MAP_SIZE_X);
             BoardCell* cell = i < childBoardCells.size() ? childBoardCells[i] : nullptr;
             boardCells[i] = RefOf(cell);
-            if (cell) cell->Init({x, y});
+            if (!cell) continue;
+            cell->Bind(&stage, {x, y});
+            cell->Init({x, y});
         }
-    bool reportedOutside = false;
-    for (const auto& w : crosswordMap.wordDatas) {
-        if (!w) continue;
-        int n = w->Length();
-        for (int i = 0; i < n; ++i) {
-            // Checked maps never reach past the board; an unchecked one loses the stray letters.
-            if (HasFlag(w->direction, Direction::Horizontal)) {
-                if (BoardCell* c = GetBoardCell({w->x + i, w->y}))
-                    c->SetHorizontalWordData(w);
-                else
-                    reportedOutside = true;
-            }
-            if (HasFlag(w->direction, Direction::Vertical)) {
-                if (BoardCell* c = GetBoardCell({w->x, w->y + i}))
-                    c->SetVerticalWordData(w);
-                else
-                    reportedOutside = true;
-            }
-        }
-    }
-    if (reportedOutside)
+    // Checked maps never reach past the board; an unchecked one loses the stray letters.
+    if (!stage.PlaceWords(crosswordMap.wordDatas))
         Engine::Log::Warning("GenerateBoard: a word reaches outside the 10 x 9 board; its outside letters are dropped");
     for (int y = 0; y < MAP_SIZE_Y; ++y)
-        for (int x = 0; x < MAP_SIZE_X; ++x)
-            if (BoardCell* c = GetBoardCell({x, y}); c && !c->HorizontalWordData() && !c->VerticalWordData()) c->SetUnuseState();
+        for (int x = 0; x < MAP_SIZE_X; ++x) {
+            const StageModel::Cell* c = stage.At({x, y});
+            if (c->across || c->down) continue;
+            if (BoardCell* view = GetBoardCell({x, y}))
+                view->SetUnuseState();
+            else
+                stage.SetState({x, y}, StageModel::CellState::Unuse);
+        }
 }
 
 void BoardController::GenerateBoard(const WordData& wordData) {
     if (rows > 0)
         for (int x = 0; x < columns; ++x)
-            if (BoardCell* c = boardCells[static_cast<std::size_t>(x)].Get()) c->GetNode()->Destroy();
+            if (BoardCell* c = boardCells[static_cast<std::size_t>(x)].Get()) {
+                c->Unbind();
+                c->GetNode()->Destroy();
+            }
     int n = wordData.Length();
     ResetGrid(1, n);
     for (int i = 0; i < n; ++i) {
@@ -66,6 +59,7 @@ void BoardController::GenerateBoard(const WordData& wordData) {
             Engine::Log::Warning("GenerateBoard: the board has no cell template");
             break;
         }
+        cell->Bind(&stage, {i, 0});
         boardCells[static_cast<std::size_t>(i)] = RefOf(cell);
     }
 }
@@ -112,20 +106,13 @@ BoardCell* BoardController::GetBoardCell(CellIndex index) const {
     return boardCells[CellSlot(index.x, index.y, columns)].Get();
 }
 
-bool BoardController::IsCompletedWord(const WordDataForGame& word) const {
-    int n = word.Length();
-    for (int i = 0; i < n; ++i) {
-        BoardCell* c = GetBoardCell(word.CellOf(i));
-        if (!c || c->State() == BoardCell::CellState::None) return false;
-    }
-    return true;
-}
+bool BoardController::IsCompletedWord(const WordDataForGame& word) const { return stage.IsCompletedWord(word); }
 
 void BoardController::SetCompleteWord(const WordDataForGame& word) {
-    std::u16string letters = word.Letters();
-    for (int i = 0; i < static_cast<int>(letters.size()); ++i)
+    stage.SetCompleteWord(word);
+    for (int i = 0; i < word.Length(); ++i)
         if (BoardCell* c = GetBoardCell(word.CellOf(i))) {
-            c->SetLetter(letters[static_cast<std::size_t>(i)]);
+            c->ShowLetter();
             c->SetCompleteState();
         }
 }

@@ -6,6 +6,7 @@
 #include "foundation/EventList.h"
 #include "wordplay/BoardCell.h"
 #include "wordplay/CrosswordMap.h"
+#include "wordplay/StageModel.h"
 
 namespace Quillhaven::Crossword {
 
@@ -44,6 +45,8 @@ public:
     bool IsCompletedWord(const WordDataForGame& word) const;
     void SetCompleteWord(const WordDataForGame& word);
 
+    StageModel& Stage() { return stage; }
+    const StageModel& Stage() const { return stage; }
     int Rows() const { return rows; }
     int Columns() const { return columns; }
     Direction SelectedWordDataDirection() const { return selectedWordDataDirection; }
@@ -51,6 +54,7 @@ public:
 private:
     void ResetGrid(int newRows, int newColumns);
 
+    StageModel stage;
     Engine::Node* boardRect = nullptr;
     // [row * columns + column]; refs because the one-row board's cells are destroyed and rebuilt.
     std::vector<Engine::Ref<BoardCell>> boardCells;

@@ -4,18 +4,19 @@
 
 namespace Quillhaven::Crossword {
 
+const WordDataForGamePtr& BoardHighlightController::SelectedWordData() const { return Stage().Selected(); }
+
+int BoardHighlightController::SelectedLetterIndex() const { return Stage().Cursor(); }
+
 void BoardHighlightController::SetUpHighlightCells(WordDataForGamePtr word) {
-    selectedWordData = std::move(word);
-    selectedLetters = selectedWordData ? selectedWordData->Letters() : std::u16string();
-    selectedLetterIndex = 0;
+    Stage().Select(std::move(word), true);
     ClearHighlightCellsLetter();
     OffHighlightCellsSprite();
-    if (selectedWordData) {
+    if (SelectedWordData()) {
         AddHighlightCells();
         SetNextSelectedBoardCell();
     } else {
         // Nothing is awaited any more: the cursor must not stay on the old word's cell.
-        selectedLetterIndex = -1;
         OffCellGradation();
     }
 }
@@ -35,32 +36,32 @@ Engine::Node* BoardHighlightController::Gradation() {
     return gradationRef.Get();
 }
 
-void BoardHighlightController::ClearHighlightCellsLetter() {
+void BoardHighlightController::ShowHighlightLetters() {
     for (const auto& c : highlightCells)
-        if (c && c->State() == BoardCell::CellState::None) c->SetLetter(u' ');
+        if (c) c->ShowLetter();
+}
+
+void BoardHighlightController::ClearHighlightCellsLetter() {
+    Stage().ClearTypedLetters();
+    ShowHighlightLetters();
 }
 
 void BoardHighlightController::OffHighlightCellsSprite() {
     for (const auto& c : highlightCells)
         if (c) c->SetSpriteToCurrentState();
     highlightCells.clear();
+    Stage().DropHighlight();
 }
 
 void BoardHighlightController::AddHighlightCells() {
-    if (!selectedWordData || !boardController) return;
-    for (int i = 0; i < static_cast<int>(selectedLetters.size()); ++i)
-        if (BoardCell* c = boardController->GetBoardCell(selectedWordData->CellOf(i)))
-            highlightCells.emplace_back(c, c->AliveToken());
+    if (!boardController) return;
+    Stage().AddHighlightCells();
+    for (CellIndex index : Stage().Highlight())
+        if (BoardCell* c = boardController->GetBoardCell(index)) highlightCells.emplace_back(c, c->AliveToken());
 }
 
 void BoardHighlightController::SetNextSelectedBoardCell() {
-    int length = HighlightCount();
-    auto fixed = [this](int i) {
-        BoardCell* c = CellAt(i);
-        return c && c->State() == BoardCell::CellState::Completed;
-    };
-    while (selectedLetterIndex < length && fixed(selectedLetterIndex)) ++selectedLetterIndex;
-    if (selectedLetterIndex < length) {
+    if (Stage().SkipFixed()) {
         OnHighlightCellsSprite();
         OnHighlightCellGradation();
     } else {
@@ -70,10 +71,10 @@ void BoardHighlightController::SetNextSelectedBoardCell() {
 }
 
 void BoardHighlightController::OnHighlightCellsSprite() {
+    int cursor = SelectedLetterIndex();
     for (int i = 0; i < HighlightCount(); ++i)
         if (BoardCell* c = CellAt(i))
-            c->SetSprite(i == selectedLetterIndex ? cellHighlightSelectedSprite.ActiveModeSprite()
-                                                  : cellHighlightSprite.ActiveModeSprite());
+            c->SetSprite(i == cursor ? cellHighlightSelectedSprite.ActiveModeSprite() : cellHighlightSprite.ActiveModeSprite());
 }
 
 void BoardHighlightController::OnHighlightCellGradation() {
@@ -93,37 +94,44 @@ void BoardHighlightController::OffCellGradation() {
 
 void BoardHighlightController::OnLetterSelectionBoardClick(LetterSelectionButtonController*,
                                                            const LetterSelectionButtonClickEventArgs& args) {
-    if (!selectedWordData || selectedLetterIndex == -1) return;
-    if (BoardCell* cell = GetHighlightCell()) cell->SetLetter(args.letter);
-    ++selectedLetterIndex;
+    BoardCell* cell = GetHighlightCell();
+    if (!Stage().Type(args.letter, args.button)) return;
+    if (cell) cell->ShowLetter();
     SetNextSelectedBoardCell();
     ButtonSound::Play();
 }
 
+std::optional<int> BoardHighlightController::TakeBackLastLetter() {
+    std::optional<int> button = Stage().TakeBack();
+    if (!button) return button;
+    ShowHighlightLetters();
+    OnHighlightCellsSprite();
+    OnHighlightCellGradation();
+    return button;
+}
+
 void BoardHighlightController::OnEndMatch() {
-    selectedLetterIndex = -1;
-    if (!selectedWordData) return;
-    WordDataForGamePtr word = selectedWordData;  // a handler may select another word
-    bool right = highlightCells.size() == selectedLetters.size();
-    for (int i = 0; right && i < HighlightCount(); ++i)
-        right = CellAt(i) && CellAt(i)->GetLetter() == selectedLetters[static_cast<std::size_t>(i)];
-    if (!right) {
-        onWrongAnswer.Invoke(word);
-        return;
+    WordDataForGamePtr word = SelectedWordData();  // a handler may select another word
+    switch (Stage().EndMatch()) {
+        case StageModel::Match::Nothing:
+            return;
+        case StageModel::Match::Wrong:
+            onWrongAnswer.Invoke(word);
+            return;
+        case StageModel::Match::Right:
+            for (const auto& c : highlightCells)
+                if (c) c->SetCompleteState();
+            onCorrectAnswer.Invoke(word);
+            return;
     }
-    for (const auto& c : highlightCells)
-        if (c) c->SetCompleteState();
-    onCorrectAnswer.Invoke(word);
 }
 
 void BoardHighlightController::SetHighlightMatchedWord(WordDataForGamePtr word) {
-    selectedWordData = std::move(word);
-    selectedLetters = selectedWordData ? selectedWordData->Letters() : std::u16string();
-    selectedLetterIndex = -1;
+    Stage().Select(std::move(word), false);
     ClearHighlightCellsLetter();
     OffHighlightCellsSprite();
     OffCellGradation();
-    if (selectedWordData) {
+    if (SelectedWordData()) {
         AddHighlightCells();
         OnHighlightCellsSprite();
     }
@@ -131,16 +139,16 @@ void BoardHighlightController::SetHighlightMatchedWord(WordDataForGamePtr word) 
 
 void BoardHighlightController::SetCompleteHighlightCell() {
     BoardCell* cell = GetHighlightCell();
-    if (!cell) return;
-    cell->SetLetter(selectedLetters[static_cast<std::size_t>(selectedLetterIndex)]);
+    if (!cell || !Stage().FixAwaited()) return;
+    cell->ShowLetter();
     cell->SetCompleteState();
-    ++selectedLetterIndex;
     SetNextSelectedBoardCell();
 }
 
 BoardCell* BoardHighlightController::GetHighlightCell() const {
-    if (selectedLetterIndex < 0 || selectedLetterIndex >= HighlightCount()) return nullptr;
-    return CellAt(selectedLetterIndex);
+    int cursor = SelectedLetterIndex();
+    if (cursor < 0 || cursor >= HighlightCount()) return nullptr;
+    return CellAt(cursor);
 }
 
 void BoardHighlightController::DarkModeChanged(bool) { darkModeChangeTrigger = true; }

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/DarkMode.h"
@@ -8,9 +10,9 @@
 
 namespace Quillhaven::Crossword {
 
-// The word being entered: highlights its cells, shows the cursor on the cell that takes the next
-// letter, writes tapped letters, skips fixed cells and compares the word once every cell holds a
-// letter.
+// Draws the word being entered: highlights its cells and shows the cursor on the cell that takes
+// the next letter. Typing, skipping fixed cells and the answer check are the stage model's; this
+// forwards the taps and hints to it and raises the right and wrong answers it finds.
 class BoardHighlightController : public DarkModeComponent {
 public:
     // Set in the scene.
@@ -40,13 +42,20 @@ public:
     void OffCellGradation();
     void OnEndMatch();
 
+    // Erases the last typed letter and puts the cursor back on its cell; the letter button it came
+    // from (LetterSelectionButtonController::ReturnButton shows it again), or nothing when no
+    // letter can be taken back.
+    std::optional<int> TakeBackLastLetter();
+
     void DarkModeChanged(bool darkMode) override;
     void LateUpdate() override;
 
-    const WordDataForGamePtr& SelectedWordData() const { return selectedWordData; }
-    int SelectedLetterIndex() const { return selectedLetterIndex; }
+    const WordDataForGamePtr& SelectedWordData() const;
+    int SelectedLetterIndex() const;
     std::vector<BoardCell*> HighlightCells() const;
     BoardController* Board() const { return boardController; }
+    // The board's stage; one of the controller's own before Init.
+    StageModel& Stage() const { return boardController ? boardController->Stage() : *unboundStage; }
 
 private:
     // Cells of the one-row board are destroyed when a new word is laid out, so the controller
@@ -55,10 +64,10 @@ private:
     int HighlightCount() const { return static_cast<int>(highlightCells.size()); }
     Engine::Node* Gradation();
 
+    void ShowHighlightLetters();
+
     BoardController* boardController = nullptr;
-    WordDataForGamePtr selectedWordData;
-    std::u16string selectedLetters;  // letters of selectedWordData
-    int selectedLetterIndex = -1;
+    std::unique_ptr<StageModel> unboundStage = std::make_unique<StageModel>();
     std::vector<Engine::Ref<BoardCell>> highlightCells;
     Engine::Node* gradationSeen = nullptr;
     Engine::Ref<Engine::Node> gradationRef;

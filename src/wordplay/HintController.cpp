@@ -20,19 +20,16 @@ void HintController::OnHintButtonClick() {
 
 void HintController::UseHint() {
     if (!boardHighlightController) return;
-    const WordDataForGamePtr& word = boardHighlightController->SelectedWordData();
-    if (!word || !boardHighlightController->GetHighlightCell()) return;
+    const StageModel& stage = boardHighlightController->Stage();
+    if (!stage.Selected() || !boardHighlightController->GetHighlightCell()) return;
     // Before any save is loaded GetCoin answers 0, so no hint is given away.
     if (SaveMgr::Instance().GetCoin() < HINT_PRICE) {
         Engine::Platform::Device().ShowToast(NOT_ENOUGH_COIN_TEXT, false);
         return;
     }
     SaveMgr::Instance().AddCoin(-HINT_PRICE);
-    std::u16string letters = word->Letters();
-    int index = boardHighlightController->SelectedLetterIndex();
-    if (letterSelectionButtonController && index >= 0 && index < static_cast<int>(letters.size()))
-        letterSelectionButtonController->LetterSelectionButtonChangeChangeAlreadySelectedStateSameLetter(
-            letters[static_cast<std::size_t>(index)]);
+    if (letterSelectionButtonController)
+        letterSelectionButtonController->LetterSelectionButtonChangeChangeAlreadySelectedStateSameLetter(stage.AwaitedLetter());
     boardHighlightController->SetCompleteHighlightCell();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Widgets.h"
 #include "foundation/DarkMode.h"
 #include "foundation/EventList.h"
+#include "wordplay/StageModel.h"
 #include "wordplay/WordData.h"
 
 namespace Quillhaven::Crossword {
@@ -11,7 +12,7 @@ namespace Quillhaven::Crossword {
 // dimmed because its letter is already fixed on the board (AlreadySelected).
 class LetterSelectionButton : public DarkModeComponent {
 public:
-    enum class ButtonState : std::int32_t { Basic = 0, Selected = 1, AlreadySelected = 2 };
+    using ButtonState = LetterRow::ButtonState;
 
     static constexpr float VANISH_DURATION = 0.5f;
     static constexpr float VANISH_SCALE = 0.3f;

@@ -1,10 +1,5 @@
 #include "wordplay/LetterSelectionButtonController.h"
 
-#include <vector>
-
-#include "foundation/ExtensionMethod.h"
-#include "wordplay/LetterDatabase.h"
-
 namespace Quillhaven::Crossword {
 
 void LetterSelectionButtonController::Init() {
@@ -12,27 +7,38 @@ void LetterSelectionButtonController::Init() {
         if (b) b->onClick.Add(this, &LetterSelectionButtonController::OnLetterSelectionButtonClick);
 }
 
+void LetterSelectionButtonController::Bind(LetterRow& stageRow) { row = &stageRow; }
+
+void LetterSelectionButtonController::Show(int i) {
+    auto* b = letterSelectionButtons[static_cast<std::size_t>(i)];
+    if (!b) return;
+    if (b->GetLetter() != row->LetterOf(i)) b->SetLetter(row->LetterOf(i));
+    b->SetState(row->StateOf(i));
+}
+
 void LetterSelectionButtonController::SetButtonsLetter(const WordData& wordData) {
-    std::u16string word = wordData.Letters();
-    std::vector<Letter> letters(word.begin(), word.end());
-    while (static_cast<int>(letters.size()) < BUTTON_COUNT) letters.push_back(LetterDatabase::GetRandomValue());
-    ExtensionMethod::Shuffle(letters);
-    for (int i = 0; i < BUTTON_COUNT; ++i) {
-        auto* b = letterSelectionButtons[static_cast<std::size_t>(i)];
-        if (!b) continue;
-        b->SetLetter(letters[static_cast<std::size_t>(i)]);
-        b->SetState(LetterSelectionButton::ButtonState::Basic);
-    }
+    row->Deal(wordData);
+    for (int i = 0; i < BUTTON_COUNT; ++i) Show(i);
 }
 
 void LetterSelectionButtonController::OnLetterSelectionButtonClick(LetterSelectionButton* button) {
-    button->SetState(LetterSelectionButton::ButtonState::Selected);
-    letterSelectionButtonClickHandler.Invoke(this, LetterSelectionButtonClickEventArgs{button->GetLetter()});
+    int i = 0;
+    while (i < BUTTON_COUNT && letterSelectionButtons[static_cast<std::size_t>(i)] != button) ++i;
+    if (i == BUTTON_COUNT) return;
+    row->Press(i);
+    Show(i);
+    letterSelectionButtonClickHandler.Invoke(this, LetterSelectionButtonClickEventArgs{button->GetLetter(), i});
+}
+
+void LetterSelectionButtonController::ReturnButton(int i) {
+    if (!LetterRow::InRange(i)) return;
+    row->Return(i);
+    Show(i);
 }
 
 void LetterSelectionButtonController::ChangeButtonsStateToAllBasic() {
-    for (auto* b : letterSelectionButtons)
-        if (b) b->SetState(LetterSelectionButton::ButtonState::Basic);
+    row->AllBasic();
+    for (int i = 0; i < BUTTON_COUNT; ++i) Show(i);
 }
 
 void LetterSelectionButtonController::LetterSelectionButtonStateChangeSameLetter(Letter letter) {
@@ -40,12 +46,10 @@ void LetterSelectionButtonController::LetterSelectionButtonStateChangeSameLetter
 }
 
 bool LetterSelectionButtonController::LetterSelectionButtonChangeChangeAlreadySelectedStateSameLetter(Letter letter) {
-    for (auto* b : letterSelectionButtons)
-        if (b && b->GetButtonState() == LetterSelectionButton::ButtonState::Basic && b->GetLetter() == letter) {
-            b->SetState(LetterSelectionButton::ButtonState::AlreadySelected);
-            return true;
-        }
-    return false;
+    int i = row->DimSameLetter(letter);
+    if (i < 0) return false;
+    Show(i);
+    return true;
 }
 
 void LetterSelectionButtonController::SetButtonBlocksRaycasts(bool active) {

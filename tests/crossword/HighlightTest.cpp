@@ -200,6 +200,25 @@ TEST_F(CrosswordHighlight, ViewingASolvedWordHighlightsWithoutCursorOrComparison
     EXPECT_TRUE(results.empty());
 }
 
+TEST_F(CrosswordHighlight, TakingBackALetterGivesItsButtonBackAndMovesTheCursorBack) {
+    Select(tree);
+    TapLetters(u"사과");
+    std::optional<int> button = w.highlight->TakeBackLastLetter();
+    ASSERT_TRUE(button.has_value());
+    LetterSelectionButton* given = w.letterButtons->letterSelectionButtons[static_cast<std::size_t>(*button)];
+    EXPECT_EQ(given->GetLetter(), u'과');
+    EXPECT_EQ(given->GetButtonState(), ButtonState::Selected);  // until the row shows it again
+    w.letterButtons->ReturnButton(*button);
+    EXPECT_EQ(given->GetButtonState(), ButtonState::Basic);
+    EXPECT_EQ(Shown(*tree), "사 ??");
+    EXPECT_EQ(w.highlight->SelectedLetterIndex(), 1);
+    EXPECT_EQ(Pictures(*tree), "cell_highlight cell_selected cell_highlight cell_highlight");
+    EXPECT_EQ(CursorParent(), Cell(1, 0)->GetNode());
+    TapLetters(u"과나무");  // the same button types it again
+    EXPECT_EQ(results, (std::vector<std::string>{"right 사과나무"}));
+    EXPECT_EQ(w.highlight->TakeBackLastLetter(), std::nullopt);  // a checked word gives nothing back
+}
+
 TEST_F(CrosswordHighlight, DarkModeChangeKeepsTheHighlightInTheSameFrame) {
     Select(tree);
     TapLetter(u'사');
