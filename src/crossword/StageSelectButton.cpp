@@ -29,6 +29,13 @@ void StageSelectButton::OnClick() {
     if (onClickAction) onClickAction(packIndex);
 }
 
+bool IsStageLocked(int packIndex) {
+    int level = packIndex / CrosswordMapManager::LEVEL_IN_PACK_COUNT;
+    if (level == 0) return false;
+    auto before = SaveMgr::Instance().GetLevelData(level - 1);
+    return !before || !before->completed;
+}
+
 void StageSelectButton::SetUp(int index) {
     SaveMgr& save = SaveMgr::Instance();
     bool solved = save.GetCompleteData(index);
@@ -45,6 +52,9 @@ void StageSelectButton::SetUp(int index) {
     if (star) star->SetActive(solved);
     if (stageText) stageText->SetText(std::to_string(index + 1));
     packIndex = index;
+    locked = IsStageLocked(index);
+    if (face) face->alpha = locked ? LOCKED_ALPHA : 1.f;
+    if (lockIcon) lockIcon->SetActive(locked);
 }
 
 // ---------------------------------------------------------------- StageSelectButtonController
@@ -89,8 +99,17 @@ void StageSelectButtonController::SetPage(int value) {
         if (badgeImage) badgeImage->sprite = CrosswordMapManager::Instance()->GetBadgeSpriteToLevelIndex(value);
         if (badgeLevelText) badgeLevelText->SetText(std::to_string(value + 1));
         if (badgeEffect) badgeEffect->SetActive(value == save.GetUnlockLevel());
+        auto level = save.GetLevelData(value);
+        bool passed = level && level->completed;
+        if (badgeHintText) badgeHintText->SetText(passed ? PASSED_HINT : TEST_HINT);
+        if (passedMark) passedMark->SetActive(passed);
     } else {
-        if (badgeGaugeImage) badgeGaugeImage->SetFillAmount(static_cast<float>(solvedCount * 0.125 * 0.84 + 0.08));
+        if (badgeGaugeImage) {
+            badgeGaugeImage->SetFillAmount(static_cast<float>(solvedCount * 0.125 * 0.84 + 0.08));
+            // The fill starts at a sliver so the first stage shows at once; with none solved the
+            // gauge is drawn empty rather than with a stub that reads as progress.
+            badgeGaugeImage->SetEnabled(solvedCount > 0);
+        }
         if (guegeLevelText) guegeLevelText->SetText(std::to_string(value + 1));
     }
     if (pageText) pageText->SetText(std::to_string(value + 1) + "/" + std::to_string(MaxPage()));
@@ -128,12 +147,7 @@ void StageSelectScreen::Init(StateMachine::IAnyStateMachine* machine) {
 }
 
 void StageSelectScreen::OnStageSelectButtonClick(int packIndex) {
-    int level = packIndex / CrosswordMapManager::LEVEL_IN_PACK_COUNT;
-    bool locked = false;
-    if (level != 0) {
-        auto before = SaveMgr::Instance().GetLevelData(level - 1);
-        locked = !before || !before->completed;
-    }
+    bool locked = IsStageLocked(packIndex);
     CrosswordMapManager* catalogue = CrosswordMapManager::Instance();
     if (locked) {
         Engine::Platform::Device().ShowToast(LOCKED_TEXT, false);

@@ -10,13 +10,18 @@
 
 namespace Quillhaven::Crossword::UI {
 
-// One numbered stage on the stage-selection page: a progress ring and a star for a solved stage.
+// One numbered stage on the stage-selection page: a progress ring and a star for a solved stage;
+// a stage of a level that is not open yet is dimmed under a padlock.
 class StageSelectButton : public Engine::Component {
 public:
+    static constexpr float LOCKED_ALPHA = 0.4f;
+
     // Set in the scene.
     Engine::Text* stageText = nullptr;
     Engine::Image* progressCircle = nullptr;
     Engine::Node* star = nullptr;
+    Engine::CanvasGroup* face = nullptr;  // dims the whole stage; the padlock keeps its own alpha
+    Engine::Node* lockIcon = nullptr;
 
     std::function<void(int)> onClickAction;
     std::int32_t packIndex = 0;
@@ -25,7 +30,14 @@ public:
     void Awake() override;
     void SetUp(int index);
     void OnClick();
+    bool IsLocked() const { return locked; }
+
+private:
+    bool locked = false;
 };
+
+// A stage opens once the level test of the level before it has been passed; level 1 is always open.
+bool IsStageLocked(int packIndex);
 
 // The page of eight stages of one level, the level's badge area or gauge, and the page counter.
 class StageSelectButtonController : public Engine::Component {
@@ -43,6 +55,11 @@ public:
     Engine::Text* pageText = nullptr;
     UpdateSwiper* pageSwiper = nullptr;
     Engine::Node* badgeEffect = nullptr;
+    Engine::Text* badgeHintText = nullptr;  // what the badge does: take the test, or that it is passed
+    Engine::Node* passedMark = nullptr;     // a tick beside the badge of a passed level
+
+    static constexpr const char* TEST_HINT = "배지를 눌러 레벨 테스트에 도전하세요";
+    static constexpr const char* PASSED_HINT = "레벨 테스트 통과! 배지를 눌러 다시 풀 수 있어요";
 
     std::function<void(int)> onClickAction;
     std::int32_t page = 0;

@@ -215,6 +215,19 @@ void Question(Out& out) {
     Register(out, ArtNames::QUESTION, c);
 }
 
+// A padlock (a stage not open yet) and a tick (a passed level, a solved word): white glyphs.
+void StateIcons(Out& out) {
+    ArtCanvas lock(128, 128);
+    lock.Fill([](float x, float y) { return std::max(std::fabs(Circle(x, y, 64, 50, 24)) - 8, y - 66); }, Color::White(), 1.2f);
+    lock.Fill([](float x, float y) { return Box(x, y, 64, 84, 38, 30, 10); }, Color::White(), 1.2f);
+    Register(out, ArtNames::LOCK, lock);
+
+    ArtCanvas check(128, 128);
+    check.Fill([](float x, float y) { return std::min(Segment(x, y, 28, 66, 54, 92, 12), Segment(x, y, 54, 92, 102, 38, 12)); },
+               Color::White(), 1.2f);
+    Register(out, ArtNames::CHECK, check);
+}
+
 // ---------------------------------------------------------------- badges
 
 struct BadgeStyle {
@@ -337,6 +350,7 @@ std::vector<std::pair<std::string, Engine::SpritePtr>> PaintAll(float scale) {
         Arrows,
         ZoomIcons,
         Question,
+        StateIcons,
         PaintShellIcons,
     };
     auto styles = BadgeStyles();

@@ -44,6 +44,13 @@ StageSelectButton* StageButton(Node* parent, int i, Vector2 pos) {
     Node* star = Kit::Anchored(n, "star", {1, 0}, {-14, 14}, {40, 40});
     Kit::Picture(star, Art::ArtNames::STAR);
     stage->star = star;
+    stage->face = n->AddComponent<CanvasGroup>();
+    Node* lock = Kit::Anchored(n, "lockIcon", {1, 1}, {-16, -16}, {40, 40});
+    Kit::Fill(lock, Role::Surface, 20);
+    Kit::Picture(Kit::Stretch(lock, "Glyph", 7), Art::ArtNames::LOCK, Role::Ink);
+    lock->AddComponent<CanvasGroup>()->ignoreParentGroups = true;  // the padlock is not dimmed with its stage
+    lock->SetActive(false);
+    stage->lockIcon = lock;
     StagesScene::PopsIn(n);
     return stage;
 }
@@ -118,7 +125,13 @@ void BuildStageSelectScreen(MainScene& scene) {
     Kit::LabelAt(badgeArea, "Caption", "레벨", {0, 0.5f}, {216, 34}, {64, 36}, badgeLevel);
     badgeLevel.role = Role::Primary;
     controller->badgeLevelText = Kit::LabelAt(badgeArea, "badgeLevelText", "1", {0, 0.5f}, {288, 34}, {80, 36}, badgeLevel);
-    Kit::LabelAt(badgeArea, "Hint", "배지를 눌러 레벨 테스트에 도전하세요", {0, 0.5f}, {340, -22}, {300, 28}, hint);
+    controller->badgeHintText =
+        Kit::LabelAt(badgeArea, "Hint", StageSelectButtonController::TEST_HINT, {0, 0.5f}, {340, -22}, {300, 28}, hint);
+    Node* passed = Kit::Anchored(badgeArea, "passedMark", {0, 0.5f}, {138, -44}, {44, 44});
+    Kit::Fill(passed, Role::Primary, 22);
+    Kit::Picture(Kit::Stretch(passed, "Glyph", 8), Art::ArtNames::CHECK, Role::InkInverse);
+    passed->SetActive(false);
+    controller->passedMark = passed;
 
     // The eight stages, four to a row.
     Node* grid = Kit::Stretch(page, "Stages");
@@ -157,5 +170,6 @@ void BuildStageSelectScreen(MainScene& scene) {
         {GV_SCENE_FIELD(screen, stageSelectButtonController), GV_SCENE_FIELD(controller, badgeImage),
          GV_SCENE_FIELD(controller, badgeLevelText), GV_SCENE_FIELD(controller, badgeGaugeObject),
          GV_SCENE_FIELD(controller, badgeGaugeImage), GV_SCENE_FIELD(controller, guegeLevelText),
-         GV_SCENE_FIELD(controller, pageText), GV_SCENE_FIELD(controller, pageSwiper), GV_SCENE_FIELD(controller, badgeEffect)});
+         GV_SCENE_FIELD(controller, pageText), GV_SCENE_FIELD(controller, pageSwiper), GV_SCENE_FIELD(controller, badgeEffect),
+         GV_SCENE_FIELD(controller, badgeHintText), GV_SCENE_FIELD(controller, passedMark)});
 }

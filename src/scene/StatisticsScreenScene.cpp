@@ -28,7 +28,11 @@ namespace {
 constexpr const char* BADGE_BUTTON_TEMPLATE = "Prefabs/Statistics Badge Button";
 constexpr Vector2 BADGE_BUTTON{112, 140};
 constexpr Vector2 TREE{528, 560};
-constexpr float CROWN_Y = 150;  // where the branches start, above the trunk
+// Where the branches start, above the trunk. A full branch ends 178 units under the tree's top
+// whatever its height, so the crown sits low enough that the fullest branch and its leaf stay under
+// the caption; the category names and the counts sit between the crown and the ground.
+constexpr float CROWN_Y = 104;
+constexpr float FOOT_FONT = 20;
 constexpr float BRANCH_PITCH = 48;
 // Short names of the ten categories, under their branches.
 constexpr std::array<const char*, 10> CATEGORY_LABELS{"인문", "용어", "일반", "시사", "속담",
@@ -85,9 +89,9 @@ StatisticsController* BuildTree(Node* parent) {
     controller->treeRT = tree;
 
     // Ground, trunk (the gauge) and the crown bar the branches grow from.
-    Node* ground = Kit::Anchored(tree, "Ground", {0.5f, 0}, {0, 24}, {TREE.x - 2 * Kit::Spacing::XL, 6});
+    Node* ground = Kit::Anchored(tree, "Ground", {0.5f, 0}, {0, 10}, {TREE.x - 2 * Kit::Spacing::XL, 6});
     Kit::Fill(ground, Kit::Role::Divider, 3);
-    Node* trunkTrack = Kit::Anchored(tree, "TrunkTrack", {0.5f, 0}, {0, 24 + (CROWN_Y - 24) / 2}, {28, CROWN_Y - 24});
+    Node* trunkTrack = Kit::Anchored(tree, "TrunkTrack", {0.5f, 0}, {0, 10 + (CROWN_Y - 10) / 2}, {28, CROWN_Y - 10});
     Kit::Fill(trunkTrack, Kit::Role::Divider, 8);
     Node* trunk = Kit::Stretch(trunkTrack, "bottomGauge");
     Image* gauge = Kit::Fill(trunk, Kit::Role::Success, 8);
@@ -99,9 +103,12 @@ StatisticsController* BuildTree(Node* parent) {
     Kit::Fill(crown, Kit::Role::Success, 4);
 
     Kit::LabelStyle label;
-    label.size = 15;
+    label.size = FOOT_FONT;
     label.bold = true;
-    label.role = Kit::Role::InkMuted;
+    label.role = Kit::Role::Ink;
+    Kit::LabelStyle count = label;
+    count.bold = false;
+    count.role = Kit::Role::InkMuted;
     for (int i = 0; i < StatisticsController::CATEGORY_COUNT; ++i) {
         float x = (static_cast<float>(i) - 4.5f) * BRANCH_PITCH;
         Node* branch = Kit::Anchored(tree, "Branch" + std::to_string(i + 1), {0.5f, 0}, {x, CROWN_Y},
@@ -111,16 +118,22 @@ StatisticsController* BuildTree(Node* parent) {
         Node* leaf = Kit::Anchored(branch, "Leaf", {0.5f, 1}, {0, 0}, {30, 30});
         Kit::Fill(leaf, LEAF_ROLES[static_cast<std::size_t>(i) % LEAF_ROLES.size()], 15);
         controller->branches[static_cast<std::size_t>(i)] = branch;
-        // Labels sit under the crown, leaving the trunk free.
-        float labelX = x + (i < 5 ? -10.f : 10.f);
+        // Names and counts sit under the crown, leaving the trunk free.
+        float footX = x + (i < 5 ? -10.f : 10.f);
         Kit::LabelAt(tree, "Label" + std::to_string(i + 1), CATEGORY_LABELS[static_cast<std::size_t>(i)], {0.5f, 0},
-                     {labelX, CROWN_Y - 28}, {BRANCH_PITCH - 8, 24}, label);
+                     {footX, CROWN_Y - 20}, {BRANCH_PITCH - 4, 24}, label);
+        controller->rightTexts[static_cast<std::size_t>(i)] = Kit::LabelAt(tree, "Right" + std::to_string(i + 1), "0", {0.5f, 0},
+                                                                           {footX, CROWN_Y - 46}, {BRANCH_PITCH - 4, 22}, count);
+        Node* bar = Kit::Anchored(tree, "Over" + std::to_string(i + 1), {0.5f, 0}, {footX, CROWN_Y - 59}, {24, 2});
+        Kit::Fill(bar, Kit::Role::InkMuted, 1);
+        controller->askedTexts[static_cast<std::size_t>(i)] = Kit::LabelAt(tree, "Asked" + std::to_string(i + 1), "0", {0.5f, 0},
+                                                                           {footX, CROWN_Y - 72}, {BRANCH_PITCH - 4, 22}, count);
     }
 
     Kit::LabelStyle top;
     top.size = Kit::TypeScale::LABEL;
     top.role = Kit::Role::InkMuted;
-    controller->topText = Kit::LabelAt(tree, "topText", "", {0.5f, 1}, {0, -36}, {TREE.x - 2 * Kit::Spacing::L, 36}, top);
+    controller->topText = Kit::LabelAt(tree, "topText", "", {0.5f, 1}, {0, -30}, {TREE.x - 2 * Kit::Spacing::L, 36}, top);
     return controller;
 }
 
@@ -245,15 +258,25 @@ void BuildStatisticsScreen(MainScene& scene) {
     StatisticsController* tree = BuildTree(root);
     screen->statisticsController = tree;
     screen->statisticsBadgeButtonController = BuildBadgeRow(root, tree, greys);
+    Kit::LabelStyle empty;
+    empty.size = Kit::TypeScale::BODY;
+    empty.role = Kit::Role::Ink;
+    Text* emptyText = Kit::LabelAt(tree->treeRT, "emptyState",
+                                   "아직 통과한 레벨 테스트가 없어요.\n한 레벨의 여덟 스테이지를 모두 풀고\n배지를 눌러 레벨 "
+                                   "테스트에 도전해 보세요.",
+                                   {0.5f, 0.5f}, {0, 40}, {TREE.x - 2 * Kit::Spacing::XL, 120}, empty);
+    emptyText->lineSpacing = 1.2f;
+    screen->emptyState = emptyText->GetNode()->Parent();
+    screen->emptyState->SetActive(false);
     screen->howto = BuildHowTo(root, screen);
     screen->howto->SetActive(false);
 
     auto* rowController = screen->statisticsBadgeButtonController;
-    Kit::CheckSetInScene(
-        "Statistics", {GV_SCENE_FIELD(screen, statisticsController), GV_SCENE_FIELD(screen, statisticsBadgeButtonController),
-                       GV_SCENE_FIELD(screen, titleText), GV_SCENE_FIELD(screen, howto), GV_SCENE_FIELD(tree, treeRT),
-                       GV_SCENE_FIELD(tree, bottomGauge), GV_SCENE_FIELD(tree, topText), GV_SCENE_FIELD(rowController, contentRT),
-                       GV_SCENE_FIELD(rowController, badgeEffect), GV_SCENE_FIELD(rowController, scrollRect),
-                       GV_SCENE_FIELD(rowController, allBadgeText)});
+    Kit::CheckSetInScene("Statistics",
+                         {GV_SCENE_FIELD(screen, statisticsController), GV_SCENE_FIELD(screen, statisticsBadgeButtonController),
+                          GV_SCENE_FIELD(screen, titleText), GV_SCENE_FIELD(screen, howto), GV_SCENE_FIELD(screen, emptyState),
+                          GV_SCENE_FIELD(tree, treeRT), GV_SCENE_FIELD(tree, bottomGauge), GV_SCENE_FIELD(tree, topText),
+                          GV_SCENE_FIELD(rowController, contentRT), GV_SCENE_FIELD(rowController, badgeEffect),
+                          GV_SCENE_FIELD(rowController, scrollRect), GV_SCENE_FIELD(rowController, allBadgeText)});
     scene.AddScreen(screen);
 }

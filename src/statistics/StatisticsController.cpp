@@ -84,7 +84,11 @@ void StatisticsController::PlayAnimation(const std::vector<RightAnswerCountData>
         Node* branch = branches[static_cast<std::size_t>(i)];
         if (!branch) continue;
         std::size_t entry = static_cast<std::size_t>(i) + 1;
-        float rate = entry < rightAnswerCountData.size() ? BranchRate(rightAnswerCountData[entry]) : 0;
+        Save::RightAnswerCountData counts =
+            entry < rightAnswerCountData.size() ? rightAnswerCountData[entry] : Save::RightAnswerCountData{};
+        float rate = BranchRate(counts);
+        if (Text* right = rightTexts[static_cast<std::size_t>(i)]) right->SetText(std::to_string(counts.rightAnswerCount));
+        if (Text* asked = askedTexts[static_cast<std::size_t>(i)]) asked->SetText(std::to_string(counts.answerCount));
         Tween grow = DOSizeDelta(branch, {BRANCH_WIDTH, BranchHeight(rate)}, rate * BRANCH_ANIMATION_SPEED);
         if (i == 0)
             animationSequence.Append(grow);

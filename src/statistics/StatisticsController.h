@@ -23,6 +23,9 @@ public:
     Engine::Node* treeRT = nullptr;
     Engine::Image* bottomGauge = nullptr;
     std::array<Engine::Node*, CATEGORY_COUNT> branches{};  // element i: category i + 1
+    // Under each branch, the counts it stands for as a fraction: right answers over questions asked.
+    std::array<Engine::Text*, CATEGORY_COUNT> rightTexts{};
+    std::array<Engine::Text*, CATEGORY_COUNT> askedTexts{};
     Engine::Text* topText = nullptr;
 
     Engine::Sequence animationSequence;

@@ -24,6 +24,7 @@ void StatisticsScreen::Enter(const StateMachine::ArgList& args) {
     }
     if (statisticsBadgeButtonController) statisticsBadgeButtonController->SetUp();
     int unlock = Save::SaveMgr::Instance().GetUnlockLevel();
+    if (emptyState) emptyState->SetActive(unlock == 0);
     if (unlock > 0) {
         int group = (unlock - 1) / 5;
         if (statisticsController) statisticsController->PlayAnimation(group);
@@ -49,6 +50,12 @@ void StatisticsScreen::Exit(const StateMachine::ArgList& args) {
 }
 
 void StatisticsScreen::Escape() {
+    // The how-to covers the screen like a popup: the back key closes it first.
+    if (howto && howto->ActiveSelf()) {
+        HideHowTo();
+        ButtonSound::Play();
+        return;
+    }
     if (auto* screens = ScreenMgr::Instance()) screens->ChangeState(ScreenID::Title, {});
     ButtonSound::Play();
 }

@@ -19,6 +19,7 @@ public:
     StatisticsBadgeButtonController* statisticsBadgeButtonController = nullptr;
     Engine::Node* titleText = nullptr;
     Engine::Node* howto = nullptr;
+    Engine::Node* emptyState = nullptr;  // what to do when no level test is passed yet
 
     bool isInited = false;
 

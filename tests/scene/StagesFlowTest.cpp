@@ -241,6 +241,11 @@ TEST_F(StagesFlow, PagesLocksAndTheSavedPage) {
     h.Step();
     EXPECT_EQ(h.TextOf(SELECT + "Pager/pageText"), "2/12");
     EXPECT_EQ(CrosswordMapManager::Instance()->ActiveLevelIndex(), 1);
+    // Locked stages show it before a tap: dimmed under a padlock.
+    auto* stage = controller->stageSelectButtons[0];
+    EXPECT_TRUE(stage->IsLocked());
+    EXPECT_TRUE(stage->lockIcon->ActiveSelf());
+    EXPECT_FLOAT_EQ(stage->face->alpha, StageSelectButton::LOCKED_ALPHA);
     TapStage(0);  // stage index 8
     EXPECT_EQ(Current(), ScreenID::StageSelect);
     ASSERT_EQ(h.Device().toasts.size(), 1u);
@@ -248,6 +253,9 @@ TEST_F(StagesFlow, PagesLocksAndTheSavedPage) {
     auto passed = std::make_shared<Save::LevelData>();
     passed->completed = true;
     SaveMgr::Instance().SetLevelData(0, passed);
+    controller->SetPage(1);
+    EXPECT_FALSE(stage->lockIcon->ActiveSelf());
+    EXPECT_FLOAT_EQ(stage->face->alpha, 1.f);
     TapStage(0);
     EXPECT_EQ(Current(), ScreenID::Play);
     EXPECT_EQ(CrosswordMapManager::Instance()->ActivePackIndex(), 8);
@@ -292,6 +300,7 @@ TEST_F(StagesFlow, EightSolvedStagesShowTheBadgeWhoseButtonOpensTheLevelTest) {
     EXPECT_FLOAT_EQ(Ring(1), 0.5f);
     EXPECT_TRUE(controller->badgeGaugeObject->ActiveSelf());
     EXPECT_FLOAT_EQ(controller->badgeGaugeImage->FillAmount(), 0.08f + 6 * 0.105f);
+    EXPECT_TRUE(controller->badgeGaugeImage->Enabled());
     SaveMgr::Instance().SetCompleteData(0, true);
     SaveMgr::Instance().SetCompleteData(1, true);
     controller->SetPage(0);
@@ -299,7 +308,26 @@ TEST_F(StagesFlow, EightSolvedStagesShowTheBadgeWhoseButtonOpensTheLevelTest) {
     EXPECT_TRUE(controller->badgeImage->GetNode()->Parent()->ActiveSelf());
     EXPECT_TRUE(controller->badgeEffect->ActiveSelf());  // level 1's test is the one due
     EXPECT_EQ(h.TextOf(SELECT + "Level Card/Badge Area/badgeLevelText"), "1");
+    EXPECT_EQ(h.TextOf(SELECT + "Level Card/Badge Area/Hint"), StageSelectButtonController::TEST_HINT);
+    EXPECT_FALSE(controller->passedMark->ActiveSelf());
     h.Tap(SELECT + "Level Card/Badge Area/badgeButton");
     h.StepSeconds(0.5f);
     EXPECT_EQ(Current(), ScreenID::WordMatchingPlay);  // the level test of the level shown
+
+    // Once passed, the badge says so.
+    auto passed = std::make_shared<Save::LevelData>();
+    passed->completed = true;
+    SaveMgr::Instance().SetLevelData(0, passed);
+    controller->SetPage(0);
+    EXPECT_EQ(h.TextOf(SELECT + "Level Card/Badge Area/Hint"), StageSelectButtonController::PASSED_HINT);
+    EXPECT_TRUE(controller->passedMark->ActiveSelf());
+}
+
+TEST_F(StagesFlow, AGaugeWithNothingSolvedDrawsNoStub) {
+    PlayerPrefs::SetInt("stage_page", 0);
+    Start(8);
+    StageSelectButtonController* controller = Controller();
+    controller->SetPage(0);
+    EXPECT_FLOAT_EQ(controller->badgeGaugeImage->FillAmount(), 0.08f);
+    EXPECT_FALSE(controller->badgeGaugeImage->Enabled());
 }

@@ -88,7 +88,14 @@ TEST_F(Statistics, WithNoLevelPassedTheTreeShowsTheAllLevelsViewAtTheFloor) {
     for (int c = 1; c <= 10; ++c) EXPECT_FLOAT_EQ(BranchHeight(c), 20.f) << c;
     EXPECT_FLOAT_EQ(Tree()->bottomGauge->FillAmount(), 1.f);
 
+    EXPECT_TRUE(screen->emptyState->ActiveSelf());  // and says how to get a first branch
+    EXPECT_EQ(h.TextOf(std::string(ROOT) + "/treeRT/Asked1"), "0");
+
     EXPECT_TRUE(screen->howto->ActiveSelf());  // the first visit explains the screen
+    screen->Escape();                          // the back key closes the how-to, not the screen
+    EXPECT_FALSE(screen->howto->ActiveSelf());
+    EXPECT_EQ(GameScreens::ScreenMgr::Instance()->GetCurrentScreen(), screen);
+    screen->OnHowToButtonClick();
     h.Tap(std::string(ROOT) + "/howto/Card/closeButton");
     EXPECT_FALSE(screen->howto->ActiveSelf());
     screen->Exit({});
@@ -119,6 +126,9 @@ TEST_F(Statistics, SevenPassedLevelsOpenOnTheSecondGroupCountingLevelsNotPassedA
     h.StepSeconds(0.2f + 0.15f + 0.05f);
     EXPECT_NEAR(BranchHeight(CULTURE), full * 0.3f, 0.01f);
     EXPECT_NEAR(BranchHeight(1), full * 3.f / 10.f, 0.01f);  // 2 + 1 of 10 as well
+    EXPECT_EQ(h.TextOf(std::string(ROOT) + "/treeRT/Right" + std::to_string(CULTURE)), "3");
+    EXPECT_EQ(h.TextOf(std::string(ROOT) + "/treeRT/Asked" + std::to_string(CULTURE)), "10");
+    EXPECT_FALSE(screen->emptyState->ActiveSelf());
 
     // All levels: 1 to 7 only, nothing for 8 to 10.
     screen->HideHowTo();
@@ -154,6 +164,17 @@ TEST_F(Statistics, BadgesAreColourAsFarAsTheirLevelsArePassedInARow) {
     Badge(0)->OnButtonClick();
     EXPECT_EQ(h.TextOf(std::string(ROOT) + "/treeRT/topText/Text"), "1~5 레벨 테스트의 통계 자료입니다.");
     EXPECT_EQ(EffectParent(), Badge(0)->GetNode());
+}
+
+TEST_F(Statistics, FullBranchesAndTheirLeavesStayUnderTheCaption) {
+    for (int level = 0; level < 5; ++level) Pass(level, 2, 2);
+    Open();
+    h.StepSeconds(1.f);
+    Rect caption = Tree()->topText->GetNode()->WorldRect();
+    for (int c = 1; c <= 10; ++c) {
+        Rect leaf = Tree()->branches[static_cast<std::size_t>(c - 1)]->Find("Leaf")->WorldRect();
+        EXPECT_LT(leaf.y + leaf.height, caption.y) << c;  // y up: the leaf's top under the caption's foot
+    }
 }
 
 TEST_F(Statistics, AFullBranchOfA478UnitTreeIs300TallAfterHalfASecond) {
