@@ -90,31 +90,81 @@ bool Parse(std::string_view body, std::string& word, std::string& meaning, std::
     return true;
 }
 
+namespace {
+constexpr std::array<std::string_view, 7> DAYS{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+constexpr std::array<std::string_view, 7> LONG_DAYS{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+constexpr std::array<std::string_view, 12> MONTHS{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// One of the names at pos (case-insensitive), the longest that fits; 0 when none.
+template <std::size_t N>
+int Name(std::string_view s, std::size_t& pos, const std::array<std::string_view, N>& names) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (EqualsIgnoreCase(s.substr(pos, names[i].size()), names[i])) {
+            pos += names[i].size();
+            return static_cast<int>(i) + 1;
+        }
+    return 0;
+}
+
+bool Clock(std::string_view s, std::size_t& pos, int& hour, int& minute, int& second) {
+    return Digits(s, pos, 2, hour) && Literal(s, pos, ":") && Digits(s, pos, 2, minute) && Literal(s, pos, ":") &&
+           Digits(s, pos, 2, second);
+}
+
+bool Gmt(std::string_view s, std::size_t pos) { return Literal(s, pos, " ") && EqualsIgnoreCase(s.substr(pos), "GMT"); }
+
+// An RFC 850 year has two digits: the most recent year with them that is not more than 50 years
+// ahead of this one, as HTTP asks.
+int FullYear(int twoDigits) {
+    using namespace std::chrono;
+    int now = static_cast<int>(year_month_day{floor<days>(system_clock::now())}.year());
+    int year = now - now % 100 + twoDigits;
+    if (year > now + 50) year -= 100;
+    return year;
+}
+}  // namespace
+
 std::optional<std::chrono::sys_seconds> ParseHttpDate(std::string_view header) {
     using namespace std::chrono;
-    static constexpr std::array<std::string_view, 7> DAYS{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-    static constexpr std::array<std::string_view, 12> MONTHS{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     while (!header.empty() && (header.front() == ' ' || header.front() == '\t')) header.remove_prefix(1);
     while (!header.empty() && (header.back() == ' ' || header.back() == '\t')) header.remove_suffix(1);
-    // "www, DD mmm YYYY HH:MM:SS GMT"
-    if (header.size() != 29) return std::nullopt;
-    bool dayName = false;
-    for (auto d : DAYS) dayName = dayName || EqualsIgnoreCase(header.substr(0, 3), d);
-    if (!dayName) return std::nullopt;
-    std::size_t pos = 3;
-    int day = 0, year = 0, hour = 0, minute = 0, second = 0;
-    if (!Literal(header, pos, ", ") || !Digits(header, pos, 2, day) || !Literal(header, pos, " ")) return std::nullopt;
-    int month = 0;
-    for (std::size_t m = 0; m < MONTHS.size(); ++m)
-        if (EqualsIgnoreCase(header.substr(pos, 3), MONTHS[m])) month = static_cast<int>(m) + 1;
-    if (month == 0) return std::nullopt;
-    pos += 3;
-    if (!Literal(header, pos, " ") || !Digits(header, pos, 4, year) || !Literal(header, pos, " ") ||
-        !Digits(header, pos, 2, hour) || !Literal(header, pos, ":") || !Digits(header, pos, 2, minute) ||
-        !Literal(header, pos, ":") || !Digits(header, pos, 2, second) || !Literal(header, pos, " ") ||
-        !EqualsIgnoreCase(header.substr(pos), "GMT"))
-        return std::nullopt;
+    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+    std::size_t pos = 0;
+    // The three forms HTTP asks a receiver to take, all in GMT:
+    //   "Thu, 31 Dec 2026 15:30:00 GMT"      (RFC 1123, what servers send)
+    //   "Thursday, 31-Dec-26 15:30:00 GMT"   (RFC 850)
+    //   "Thu Dec 31 15:30:00 2026"           (asctime; a day below 10 is padded with a space)
+    std::size_t shortEnd = 0;
+    bool shortName = Name(header, shortEnd, DAYS) != 0;
+    std::size_t longEnd = 0;
+    bool longName = Name(header, longEnd, LONG_DAYS) != 0;
+    bool read = false;
+    if (longName && header.substr(longEnd, 2) == ", ") {
+        pos = longEnd + 2;
+        int yy = 0;
+        read = Digits(header, pos, 2, day) && Literal(header, pos, "-") && (month = Name(header, pos, MONTHS)) != 0 &&
+               Literal(header, pos, "-") && Digits(header, pos, 2, yy) && Literal(header, pos, " ") &&
+               Clock(header, pos, hour, minute, second) && Gmt(header, pos);
+        year = FullYear(yy);
+    } else if (shortName && header.substr(shortEnd, 2) == ", ") {
+        pos = shortEnd + 2;
+        read = Digits(header, pos, 2, day) && Literal(header, pos, " ") && (month = Name(header, pos, MONTHS)) != 0 &&
+               Literal(header, pos, " ") && Digits(header, pos, 4, year) && Literal(header, pos, " ") &&
+               Clock(header, pos, hour, minute, second) && Gmt(header, pos);
+    } else if (shortName && header.substr(shortEnd, 1) == " ") {
+        pos = shortEnd + 1;
+        read = (month = Name(header, pos, MONTHS)) != 0 && Literal(header, pos, " ");
+        if (read && pos < header.size() && header[pos] == ' ') {
+            ++pos;
+            read = Digits(header, pos, 1, day);
+        } else {
+            read = read && Digits(header, pos, 2, day);
+        }
+        read = read && Literal(header, pos, " ") && Clock(header, pos, hour, minute, second) && Literal(header, pos, " ") &&
+               Digits(header, pos, 4, year) && pos == header.size();
+    }
+    if (!read) return std::nullopt;
     if (hour > 23 || minute > 59 || second > 60) return std::nullopt;
     year_month_day ymd{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                        std::chrono::day{static_cast<unsigned>(day)}};

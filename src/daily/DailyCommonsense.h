@@ -34,8 +34,9 @@ bool Parse(std::string_view body, std::string& word, std::string& meaning, std::
 // and a lone CR become LF), tabs as spaces.
 std::string CleanText(std::string_view text, bool keepLineBreaks);
 
-// An HTTP Date header in the RFC 1123 form ("Thu, 31 Dec 2026 15:30:00 GMT"); nothing when it is
-// not one.
+// An HTTP Date header in any of HTTP's three forms: RFC 1123 ("Thu, 31 Dec 2026 15:30:00 GMT"),
+// RFC 850 ("Thursday, 31-Dec-26 15:30:00 GMT") or asctime ("Thu Dec 31 15:30:00 2026"); nothing
+// when it is none of them.
 std::optional<std::chrono::sys_seconds> ParseHttpDate(std::string_view header);
 
 // yyyyMMdd of a point in time (taken as it is, no zone applied).

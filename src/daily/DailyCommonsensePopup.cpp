@@ -116,7 +116,8 @@ Task DailyCommonsensePopup::LoadCommonSenseAsync() {
         request->timeoutSeconds = RequestTimeoutSeconds();
         co_await request->SendWebRequest();
         if (!*stillHere) co_return;
-        if (request->IsNetworkError() || request->IsHttpError() || !request->IsDone()) continue;
+        // Only a 200 carries the day's file: a redirect without a target or an empty 204 is no word.
+        if (request->IsNetworkError() || request->IsHttpError() || !request->IsDone() || request->ResponseCode() != 200) continue;
         DailyCommonsense entry;
         entry.date = day;
         std::string reason;

@@ -25,7 +25,8 @@ public:
     static constexpr int REWARD_COIN_DIVISION = 4;
     static constexpr int DAY_COUNT = 8;
     static constexpr const char* GET_REWARD_TIME_KEY = "get_reward_time";
-    static constexpr const char* GET_REWARD_TIME_DEFAULT = "19700101";
+    // No day at all: a server whose clock says 1970-01-01 must still pay that day's reward.
+    static constexpr const char* GET_REWARD_TIME_DEFAULT = "00000000";
 
     // Today's word was loaded and its reward not yet taken at load time (the title opens the popup
     // by itself then). Process-wide, never saved.

@@ -15,6 +15,9 @@ public:
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
+    // The text as a log line holds it: bytes that are no UTF-8 and control characters other than
+    // line break and tab are written \xNN.
+    static std::string Escape(std::string_view text);
     // Returns the previous sink; an empty sink restores stderr.
     static Sink SetSink(Sink sink);
 };

@@ -82,15 +82,33 @@ TEST(DailyFile, BodiesSplitAtTheFirstLineBreakAsCleanPlainText) {
     EXPECT_NE(reason.find("4096 bytes"), std::string::npos);
 }
 
-TEST(DailyFile, ServerDatesAreReadInTheRfc1123FormOnly) {
+TEST(DailyFile, ServerDatesAreReadInTheThreeHttpForms) {
     auto t = DailyFile::ParseHttpDate(NEW_YEAR_EVE);
     ASSERT_TRUE(t);
     EXPECT_EQ(DailyFile::FormatDay(*t), "20261231");
     EXPECT_EQ(DailyFile::FormatDay(*t + std::chrono::hours{9}), "20270101");
     EXPECT_EQ(DailyFile::FormatDay(*DailyFile::ParseHttpDate("sun, 29 feb 2004 23:59:60 gmt")), "20040229");
-    for (const char* bad : {"", "Thu, 31 Dec 2026 15:30:00", "Thursday, 31-Dec-26 15:30:00 GMT", "Thu Dec 31 15:30:00 2026",
-                            "Thu, 31 Feb 2026 15:30:00 GMT", "Thu, 31 Dec 2026 24:00:00 GMT", "Xyz, 31 Dec 2026 15:30:00 GMT",
-                            "Thu, 31 Dec 2026 15:30:00 CET"})
+    struct Case {
+        const char* header;
+        const char* day;
+    } forms[] = {
+        {"Thursday, 31-Dec-26 15:30:00 GMT", "20261231"},  // RFC 850: a two-digit year
+        {"Sunday, 06-Nov-94 08:49:37 GMT", "19941106"},    // more than 50 years ahead: the last century
+        {"Thu Dec 31 15:30:00 2026", "20261231"},          // asctime
+        {"Sun Nov  6 08:49:37 1994", "19941106"},          // asctime pads a one-digit day with a space
+        {"Thu, 01 Jan 1970 00:00:00 GMT", "19700101"},
+    };
+    for (const auto& f : forms) {
+        auto parsed = DailyFile::ParseHttpDate(f.header);
+        ASSERT_TRUE(parsed) << f.header;
+        EXPECT_EQ(DailyFile::FormatDay(*parsed), f.day) << f.header;
+    }
+    EXPECT_EQ(*DailyFile::ParseHttpDate("Thursday, 31-Dec-26 15:30:00 GMT"), *t);
+    EXPECT_EQ(*DailyFile::ParseHttpDate("Thu Dec 31 15:30:00 2026"), *t);
+    for (const char* bad : {"", "Thu, 31 Dec 2026 15:30:00", "Thu, 31 Feb 2026 15:30:00 GMT", "Thu, 31 Dec 2026 24:00:00 GMT",
+                            "Xyz, 31 Dec 2026 15:30:00 GMT", "Thu, 31 Dec 2026 15:30:00 CET",
+                            "Thursday, 31-Dec-2026 15:30:00 GMT", "Thursday, 31 Dec 26 15:30:00 GMT",
+                            "Thu Dec 31 15:30:00 2026 GMT", "Thu Dec 3 15:30:00 2026", "Thu Dec 31 15:30:00 26"})
         EXPECT_FALSE(DailyFile::ParseHttpDate(bad)) << bad;
     EXPECT_EQ(DailyFile::DayWithSlashes("20270101"), "2027/01/01");
 }
@@ -156,6 +174,19 @@ TEST_F(DailyWord, NewYearLoadsEightDaysOldestFirstAndPaysTheRewardOncePerServerD
     Load(server);
     EXPECT_EQ(Popup()->MaxPage(), 8);
     EXPECT_FALSE(DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD);
+}
+
+// A server clock at the very start of 1970 is a day like any other: its reward is offered, as no
+// reward was ever taken.
+TEST_F(DailyWord, TheFirstDayOf1970StillOffersItsReward) {
+    DailyTest::DailyFolder folder;
+    folder.Day("19700101", "처음\n풀이");
+    DailyTest::ContentServerProcess server(folder.Root(), {"--fixed-date", "Thu, 01 Jan 1970 00:00:00 GMT"});
+    Load(server);
+    ASSERT_EQ(Popup()->MaxPage(), 1);
+    EXPECT_EQ(Popup()->TodayKoreaDateToString(), "19700101");
+    EXPECT_FALSE(Popup()->getTodayRward());
+    EXPECT_TRUE(DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD);
 }
 
 TEST_F(DailyWord, OneFileGivesOnePageWithBothArrowsOff) {
@@ -230,6 +261,9 @@ TEST_F(DailyWord, AMisbehavingServerLeavesTheListEmptyWithoutStalling) {
         const char* logged;
     } cases[] = {
         {{"--missing", "--fixed-date", NEW_YEAR_EVE}, nullptr},
+        // Only a 200 is a day's file: not a redirect without its target, not an empty answer.
+        {{"--status", "301", "--fixed-date", NEW_YEAR_EVE}, nullptr},
+        {{"--status", "204", "--fixed-date", NEW_YEAR_EVE}, nullptr},
         {{"--garbage", "--fixed-date", NEW_YEAR_EVE}, "Daily word 20270101: the word is longer than 40 letters"},
         {{"--slow", "3000", "--fixed-date", NEW_YEAR_EVE}, "no date from the content server"},
         {{"--fixed-date", "Yesterday"}, "is not an HTTP date"},

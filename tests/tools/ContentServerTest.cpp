@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -70,6 +74,17 @@ private:
     bool bound_ = false;
     std::thread thread_;
 };
+
+// A server bound to a free port and not serving: raw answers, and connections that wait.
+std::unique_ptr<ContentServer> BoundServer(const std::string& root) {
+    ContentServerOptions o;
+    o.root = root;
+    o.port = 0;
+    auto server = std::make_unique<ContentServer>(o);
+    std::string error;
+    EXPECT_TRUE(server->Bind(error)) << error;
+    return server;
+}
 
 // Sends a request line as typed, so no client tidies the path first.
 std::string RawGet(int port, const std::string& target) {
@@ -377,14 +392,220 @@ TEST(ContentServer, StalledClientsAreCutAndBoundedInNumber) {
 
 TEST(ContentServer, RawRequestsAreAnsweredWithoutASocket) {
     Site site;
-    ContentServerOptions o;
-    o.root = site.root;
-    o.port = 0;
-    ContentServer server(o);
-    std::string error;
-    ASSERT_TRUE(server.Bind(error)) << error;
+    auto bound = BoundServer(site.root);
+    ContentServer& server = *bound;
     EXPECT_EQ(server.AnswerRaw("GET /crossword/20261231.txt HTTP/1.1\r\nHost: x\r\n\r\n").rfind("HTTP/1.1 200", 0), 0u);
     EXPECT_EQ(server.AnswerRaw("GET /../secret.txt HTTP/1.1\r\n\r\n").rfind("HTTP/1.1 404", 0), 0u);
     EXPECT_EQ(server.AnswerRaw("BREW / HTCPCP/1.0\r\n\r\n").rfind("HTTP/1.1 4", 0), 0u);
     EXPECT_EQ(server.AnswerRaw("garbage").rfind("HTTP/1.1 400", 0), 0u);
+}
+
+namespace {
+// A client socket from a chosen loopback address (all of 127/8 is this machine), so one test can
+// play several clients. Non-blocking once connected; -1 when it could not connect.
+int ConnectFrom(const char* source, int port, bool wait = true) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    ::inet_pton(AF_INET, source, &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
+        ::close(fd);
+        return -1;
+    }
+    if (wait) {
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, 10000) != 1) {
+            ::close(fd);
+            return -1;
+        }
+    }
+    return fd;
+}
+
+// Clients that keep the server as busy as they can: each sends the start of a request and then a
+// byte now and then, never finishing it, and connects again as soon as the server cuts it. One
+// thread drives them all.
+class SlowCrowd {
+public:
+    // `count` clients, all from 127.0.0.2 or each from its own 127.0.1.N.
+    SlowCrowd(int port, int count, bool oneAddress) : port_(port) {
+        for (int i = 0; i < count; ++i)
+            sources_.push_back(oneAddress ? std::string("127.0.0.2") : "127.0.1." + std::to_string(i + 1));
+        fds_.assign(sources_.size(), -1);
+        thread_ = std::thread([this] { Drive(); });
+    }
+    ~SlowCrowd() {
+        stop_ = true;
+        thread_.join();
+        for (int fd : fds_)
+            if (fd >= 0) ::close(fd);
+    }
+    int Cut() const { return cut_; }
+    int Connected() const { return connected_; }
+
+private:
+    void Drive() {
+        while (!stop_) {
+            for (std::size_t i = 0; i < fds_.size(); ++i) {
+                char buf[256];
+                if (fds_[i] >= 0) {
+                    ssize_t n = ::recv(fds_[i], buf, sizeof buf, 0);
+                    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                        ::close(fds_[i]);
+                        fds_[i] = -1;
+                        ++cut_;
+                    } else if (n > 0) {
+                        continue;  // an answer (503): the close follows
+                    }
+                }
+                if (fds_[i] < 0) {
+                    fds_[i] = ConnectFrom(sources_[i].c_str(), port_, false);
+                    if (fds_[i] >= 0) {
+                        ++connected_;
+                        ::send(fds_[i], "GET /crossword/2026", 19, MSG_NOSIGNAL);
+                    }
+                } else {
+                    ::send(fds_[i], "1", 1, MSG_NOSIGNAL);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    }
+    int port_;
+    std::vector<std::string> sources_;
+    std::vector<int> fds_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> cut_{0}, connected_{0};
+    std::thread thread_;
+};
+}  // namespace
+
+namespace {
+// Probes a server for a little longer than its header deadline while a hundred slow clients press
+// on it; prints the figures and returns how many probes were answered 200 of how many.
+std::pair<int, int> ProbeBesideACrowd(const Site& site, const char* name, bool oneAddress) {
+    ContentServerOptions o;
+    o.root = site.root;
+    Running server(o);
+    SlowCrowd crowd(server.Port(), 100, oneAddress);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Probes over more than the header deadline, so the crowd is cut and comes back meanwhile.
+    int served = 0, probes = 0;
+    std::vector<long long> ms;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(o.headerSeconds + 1);
+    while (std::chrono::steady_clock::now() < until) {
+        auto t0 = std::chrono::steady_clock::now();
+        auto res = server.Client().Get("/crossword/20261231.txt");
+        ms.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count());
+        ++probes;
+        if (res && res->status == 200) ++served;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%s: %d of %d probes served, median %lld ms, slowest %lld ms; the crowd connected %d times, cut %d times\n", name,
+                served, probes, ms[ms.size() / 2], ms.back(), crowd.Connected(), crowd.Cut());
+    EXPECT_GT(crowd.Cut(), 0) << name << ": the slow requests must be cut (refused or past the header deadline)";
+    return {served, probes};
+}
+}  // namespace
+
+// A hundred slow clients, all from one address or each from its own, do not keep a normal client
+// from being served: one address gets only its share of the connections, and a request that is not
+// in within the header deadline is cut. Figures go to the log.
+TEST(ContentServer, ANormalClientIsServedBesideAHundredSlowClients) {
+    Site site;
+    auto [servedOne, probesOne] = ProbeBesideACrowd(site, "100 slow clients from one address", true);
+    EXPECT_EQ(servedOne, probesOne);
+    auto [servedMany, probesMany] = ProbeBesideACrowd(site, "100 slow clients from 100 addresses", false);
+    EXPECT_EQ(servedMany, probesMany);
+}
+
+// A burst of connections waits in the backlog instead of being dropped: with the server bound and
+// not yet taking any, every connect of the burst still completes.
+TEST(ContentServer, ABurstOfConnectionsFitsTheBacklog) {
+    Site site;
+    auto server = BoundServer(site.root);
+    std::vector<int> fds;
+    for (int i = 0; i < 300; ++i) fds.push_back(ConnectFrom("127.0.0.4", server->Port(), false));
+    int done = 0;
+    for (int fd : fds) {
+        pollfd p{fd, POLLOUT, 0};
+        int soError = 0;
+        socklen_t len = sizeof soError;
+        // Loopback handshakes take microseconds; one that is dropped is retried only after a second.
+        if (fd >= 0 && ::poll(&p, 1, 500) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len) == 0 && soError == 0)
+            ++done;
+    }
+    std::printf("%d of %zu connects of the burst completed\n", done, fds.size());
+    EXPECT_EQ(done, 300);
+    for (int fd : fds)
+        if (fd >= 0) ::close(fd);
+}
+
+// Each range of a multi-range answer is a copy of its bytes: a request may name one range only,
+// more are refused with 416 and nothing of the file.
+TEST(ContentServer, RangesBeyondOneAreRefused) {
+    Site site;
+    site.dir.File("root/big.bin", std::string(std::size_t{1} << 20, 'x'));
+    auto server = BoundServer(site.root);
+    std::string many = "bytes=0-";
+    for (int i = 1; i < 64; ++i) many += ",0-";
+    struct Case {
+        std::string range;
+        const char* status;
+        std::size_t atMost;
+    } cases[] = {{"bytes=0-99", "HTTP/1.1 206", 1024},
+                 {"bytes=0-0,2-2", "HTTP/1.1 416", 1024},
+                 {many, "HTTP/1.1 416", 1024},
+                 {"", "HTTP/1.1 200", (std::size_t{1} << 20) + 1024}};
+    for (const auto& c : cases) {
+        std::string request = "GET /big.bin HTTP/1.1\r\nHost: x\r\n";
+        if (!c.range.empty()) request += "Range: " + c.range + "\r\n";
+        request += "\r\n";
+        std::string answer = server->AnswerRaw(request);
+        std::printf("Range \"%.40s\" (%zu bytes of request): %.12s, %zu bytes of answer\n", c.range.c_str(), request.size(),
+                    answer.c_str(), answer.size());
+        EXPECT_EQ(answer.rfind(c.status, 0), 0u) << c.range;
+        EXPECT_LE(answer.size(), c.atMost) << c.range;
+    }
+}
+
+// A client that sends its headers a byte at a time is cut at the header deadline, long before the
+// deadline of the whole exchange; one that sends them at once is served.
+TEST(ContentServer, HeadersDribbledPastTheirDeadlineAreCut) {
+    Site site;
+    ContentServerOptions o;
+    o.root = site.root;
+    o.headerSeconds = 1;
+    o.requestSeconds = 120;
+    o.ioTimeoutMs = 60000;
+    Running server(o);
+    StalledClient dribbler(server.Port(), "G");
+    std::atomic<bool> closed{false};
+    std::thread feeding([&] {
+        const std::string rest = "ET /crossword/20261231.txt HTTP/1.1\r\nX-Padding: " + std::string(200, 'a') + "\r\n\r\n";
+        for (std::size_t i = 0; i < rest.size() && !closed; ++i) {
+            ::send(dribbler.fd, &rest[i], 1, MSG_NOSIGNAL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    // The receive guard is 30 s: a server that only cut at the exchange's 120 s times it out. Bytes
+    // sent after the server's last read turn its close into a reset, which is a cut too.
+    char buf[512];
+    ssize_t n;
+    std::string got;
+    while ((n = ::recv(dribbler.fd, buf, sizeof buf, 0)) > 0) got.append(buf, static_cast<std::size_t>(n));
+    bool cut = n == 0 || errno == ECONNRESET;
+    closed = true;
+    feeding.join();
+    EXPECT_TRUE(cut) << "still open after 30 s";
+    EXPECT_EQ(got, "") << "cut before any answer";
+    auto res = server.Client().Get("/crossword/20261231.txt");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
 }

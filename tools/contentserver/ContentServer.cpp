@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -23,12 +25,13 @@ namespace fs = std::filesystem;
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// A connection's socket with a deadline for the whole request besides the time-out of each read
-// and write: a client that dribbles its headers a byte at a time cannot hold a worker for long.
+// A connection's socket with deadlines besides the time-out of each read and write: one for the
+// request line and headers, lifted once they are in, and one for the whole exchange. A client that
+// dribbles its headers a byte at a time cannot hold a worker for long.
 class DeadlineStream : public httplib::Stream {
 public:
-    DeadlineStream(int socketFd, int ioTimeoutMs, Clock::time_point until)
-        : fd(socketFd), ioTimeout(ioTimeoutMs), deadline(until) {}
+    DeadlineStream(int socketFd, int ioTimeoutMs, Clock::time_point headersBy, Clock::time_point until)
+        : fd(socketFd), ioTimeout(ioTimeoutMs), headDeadline(std::min(headersBy, until)), deadline(until) {}
     bool is_readable() const override { return Wait(POLLIN); }
     bool is_writable() const override { return Wait(POLLOUT); }
     ssize_t read(char* ptr, size_t size) override {
@@ -42,10 +45,12 @@ public:
     void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(true, ip, port); }
     void get_local_ip_and_port(std::string& ip, int& port) const override { Address(false, ip, port); }
     socket_t socket() const override { return fd; }
+    // The request is in: from now on only the deadline of the whole exchange holds.
+    void HeadersIn() { headDeadline = deadline; }
 
 private:
     bool Wait(short events) const {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(headDeadline - Clock::now()).count();
         if (left <= 0) return false;
         int wait = static_cast<int>(std::min<long long>(ioTimeout, left));
         pollfd p{fd, events, 0};
@@ -68,8 +73,23 @@ private:
     }
     int fd;
     int ioTimeout;
+    Clock::time_point headDeadline;
     Clock::time_point deadline;
 };
+
+// The connection this worker thread serves (none outside process_and_close_socket, and for the
+// raw answers), so the handlers can tell it that the headers are in.
+thread_local DeadlineStream* currentStream = nullptr;
+
+std::string PeerAddress(int fd) {
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    char host[NI_MAXHOST] = "";
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0 ||
+        ::getnameinfo(reinterpret_cast<sockaddr*>(&addr), len, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0)
+        return {};
+    return host;
+}
 
 // Request bytes in, answer bytes out: a connection without a socket.
 class MemoryStream : public httplib::Stream {
@@ -105,12 +125,13 @@ private:
 }  // namespace
 
 // httplib's server with our connection handling: the deadline stream, one request per
-// connection, and a bound on the connections served at once.
+// connection, and bounds on the connections served at once, in all and from one address.
 class GuardedServer : public httplib::Server {
 public:
     explicit GuardedServer(const ContentServerOptions& o) : guarded(o) {
-        // Enough workers for every connection allowed, plus a few that turn the rest away.
-        int workers = std::max(1, o.maxConnections) + 4;
+        // A worker for every connection allowed, plus spare ones that turn the rest away at once
+        // while every allowed one is held.
+        int workers = std::max(1, o.maxConnections) + SPARE_WORKERS;
         new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<size_t>(workers)); };
         set_payload_max_length(std::size_t{64} * 1024);  // GET only: no request needs a body
     }
@@ -120,27 +141,60 @@ public:
         process_request(stream, true, closed, nullptr);
         return stream.out;
     }
+    // httplib listens with a backlog of 5, which a burst of connections overflows (their connects
+    // then wait for the kernel's retries, seconds): listening again sets the backlog asked for.
+    void WidenBacklog() {
+        if (guarded.listenBacklog > 0) ::listen(svr_sock_, guarded.listenBacklog);
+    }
 
 private:
+    static constexpr int SPARE_WORKERS = 32;
+
+    bool Admit(const std::string& client) {
+        std::lock_guard<std::mutex> lock(admission);
+        int& fromClient = perClient[client];
+        if (active >= guarded.maxConnections || fromClient >= guarded.maxPerClient) {
+            if (fromClient == 0) perClient.erase(client);
+            return false;
+        }
+        ++active;
+        ++fromClient;
+        return true;
+    }
+    void Leave(const std::string& client) {
+        std::lock_guard<std::mutex> lock(admission);
+        --active;
+        auto it = perClient.find(client);
+        if (it != perClient.end() && --it->second <= 0) perClient.erase(it);
+    }
+
     bool process_and_close_socket(socket_t sock) override {
         bool ok = true;
-        if (active.fetch_add(1) >= guarded.maxConnections) {
+        const std::string client = PeerAddress(sock);
+        if (!Admit(client)) {
             static const char BUSY_ANSWER[] =
                 "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 5\r\nConnection: close\r\nRetry-After: 1\r\n\r\nbusy\n";
-            DeadlineStream stream(sock, guarded.ioTimeoutMs, Clock::now() + std::chrono::seconds(1));
+            auto by = Clock::now() + std::chrono::seconds(1);
+            DeadlineStream stream(sock, guarded.ioTimeoutMs, by, by);
             stream.write(BUSY_ANSWER, sizeof BUSY_ANSWER - 1);
         } else {
-            DeadlineStream stream(sock, guarded.ioTimeoutMs, Clock::now() + std::chrono::seconds(guarded.requestSeconds));
+            auto now = Clock::now();
+            DeadlineStream stream(sock, guarded.ioTimeoutMs, now + std::chrono::seconds(guarded.headerSeconds),
+                                  now + std::chrono::seconds(guarded.requestSeconds));
+            currentStream = &stream;
             bool closed = false;
             ok = process_request(stream, true, closed, nullptr);
+            currentStream = nullptr;
+            Leave(client);
         }
-        active.fetch_sub(1);
         ::shutdown(sock, SHUT_RDWR);
         ::close(sock);
         return ok;
     }
     ContentServerOptions guarded;
-    std::atomic<int> active{0};
+    std::mutex admission;
+    int active = 0;
+    std::map<std::string, int> perClient;
 };
 
 std::string HttpDate(std::time_t t) {
@@ -204,11 +258,21 @@ bool ContentServer::Bind(std::string& error) {
     auto& svr = *server;
 
     svr.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (currentStream) currentStream->HeadersIn();
         if (options.slowMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options.slowMs));
         if (req.method != "GET") {
             res.status = 405;
             res.set_header("Allow", "GET");
             res.set_content("only GET is served\n", "text/plain; charset=utf-8");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (static_cast<long long>(req.ranges.size()) > options.maxRanges) {
+            // httplib cuts every answer to the ranges asked for, this refusal too; the request
+            // object is its own, not const, and dropping the ranges is the only way to stop it.
+            const_cast<httplib::Request&>(req).ranges.clear();
+            res.status = 416;
+            res.set_content("at most " + std::to_string(options.maxRanges) + " range(s) a request\n",
+                            "text/plain; charset=utf-8");
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;
@@ -244,6 +308,7 @@ bool ContentServer::Bind(std::string& error) {
         }
         res.set_content(content, ContentTypeFor(file).c_str());
         res.set_header("Cache-Control", "no-cache");
+        if (options.fileStatus != 0) res.status = options.fileStatus;
     });
 
     svr.set_error_handler([](const httplib::Request&, httplib::Response& res) {
@@ -267,6 +332,7 @@ bool ContentServer::Bind(std::string& error) {
         }
         port = options.port;
     }
+    static_cast<GuardedServer&>(svr).WidenBacklog();
     return true;
 }
 

@@ -20,12 +20,24 @@ struct ContentServerOptions {
     int slowMs = 0;         // wait this long before every answer
     bool garbage = false;   // every file's body is replaced by bytes that are no text
     std::string fixedDate;  // a Date header text to send instead of the clock's
-    // Slow or stalled clients must not take the server: every read and write has a time-out, a
-    // whole exchange must be over within requestSeconds, one request per connection, and at most
-    // maxConnections are served at once (more are refused with 503).
+    int fileStatus = 0;     // every file answers with this status (and its body) instead of 200
+    // Slow or stalled clients must not take the server. Every read and write has a time-out
+    // (ioTimeoutMs without a byte cuts an idle client), the request line and headers must be in
+    // within headerSeconds (a dribbler is cut there), a whole exchange must be over within
+    // requestSeconds, and one request is served per connection. At most maxConnections are served
+    // at once, and at most maxPerClient from one client address, so a crowd from one address
+    // cannot shut out the others: more are refused at once with 503. Connections wait in a
+    // backlog of listenBacklog while the workers take them.
     int ioTimeoutMs = 2000;
+    int headerSeconds = 3;
     int requestSeconds = 10;
-    int maxConnections = 64;
+    int maxConnections = 256;
+    int maxPerClient = 16;
+    int listenBacklog = 1024;
+    // Ranges a request may ask for; more are refused with 416. Each range of a multi-range answer
+    // is built in memory, so a short request naming the same big range many times would cost the
+    // server that many copies of the file.
+    int maxRanges = 1;
 };
 
 // The HTTP Date form (RFC 1123, GMT) of a time.

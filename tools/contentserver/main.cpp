@@ -18,12 +18,13 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: contentserver --root DIR [--port N] [--missing] [--no-date] [--slow MS] [--garbage]\n"
-                 "                     [--fixed-date \"Thu, 31 Dec 2026 15:30:00 GMT\"]\n"
+                 "                     [--status CODE] [--fixed-date \"Thu, 31 Dec 2026 15:30:00 GMT\"]\n"
                  "  --port N      port on 127.0.0.1 (default 8787; 0 picks a free one, printed on start)\n"
                  "  --missing     every file answers 404\n"
                  "  --no-date     no Date header\n"
                  "  --slow MS     wait MS milliseconds before every answer\n"
                  "  --garbage     every file's body is bytes that are no text\n"
+                 "  --status CODE every file answers with this status instead of 200 (its body kept)\n"
                  "  --fixed-date  send this Date header instead of the clock's\n";
     return 2;
 }
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
         } else if (a == "--slow") {
             const char* v = value();
             if (!v || !ParseInt(v, 0, 600000, options.slowMs)) return Usage();
+        } else if (a == "--status") {
+            const char* v = value();
+            if (!v || !ParseInt(v, 100, 599, options.fileStatus)) return Usage();
         } else if (a == "--fixed-date") {
             const char* v = value();
             if (!v) return Usage();
