@@ -1,11 +1,15 @@
 #include "crossword/GameController.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PhoneToolkit.h"
 #include "framework/ButtonSound.h"
+#include "framework/PopupMgr.h"
 #include "framework/ScreenFlow.h"
 #include "framework/ScreenMgr.h"
 #include "persistence/SaveMgr.h"
@@ -48,6 +52,7 @@ void GameController::Start() {
         progressData = std::make_shared<Save::ProgressData>();
     }
     stage.StartAnswers(map->wordDatas);
+    NumberWords();
 
     boardHighlightController->Init(boardController);
     if (hintController) hintController->Init(boardHighlightController, letterSelectionButtonController);
@@ -78,6 +83,81 @@ void GameController::OnApplicationQuit() { SaveProgressData(); }
 void GameController::SetMeaning(const WordData* word, bool solved) {
     if (wordMeaningController) wordMeaningController->SetText(word, solved);
     if (bigWordMeaningController) bigWordMeaningController->SetText(word, solved);
+    if (wordNumberText) {
+        const auto* playable = dynamic_cast<const WordDataForGame*>(word);
+        wordNumberText->SetText(playable ? WordLabel(*playable) : std::string());
+    }
+}
+
+void GameController::NumberWords() {
+    // As a newspaper grid: cells that start a word are numbered row by row, and an across and a
+    // down word starting in the same cell share its number.
+    wordNumbers.clear();
+    std::vector<StageModel::Entry> words = boardController->Stage().WordsInReadingOrder();
+    std::map<std::pair<int, int>, int> starts;  // (row, column) -> number, in reading order
+    for (const StageModel::Entry& e : words) starts[{e.first.y, e.first.x}] = 0;
+    int next = 0;
+    for (auto& [cell, number] : starts) number = ++next;
+    for (const StageModel::Entry& e : words) wordNumbers[e.word.get()] = starts[{e.first.y, e.first.x}];
+    for (int y = 0; y < boardController->Rows(); ++y)
+        for (int x = 0; x < boardController->Columns(); ++x)
+            if (BoardCell* cell = boardController->GetBoardCell({x, y})) {
+                auto found = starts.find({y, x});
+                cell->SetNumber(found == starts.end() ? std::string() : std::to_string(found->second));
+            }
+}
+
+int GameController::WordNumber(const WordData* word) const {
+    auto found = wordNumbers.find(word);
+    return found == wordNumbers.end() ? 0 : found->second;
+}
+
+std::string GameController::WordLabel(const WordDataForGame& word) const {
+    int number = WordNumber(&word);
+    if (number == 0) return {};
+    return std::string(word.direction == Direction::Vertical ? "세로 " : "가로 ") + std::to_string(number);
+}
+
+bool GameController::TakesInput() const {
+    if (state != GameState::Play) return false;
+    auto* popups = Popups::PopupMgr::Instance();
+    return !(popups && popups->StateMachine() && popups->StateMachine()->CurrentState());
+}
+
+void GameController::OnTakeBackButtonClick() {
+    ButtonSound::Play();
+    if (!TakesInput() || !boardHighlightController) return;
+    if (std::optional<int> button = boardHighlightController->TakeBackLastLetter(); button && *button >= 0)
+        letterSelectionButtonController->ReturnButton(*button);
+}
+
+void GameController::Update() {
+    using Engine::Input;
+    using Engine::KeyCode;
+    if (Input::GetKeyDown(KeyCode::Backspace)) OnTakeBackButtonClick();
+    if (Input::GetKeyDown(KeyCode::Tab) && TakesInput()) SelectOpenWord(Input::GetKey(KeyCode::Shift) ? -1 : 1);
+}
+
+void GameController::SelectOpenWord(int step) {
+    AnswerChecker* answers = Answers();
+    if (!answers) return;
+    std::vector<StageModel::Entry> words = boardController->Stage().WordsInReadingOrder();
+    const int count = static_cast<int>(words.size());
+    if (count == 0) return;
+    const WordDataForGamePtr& selected = boardHighlightController->SelectedWordData();
+    int from = -1;
+    for (int i = 0; i < count; ++i)
+        if (words[static_cast<std::size_t>(i)].word == selected) from = i;
+    if (from < 0) from = step > 0 ? -1 : 0;
+    for (int k = 1; k <= count; ++k) {
+        int i = ((from + step * k) % count + count) % count;
+        const WordDataForGamePtr& word = words[static_cast<std::size_t>(i)].word;
+        if (!answers->IsMatchedWord(*word)) {
+            SelectWord(word);
+            ButtonSound::Play();
+            return;
+        }
+    }
 }
 
 void GameController::SetHighlightUnMatchedWord() {

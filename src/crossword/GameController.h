@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "engine/Component.h"
 #include "foundation/PressChecker.h"
@@ -34,6 +36,7 @@ public:
     WordMeaningController* wordMeaningController = nullptr;
     WordMeaningController* bigWordMeaningController = nullptr;
     PressChecker* zoomPressChecker = nullptr;
+    Engine::Text* wordNumberText = nullptr;  // "가로 3" beside the category; optional
 
     std::shared_ptr<Save::ProgressData> progressData;
 
@@ -63,6 +66,17 @@ public:
     void OnClear();
     void SaveProgressData();
     void OnResetButtonClick();
+    // The one-letter take-back: the last typed letter leaves its cell and its button comes back.
+    void OnTakeBackButtonClick();
+    // Backspace takes back a letter; Tab and Shift-Tab go to the next and previous open word.
+    void Update() override;
+    // The open word after (step 1) or before (step -1) the selected one in clue order, wrapping.
+    void SelectOpenWord(int step);
+    // The clue number of a word of this stage: the number of its first cell, cells that start a
+    // word being numbered row by row; 0 when it is not one of them.
+    int WordNumber(const WordData* word) const;
+    // "가로 3" or "세로 7"; "" when the word has no number.
+    std::string WordLabel(const WordDataForGame& word) const;
     void OnZoomButtonPressDown();
     void OnZoomButtonPressUp();
 #if GV_DEVELOPER_CONTROLS
@@ -77,6 +91,11 @@ public:
 private:
     // The meaning of a solved word carries its Hanja (a learner's reward, never a hint).
     void SetMeaning(const WordData* word, bool solved = false);
+    // Numbers the words and writes each number into the first cell of its word.
+    void NumberWords();
+    // Keys and the take-back act only when a tap could: in play, nothing covering the board.
+    bool TakesInput() const;
+    std::unordered_map<const WordData*, int> wordNumbers;
 
     GameState state = GameState::Pause;
     std::shared_ptr<CrosswordMap> map;

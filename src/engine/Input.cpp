@@ -11,7 +11,8 @@ namespace Engine {
 
 namespace {
 struct InputState {
-    std::array<bool, 16> down{}, held{};
+    std::array<bool, 24> down{}, held{};
+    std::string typed;
     std::array<bool, 3> mouseDown{}, mouseHeld{}, mouseUp{};
     Vector2 mouse;
     std::vector<Input::PointerEvent> events;
@@ -41,6 +42,8 @@ void Input::PressKey(KeyCode key) {
     S().held[K(key)] = true;
 }
 void Input::ReleaseKey(KeyCode key) { S().held[K(key)] = false; }
+void Input::TypeText(const std::string& utf8) { S().typed += utf8; }
+const std::string& Input::TypedText() { return S().typed; }
 
 void Input::PointerDown(Vector2 p, int id) {
     auto& s = S();
@@ -82,6 +85,7 @@ void Input::PointerUp(Vector2 p, int id) {
 void Input::EndFrame() {
     auto& s = S();
     s.down.fill(false);
+    s.typed.clear();
     s.mouseDown.fill(false);
     s.mouseUp.fill(false);
     s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),

@@ -10,7 +10,7 @@ namespace Engine {
 class Node;
 class Component;
 
-enum class KeyCode { None, Escape, A, B, D, Return, Space, Left, Right, Up, Down, C, R, Q };
+enum class KeyCode { None, Escape, A, B, D, Return, Space, Left, Right, Up, Down, C, R, Q, Backspace, Tab, Shift };
 
 struct PointerEventData {
     int pointerId = 0;
@@ -80,10 +80,13 @@ public:
     static int TouchCount();
     static Touch GetTouch(int index);
     static bool TouchSupported();
+    // Text typed this frame (UTF-8, as the keyboard or its input method committed it).
+    static const std::string& TypedText();
 
     // --- written by the platform layer / harness
     static void PressKey(KeyCode key);  // key went down this frame
     static void ReleaseKey(KeyCode key);
+    static void TypeText(const std::string& utf8);
     static void PointerDown(Vector2 screen, int pointerId = 0);
     static void PointerMove(Vector2 screen, int pointerId = 0);
     static void PointerUp(Vector2 screen, int pointerId = 0);

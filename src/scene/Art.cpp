@@ -226,6 +226,14 @@ void StateIcons(Out& out) {
     check.Fill([](float x, float y) { return std::min(Segment(x, y, 28, 66, 54, 92, 12), Segment(x, y, 54, 92, 102, 38, 12)); },
                Color::White(), 1.2f);
     Register(out, ArtNames::CHECK, check);
+
+    // The take-back key: a tag pointing left with a cross in it, drawn in ink like the arrows.
+    ArtCanvas back(128, 128);
+    std::vector<Vector2> tag{{16, 64}, {46, 30}, {112, 30}, {112, 98}, {46, 98}};
+    back.Fill([&](float x, float y) { return std::fabs(Polygon(x, y, tag)) - 5; }, INK, 1.2f);
+    back.Fill([](float x, float y) { return std::min(Segment(x, y, 62, 48, 94, 80, 6), Segment(x, y, 94, 48, 62, 80, 6)); }, INK,
+              1.2f);
+    Register(out, ArtNames::BACKSPACE, back);
 }
 
 // ---------------------------------------------------------------- badges

@@ -23,6 +23,7 @@ struct ArtNames {
     static constexpr const char* QUESTION = "question";
     static constexpr const char* LOCK = "lock";              // white: tinted by the image colour
     static constexpr const char* CHECK = "check";            // white: tinted by the image colour
+    static constexpr const char* BACKSPACE = "backspace";    // take back one letter
     static constexpr const char* BADGE_ZERO = "badge_zero";  // before any level is reached
     static constexpr const char* BADGE_PREFIX = "badge_";    // badge_0, badge_1, ...: one per five levels
     static constexpr int BADGE_COUNT = 6;

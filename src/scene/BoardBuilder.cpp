@@ -10,6 +10,8 @@ using Engine::Node;
 using Engine::Vector2;
 
 constexpr Engine::Color LETTER_COLOR = Engine::Color::Hex(0x222222);
+constexpr Engine::Color NUMBER_COLOR = Engine::Color::Hex(0x5C5A66);
+constexpr int NUMBER_SIZE = 20;
 constexpr float BUTTON_WIDTH = 44;
 constexpr float BUTTON_HEIGHT = 56;
 constexpr float BUTTON_SPACING = 2;
@@ -64,6 +66,16 @@ BoardCell* BuildBoardCell(Node* parent, const std::string& name) {
         auto* cell = n->AddComponent<BoardCell>();
         cell->cellImage = image;
         cell->letterText = AddLetterText(n, 30);
+        cell->letterText->GetNode()->anchoredPosition = {3, -4};  // clear of the clue number
+        // The clue number in the top-left corner, as a newspaper grid has it.
+        Node* number = Kit::Anchored(n, "Number", {0, 1}, {16, -12}, {30, 22});
+        auto* t = number->AddComponent<Engine::Text>();
+        t->fontSize = NUMBER_SIZE;
+        t->alignment = Engine::TextAnchor::UpperLeft;
+        t->horizontalOverflow = Engine::HorizontalWrapMode::Overflow;
+        t->color = NUMBER_COLOR;
+        number->SetActive(false);
+        cell->numberText = t;
         cell->cellUnCompleteSprite = LoadDarkModeSprite(BoardSpriteNames::CELL_BASIC);
         cell->cellCompleteSprite = LoadDarkModeSprite(BoardSpriteNames::CELL_COMPLETE);
         image->sprite = cell->cellUnCompleteSprite.ActiveModeSprite();

@@ -98,6 +98,15 @@ Node* BuildPlayScreenTemplate(Node* parent) {
     stage.size = Kit::TypeScale::CAPTION;
     stage.role = Role::InkMuted;
     stage.align = TextAnchor::MiddleRight;
+    // The clue number and direction of the word shown, beside its category.
+    Node* numberChip =
+        Kit::Anchored(panel, "WordNumber", {0, 1}, {Kit::Spacing::L + 180 + 12 + 50, -Kit::Spacing::L - 2}, {100, 36});
+    Kit::Fill(numberChip, Role::SurfaceRaised, 18);
+    Kit::LabelStyle numberStyle;
+    numberStyle.size = Kit::TypeScale::CAPTION;
+    numberStyle.bold = true;
+    numberStyle.role = Role::Ink;
+    game->wordNumberText = Kit::Label(numberChip, "wordNumberText", "", numberStyle);
     int stageNumber = CrosswordMapManager::Instance()->ActivePackIndex() + 1;
     Kit::LabelAt(panel, "Stage", "스테이지 " + std::to_string(stageNumber), {1, 1},
                  {-Kit::Spacing::L - 140, -Kit::Spacing::L - 2}, {160, 32}, stage);
@@ -132,11 +141,14 @@ Node* BuildPlayScreenTemplate(Node* parent) {
     animator->SetActive(false);
     game->answerOXResult = result;
 
-    // The controls under the letter row.
+    // The controls under the letter row: hint, take back one letter, rewrite, report a mistake.
     Node* controls = Kit::Anchored(root, "Controls", {0.5f, 0}, {0, 92}, {540, 72});
-    constexpr Vector2 BUTTON{168, 68};
+    constexpr Vector2 BUTTON{138, 68};
+    constexpr Vector2 HINT{156, 68};
+    constexpr float GAP = 12;
     game->hintController = controls->AddComponent<HintController>();
-    Button* hint = Kit::TextButton(controls, "hintButton", "힌트", BUTTON, {-(BUTTON.x + 18), 0}, Kit::ButtonStyle::Primary);
+    float x = -270 + HINT.x / 2;
+    Button* hint = Kit::TextButton(controls, "hintButton", "힌트", HINT, {x, 0}, Kit::ButtonStyle::Primary);
     hint->onClick.Add(game->hintController, &HintController::OnHintButtonClick);
     Kit::ButtonLabel(hint)->GetNode()->anchoredPosition.x = -22;
     Node* price = Kit::Anchored(hint->GetNode(), "Price", {1, 0.5f}, {-44, 0}, {64, 36});
@@ -148,10 +160,15 @@ Node* BuildPlayScreenTemplate(Node* parent) {
     priceStyle.role = Role::InkInverse;
     Kit::LabelAt(price, "Amount", std::to_string(HintController::HINT_PRICE), {1, 0.5f}, {-16, 0}, {28, 32}, priceStyle);
 
-    Button* reset = Kit::TextButton(controls, "resetButton", "다시 쓰기", BUTTON, {0, 0}, Kit::ButtonStyle::Secondary);
+    x += HINT.x / 2 + GAP + 68 / 2.f;
+    Button* takeBack =
+        Kit::IconButton(controls, "takeBackButton", Art::ArtNames::BACKSPACE, {68, 68}, {x, 0}, Kit::ButtonStyle::Secondary);
+    takeBack->onClick.Add(game, &GameController::OnTakeBackButtonClick);
+    x += 68 / 2.f + GAP + BUTTON.x / 2;
+    Button* reset = Kit::TextButton(controls, "resetButton", "다시 쓰기", BUTTON, {x, 0}, Kit::ButtonStyle::Secondary);
     reset->onClick.Add(game, &GameController::OnResetButtonClick);
-    Button* modify =
-        Kit::TextButton(controls, "modifyReviewButton", "수정 요청", BUTTON, {BUTTON.x + 18, 0}, Kit::ButtonStyle::Secondary);
+    x += BUTTON.x + GAP;
+    Button* modify = Kit::TextButton(controls, "modifyReviewButton", "수정 요청", BUTTON, {x, 0}, Kit::ButtonStyle::Secondary);
     modify->onClick.Add(screen, &PlayScreen::OnModifyReviewButtonClick);
 #if GV_DEVELOPER_CONTROLS
     Button* debug = Kit::TextButton(panel, "debugButton", "클리어", {88, 36}, {-Kit::Spacing::L - 44, 26},
@@ -162,13 +179,13 @@ Node* BuildPlayScreenTemplate(Node* parent) {
     StagesScene::PopsIn(game->wordMeaningController->GetNode());
     StagesScene::PopsIn(controls);
 
-    Kit::CheckSetInScene(
-        "Prefabs/Play Screen",
-        {GV_SCENE_FIELD(screen, gameController), GV_SCENE_FIELD(game, boardController),
-         GV_SCENE_FIELD(game, letterSelectionButtonController), GV_SCENE_FIELD(game, boardHighlightController),
-         GV_SCENE_FIELD(game, answerOXResult), GV_SCENE_FIELD(game, hintController), GV_SCENE_FIELD(game, wordMeaningController),
-         GV_SCENE_FIELD(game, bigWordMeaningController), GV_SCENE_FIELD(game, zoomPressChecker), GV_SCENE_FIELD(result, animator),
-         GV_SCENE_FIELD(result, oMark), GV_SCENE_FIELD(result, xMark)});
+    Kit::CheckSetInScene("Prefabs/Play Screen",
+                         {GV_SCENE_FIELD(screen, gameController), GV_SCENE_FIELD(game, boardController),
+                          GV_SCENE_FIELD(game, letterSelectionButtonController), GV_SCENE_FIELD(game, boardHighlightController),
+                          GV_SCENE_FIELD(game, answerOXResult), GV_SCENE_FIELD(game, hintController),
+                          GV_SCENE_FIELD(game, wordMeaningController), GV_SCENE_FIELD(game, bigWordMeaningController),
+                          GV_SCENE_FIELD(game, zoomPressChecker), GV_SCENE_FIELD(game, wordNumberText),
+                          GV_SCENE_FIELD(result, animator), GV_SCENE_FIELD(result, oMark), GV_SCENE_FIELD(result, xMark)});
     return root;
 }
 

@@ -61,4 +61,10 @@ void BoardCell::ShowLetter() {
 
 void BoardCell::DarkModeChanged(bool) { SetSpriteToCurrentState(); }
 
+void BoardCell::SetNumber(const std::string& number) {
+    if (!numberText) return;
+    numberText->SetText(number);
+    numberText->GetNode()->SetActive(!number.empty());
+}
+
 }  // namespace Quillhaven::Crossword

@@ -18,6 +18,10 @@ public:
     DarkModeSprite cellUnCompleteSprite;
     Engine::Text* letterText = nullptr;
     Engine::Image* cellImage = nullptr;
+    Engine::Text* numberText = nullptr;  // the clue number of the word(s) starting here; optional
+
+    // The clue number shown in the cell's corner ("" for none).
+    void SetNumber(const std::string& number);
 
     // Shows cell `at` of the stage from now on (the board binds its cells when it lays them out).
     void Bind(StageModel* stage, CellIndex at);

@@ -1,5 +1,9 @@
 #include "wordplay/LetterSelectionButtonController.h"
 
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/TextMetrics.h"
+
 namespace Quillhaven::Crossword {
 
 void LetterSelectionButtonController::Init() {
@@ -54,6 +58,23 @@ bool LetterSelectionButtonController::LetterSelectionButtonChangeChangeAlreadySe
 
 void LetterSelectionButtonController::SetButtonBlocksRaycasts(bool active) {
     if (buttonCanvasGroup) buttonCanvasGroup->blocksRaycasts = active;
+}
+
+void LetterSelectionButtonController::Update() {
+    const std::string& typed = Engine::Input::TypedText();
+    if (typed.empty()) return;
+    for (char32_t c : Engine::DecodeUtf8(typed)) {
+        for (int i = 0; i < BUTTON_COUNT; ++i) {
+            LetterSelectionButton* button = letterSelectionButtons[static_cast<std::size_t>(i)];
+            if (!button || row->StateOf(i) != LetterRow::ButtonState::Basic || row->LetterOf(i) != static_cast<Letter>(c))
+                continue;
+            Engine::Node* n = button->GetNode();
+            Engine::Node* top = Engine::Scene::Current().Events().RaycastTop(n->WorldRect().Center());
+            if (!top || !top->IsChildOf(n)) break;  // covered or not taking taps: as a finger would find it
+            button->OnPointerClick();
+            break;
+        }
+    }
 }
 
 }  // namespace Quillhaven::Crossword

@@ -39,6 +39,9 @@ public:
     bool LetterSelectionButtonChangeChangeAlreadySelectedStateSameLetter(Letter letter);
     // False makes the whole row ignore taps without changing how it looks.
     void SetButtonBlocksRaycasts(bool active);
+    // Letters typed on a keyboard tap the first free button showing them, when a finger could
+    // tap it (nothing covers the row, the row takes taps).
+    void Update() override;
 
 private:
     void Show(int i);

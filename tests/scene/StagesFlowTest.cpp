@@ -13,6 +13,7 @@
 #include "engine/FileSystem.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
+#include "engine/TextMetrics.h"
 #include "framework/PopupMgr.h"
 #include "framework/ScreenMgr.h"
 #include "persistence/SaveMgr.h"
@@ -321,6 +322,89 @@ TEST_F(StagesFlow, EightSolvedStagesShowTheBadgeWhoseButtonOpensTheLevelTest) {
     controller->SetPage(0);
     EXPECT_EQ(h.TextOf(SELECT + "Level Card/Badge Area/Hint"), StageSelectButtonController::PASSED_HINT);
     EXPECT_TRUE(controller->passedMark->ActiveSelf());
+}
+
+TEST_F(StagesFlow, CluesAreNumberedAsInANewspaperGrid) {
+    Start();
+    TapStage(0);
+    GameController* game = Game();
+    // Cells that start a word are numbered row by row; across and down starting together share.
+    struct Cell {
+        CellIndex at;
+        const char* number;
+    } cells[] = {{{0, 0}, "1"}, {{2, 0}, "2"}, {{0, 4}, "3"}, {{5, 5}, "4"}, {{1, 0}, ""}, {{0, 1}, ""}};
+    for (const Cell& c : cells) {
+        BoardCell* cell = game->boardController->GetBoardCell(c.at);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->numberText->GetNode()->ActiveSelf(), *c.number != 0) << c.at.x << "," << c.at.y;
+        if (*c.number) {
+            EXPECT_EQ(cell->numberText->GetText(), c.number);
+        }
+    }
+    struct Word {
+        const char* word;
+        const char* label;
+    } words[] = {{"가나다", "가로 1"}, {"가라마", "세로 1"}, {"다바사", "세로 2"}, {"차카", "가로 3"}, {"아자", "가로 4"}};
+    for (const Word& w : words) EXPECT_EQ(game->WordLabel(*game->Map()->GetWordData(w.word)), w.label) << w.word;
+    // The meaning panel names the word it shows.
+    EXPECT_EQ(game->wordNumberText->GetText(), game->WordLabel(*game->boardHighlightController->SelectedWordData()));
+}
+
+TEST_F(StagesFlow, ALetterIsTakenBackForFreeAndTheKeyboardTypesTabsAndTakesBack) {
+    Start();
+    TapStage(0);
+    GameController* game = Game();
+    auto word = game->boardHighlightController->SelectedWordData();
+    ASSERT_TRUE(word);
+    BoardCell* first = game->boardController->GetBoardCell(word->CellOf(0));
+    const Letter letter = word->Letters()[0];
+    LetterSelectionButton* button = nullptr;
+    for (auto* b : game->letterSelectionButtonController->letterSelectionButtons)
+        if (b->GetLetter() == letter && b->GetButtonState() == LetterSelectionButton::ButtonState::Basic) button = b;
+    ASSERT_NE(button, nullptr);
+    const int coins = SaveMgr::Instance().GetCoin();
+    // An untouched cell holds no letter, an erased one a space.
+    auto blank = [&] { return first->GetLetter() == Letter{0} || first->GetLetter() == u' '; };
+    ASSERT_TRUE(blank());
+
+    h.Tap(button->GetNode());
+    h.StepSeconds(0.3f);
+    EXPECT_EQ(first->GetLetter(), letter);
+    EXPECT_NE(button->GetButtonState(), LetterSelectionButton::ButtonState::Basic);
+    h.Tap(PLAY + "Controls/takeBackButton");
+    h.StepSeconds(0.3f);
+    EXPECT_TRUE(blank());
+    EXPECT_EQ(button->GetButtonState(), LetterSelectionButton::ButtonState::Basic) << "the letter is back on its button";
+    EXPECT_EQ(SaveMgr::Instance().GetCoin(), coins);
+
+    // A typed syllable taps its button; Backspace takes it back.
+    Input::TypeText(EncodeUtf8(static_cast<char32_t>(letter)));
+    h.StepSeconds(0.3f);
+    EXPECT_EQ(first->GetLetter(), letter);
+    h.PressKey(KeyCode::Backspace);
+    h.StepSeconds(0.3f);
+    EXPECT_TRUE(blank());
+    // Nothing is typed under a popup.
+    Popups::PopupMgr::Instance()->Enter(Popups::PopupID::Option, {});
+    Input::TypeText(EncodeUtf8(static_cast<char32_t>(letter)));
+    h.StepSeconds(0.3f);
+    EXPECT_TRUE(blank());
+    Popups::PopupMgr::Instance()->Exit(Popups::PopupID::Option, {});
+
+    // Tab and Shift-Tab: the next and the previous open word in clue order.
+    std::vector<StageModel::Entry> order = game->boardController->Stage().WordsInReadingOrder();
+    auto at = [&](const WordDataForGamePtr& w) {
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i].word == w) return static_cast<int>(i);
+        return -1;
+    };
+    int before = at(game->boardHighlightController->SelectedWordData());
+    h.PressKey(KeyCode::Tab);
+    EXPECT_EQ(at(game->boardHighlightController->SelectedWordData()), (before + 1) % static_cast<int>(order.size()));
+    Input::PressKey(KeyCode::Shift);
+    h.PressKey(KeyCode::Tab);
+    Input::ReleaseKey(KeyCode::Shift);
+    EXPECT_EQ(at(game->boardHighlightController->SelectedWordData()), before);
 }
 
 TEST_F(StagesFlow, AGaugeWithNothingSolvedDrawsNoStub) {

@@ -38,6 +38,13 @@ KeyCode MapKey(int key, int scancode) {
             return KeyCode::Up;
         case SDLK_DOWN:
             return KeyCode::Down;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return KeyCode::Shift;
         default:
             return KeyCode::None;
     }
@@ -47,9 +54,21 @@ KeyCode KeyByName(const std::string& raw) {
     std::string name;
     for (char c : raw) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     static const std::pair<const char*, KeyCode> NAMES[] = {
-        {"escape", KeyCode::Escape}, {"back", KeyCode::Escape},   {"a", KeyCode::A},          {"b", KeyCode::B},
-        {"d", KeyCode::D},           {"return", KeyCode::Return}, {"enter", KeyCode::Return}, {"space", KeyCode::Space},
-        {"left", KeyCode::Left},     {"right", KeyCode::Right},   {"up", KeyCode::Up},        {"down", KeyCode::Down},
+        {"escape", KeyCode::Escape},
+        {"back", KeyCode::Escape},
+        {"a", KeyCode::A},
+        {"b", KeyCode::B},
+        {"d", KeyCode::D},
+        {"return", KeyCode::Return},
+        {"enter", KeyCode::Return},
+        {"space", KeyCode::Space},
+        {"left", KeyCode::Left},
+        {"right", KeyCode::Right},
+        {"up", KeyCode::Up},
+        {"down", KeyCode::Down},
+        {"backspace", KeyCode::Backspace},
+        {"tab", KeyCode::Tab},
+        {"shift", KeyCode::Shift},
     };
     for (auto& [n, k] : NAMES)
         if (name == n) return k;
@@ -341,6 +360,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_KEYUP:
             if (KeyCode k = MapKey(e.key.keysym.sym, e.key.keysym.scancode); k != KeyCode::None) Input::ReleaseKey(k);
+            break;
+        case SDL_TEXTINPUT:
+            // Committed text: a Hangul input method sends each syllable once it is complete.
+            Input::TypeText(e.text.text);
             break;
         default:
             break;

@@ -93,7 +93,9 @@ TEST_F(Events, KeysTheGameReads) {
         KeyCode expect;
     } cases[] = {{SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KeyCode::Escape},
                  {SDLK_AC_BACK, SDL_SCANCODE_AC_BACK, KeyCode::Escape},
-                 {SDLK_d, SDL_SCANCODE_D, KeyCode::D}};
+                 {SDLK_d, SDL_SCANCODE_D, KeyCode::D},
+                 {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KeyCode::Backspace},
+                 {SDLK_TAB, SDL_SCANCODE_TAB, KeyCode::Tab}};
     for (auto& c : cases) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -109,6 +111,21 @@ TEST_F(Events, KeysTheGameReads) {
         platform.PumpEvents();
         EXPECT_FALSE(Input::GetKeyDown(c.expect)) << "a held key is down on its first frame only";
     }
+}
+
+TEST_F(Events, TypedTextIsTheFramesCommittedSyllables) {
+    // An input method commits one syllable at a time; the frame sees them in order, then none.
+    for (const char* syllable : {"대", "기"}) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, syllable, sizeof e.text.text);
+        Push(e);
+    }
+    platform.PumpEvents();
+    EXPECT_EQ(Input::TypedText(), "대기");
+    Input::EndFrame();
+    platform.PumpEvents();
+    EXPECT_EQ(Input::TypedText(), "");
 }
 
 TEST_F(Events, FocusAndMinimisingPauseTheAppOnce) {
