@@ -1,16 +1,18 @@
-// Cold start of the gridverse program, side by side with the floor: a bare SDL program that opens
-// a window and the same font, draws one text and presents one frame. Game and floor runs
-// alternate (game, floor, game, floor ...) and the figure is the median of the per-pair ratios,
-// so a machine that speeds up or slows down between runs moves both sides alike. Both are timed
-// from the fork to the line each writes when its first frame is presented (the game's
-// GV_STARTUP_TRACE line). Also: start to an interactive title (the first frame on which the title
-// takes taps, with the content server on loopback and a save that has signed in as a guest), and
-// the peak resident memory over two minutes of play (the monkey's random taps, in fixed frames).
-// Offscreen video, software renderer, dummy audio.
-#include <SDL.h>
-#include <SDL_ttf.h>
+// Cold start of the gridverse program, side by side with the floor: bench/floor/sdl_floor.c, a
+// bare C program linking only SDL2 and SDL2_ttf that opens the same window, draws one Korean line
+// in the same font and presents one frame. Every run is pinned to one core (as taskset does), game
+// and floor runs alternate (game, floor, game, floor ...) and the figure is the median of the
+// per-pair ratios, so a machine that speeds up or slows down between runs moves both sides alike.
+// Both are timed from the fork to the line each writes when its first frame is presented (the
+// game's GV_STARTUP_TRACE line). The same with the catalogue ten times as large (made here, in a
+// copy of the program's folder). Also: start to an interactive title (the first frame on which the
+// title takes taps, with the content server on loopback and a save that has signed in as a guest),
+// the peak resident memory over a tour of every screen and popup (both catalogues) and over two
+// minutes of play (the monkey's random taps, in fixed frames). Offscreen video, software renderer,
+// dummy audio.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -35,21 +37,52 @@ namespace {
 
 constexpr int PAIRS = 15;
 std::string self;
+int core = -1;  // the one core every timed run is pinned to
+
+struct Spread {
+    double median = 0, low = 0, high = 0;
+};
+Spread SpreadOf(std::vector<double> v) {
+    if (v.empty()) return {};
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.front(), v.back()};
+}
+struct FirstFrame {
+    Spread game, floor, ratio;
+};
 struct Figures {
-    double game = 0, floor = 0, ratio = 0, ratioMin = 0, ratioMax = 0, title = 0, titleFirstFrame = 0;
-    long peakKb = 0;
+    FirstFrame shipped, large;
+    Spread title, titleFirstFrame;
+    long tourKb = 0, largeTourKb = 0, monkeyKb = 0;
 } figures;
+
+// The last core this process may run on (a busy machine's first cores take most interrupts).
+int PickCore() {
+    if (const char* c = std::getenv("GV_BENCH_CORE")) return std::atoi(c);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+    for (int c = CPU_SETSIZE - 1; c >= 0; --c)
+        if (CPU_ISSET(c, &set)) return c;
+    return 0;
+}
 
 // Runs a program to its end; milliseconds from the fork to the first line of its standard error
 // holding marker (-1 when it failed or never wrote it), and its peak resident memory in kB. With
 // stopAtMarker the program is stopped once the marker is seen (a run in real time that would go on).
 double Spawn(const std::vector<std::string>& args, const std::string& marker, long* maxRssKb = nullptr,
-             double* firstFrame = nullptr, bool stopAtMarker = false) {
+             double* firstFrame = nullptr, bool stopAtMarker = false, bool pinned = true) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
     auto t0 = Clock::now();
     pid_t pid = fork();
     if (pid == 0) {
+        if (pinned) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(core, &one);
+            sched_setaffinity(0, sizeof one, &one);
+        }
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -82,17 +115,47 @@ double Spawn(const std::vector<std::string>& args, const std::string& marker, lo
     wait4(pid, &status, 0, &ru);
     if (maxRssKb) *maxRssKb = ru.ru_maxrss;
     if (stopAtMarker) return ms;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed:\n%s\n", args[0].c_str(), seen.c_str());
+        return -1;
+    }
     return ms;
 }
 
 std::string Build() { return fs::path(self).parent_path().parent_path().string(); }
 std::string Game() { return Build() + "/gridverse"; }
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+std::string Floor() { return Build() + "/bench/bench_sdl_floor"; }
+std::string TempPath(const std::string& what) {
+    return (fs::temp_directory_path() / ("gv-" + what + "-" + std::to_string(getpid()))).string();
 }
+
+// A copy of the program's folder whose catalogue holds the shipped maps ten times over, so the
+// program reads 10x the map files (made for the benchmark, never shipped).
+struct LargeCatalogue {
+    std::string dir = TempPath("catalogue");
+    std::string game = dir + "/gridverse";
+    LargeCatalogue() {
+        fs::remove_all(dir);
+        fs::path content = fs::path(dir) / "assets" / "content", shipped = fs::path(Build()) / "assets" / "content";
+        fs::create_directories(content / "maps");
+        fs::copy_file(Game(), game);
+        for (const auto& e : fs::directory_iterator(fs::path(Build()) / "assets"))
+            if (e.path().filename() != "content") fs::create_symlink(e.path(), fs::path(dir) / "assets" / e.path().filename());
+        for (const auto& e : fs::directory_iterator(shipped))
+            if (e.path().filename() != "maps") fs::create_symlink(e.path(), content / e.path().filename());
+        std::vector<fs::path> maps;
+        for (const auto& e : fs::directory_iterator(shipped / "maps")) maps.push_back(e.path());
+        std::sort(maps.begin(), maps.end());
+        int n = 0;
+        for (int copy = 0; copy < 10; ++copy)
+            for (const auto& m : maps) {
+                char name[32];
+                std::snprintf(name, sizeof name, "%05d.json", ++n);
+                fs::copy_file(m, content / "maps" / name);
+            }
+    }
+    ~LargeCatalogue() { fs::remove_all(dir); }
+};
 
 // tools/contentserver on a free loopback port, serving the shipped daily words as ./play does.
 struct ContentServer {
@@ -124,12 +187,12 @@ struct ContentServer {
     }
 };
 
-void BM_FirstFrameAgainstFloor(benchmark::State& state) {
-    std::string data = (fs::temp_directory_path() / ("gv-startup-" + std::to_string(getpid()))).string();
-    std::vector<std::string> game = {Game(), "--data-dir", data, "--content-url", "http://127.0.0.1:9", "--frames", "1"};
-    std::vector<std::string> floorProgram = {self, "--floor"};
+void FirstFrameAgainstFloor(benchmark::State& state, const std::string& program, FirstFrame& out) {
+    std::string data = TempPath("startup");
+    std::vector<std::string> game = {program, "--data-dir", data, "--content-url", "http://127.0.0.1:9", "--frames", "1"};
+    std::vector<std::string> floorProgram = {Floor()};
     std::vector<double> g, f, ratios;
-    Spawn(game, "first frame presented");  // warm the file cache for both
+    Spawn(game, "first frame presented");  // warm the file cache for both (and what the game keeps)
     Spawn(floorProgram, "first frame presented");
     for (auto _ : state) {
         for (int i = 0; i < PAIRS; ++i) {
@@ -143,17 +206,21 @@ void BM_FirstFrameAgainstFloor(benchmark::State& state) {
             ratios.push_back(a / b);
         }
     }
-    figures.game = Median(g);
-    figures.floor = Median(f);
-    figures.ratio = Median(ratios);
-    figures.ratioMin = *std::min_element(ratios.begin(), ratios.end());
-    figures.ratioMax = *std::max_element(ratios.begin(), ratios.end());
-    state.counters["game_ms"] = figures.game;
-    state.counters["floor_ms"] = figures.floor;
-    state.counters["ratio"] = figures.ratio;
+    out = {SpreadOf(g), SpreadOf(f), SpreadOf(ratios)};
+    state.counters["game_ms"] = out.game.median;
+    state.counters["floor_ms"] = out.floor.median;
+    state.counters["ratio"] = out.ratio.median;
     fs::remove_all(data);
 }
+
+void BM_FirstFrameAgainstFloor(benchmark::State& state) { FirstFrameAgainstFloor(state, Game(), figures.shipped); }
 BENCHMARK(BM_FirstFrameAgainstFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FirstFrameLargeCatalogue(benchmark::State& state) {
+    LargeCatalogue large;
+    FirstFrameAgainstFloor(state, large.game, figures.large);
+}
+BENCHMARK(BM_FirstFrameLargeCatalogue)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_StartToInteractiveTitle(benchmark::State& state) {
     ContentServer server;
@@ -161,12 +228,13 @@ void BM_StartToInteractiveTitle(benchmark::State& state) {
         state.SkipWithError("the content server did not start");
         return;
     }
-    std::string data = (fs::temp_directory_path() / ("gv-title-" + std::to_string(getpid()))).string();
+    std::string data = TempPath("title");
     fs::remove_all(data);
     // A first launch signs in as a guest, so later starts go straight to the title.
     std::string script = data + ".txt";
     std::ofstream(script) << "wait 1\ntap guestLoginButton\nexpect screen Title\nwait 0.5\nquit\n";
-    if (Spawn({Game(), "--data-dir", data, "--content-url", server.url, "--script", script}, "first frame presented") < 0) {
+    if (Spawn({Game(), "--data-dir", data, "--content-url", server.url, "--script", script}, "first frame presented", nullptr,
+              nullptr, false, false) < 0) {
         state.SkipWithError("the guest sign-in failed");
         return;
     }
@@ -174,9 +242,10 @@ void BM_StartToInteractiveTitle(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < PAIRS; ++i) {
             double firstFrame = -1;
-            // In real time (no fixed frames), so the animations take their own length.
-            double t =
-                Spawn({Game(), "--data-dir", data, "--content-url", server.url}, "title interactive", nullptr, &firstFrame, true);
+            // In real time (no fixed frames), so the animations take their own length; not
+            // pinned, since the content server answers on another core as it would on a phone.
+            double t = Spawn({Game(), "--data-dir", data, "--content-url", server.url}, "title interactive", nullptr, &firstFrame,
+                             true, false);
             if (t < 0) {
                 state.SkipWithError("the title never took taps");
                 return;
@@ -185,53 +254,145 @@ void BM_StartToInteractiveTitle(benchmark::State& state) {
             first.push_back(firstFrame);
         }
     }
-    figures.title = Median(ms);
-    figures.titleFirstFrame = Median(first);
-    state.counters["title_ms"] = figures.title;
+    figures.title = SpreadOf(ms);
+    figures.titleFirstFrame = SpreadOf(first);
+    state.counters["title_ms"] = figures.title.median;
     fs::remove_all(data);
     fs::remove(script);
 }
 BENCHMARK(BM_StartToInteractiveTitle)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Every screen and popup a player meets, each left standing a moment: sign-in, title, options,
+// shop and its ad, the main-back popup, the day's word, statistics, stage selection, play with
+// its marks, the exit popup, the clear screen, the ability test with its message, the quiz result
+// and its word popup.
+const char* TOUR = R"(wait 0.5
+tap Main/Popups/Login Popup/Window/guestLoginButton
+expect screen Title
+expect popup DailyCommonSense
+wait 0.8
+tap Main/Popups/DailyCommonSense/Window/WordCard/questionMarkObject
+wait 1.5
+tap Main/Popups/DailyCommonSense/Window/prevButton
+wait 0.5
+tap Main/Popups/DailyCommonSense/Window/closeButton
+expect nopopup
+wait 0.5
+tap Main/Top/Top Bar/optionButton
+expect popup Option
+wait 0.8
+tap Main/Popups/Option Popup/Window/closeButton
+expect nopopup
+tap Main/Top/Top Bar/coinObject
+expect popup Shop
+wait 0.8
+tap Main/Popups/Shop Popup/Window/rewardButton
+wait 2.5
+key escape
+expect nopopup
+key escape
+expect popup MainBack
+wait 0.8
+tap Main/Popups/MainBack Popup/Window/closeButton
+expect nopopup
+tap Main/Screens/Title Screen/statisticsButton
+expect screen Statistics
+wait 1
+tap Main/Screens/Statistics/howto/Card/closeButton
+wait 0.5
+key escape
+expect screen Title
+wait 0.5
+tap Main/Screens/Title Screen/gameStartButton
+expect screen StageSelect
+wait 0.8
+tap Main/Screens/Stage Select Screen/Page/Pager/nextButton
+wait 0.8
+tap Main/Screens/Stage Select Screen/Page/Pager/prevButton
+wait 0.8
+tap Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0
+expect screen Play
+wait 0.8
+tap Main/Screens/Play Screen/Controls/hintButton
+tap Main/Screens/Play Screen/Controls/hintButton
+tap Main/Screens/Play Screen/Controls/hintButton
+tap Main/Screens/Play Screen/Controls/hintButton
+wait 1.2
+key escape
+expect popup PlayExit
+wait 0.8
+tap Main/Popups/Play Exit Popup/Window/continueButton
+wait 0.5
+tap Main/Screens/Play Screen/Meaning Panel/debugButton
+expect screen Clear
+wait 3
+tap Main/Screens/Clear Screen/Card/exitButton
+expect screen StageSelect
+wait 0.8
+key escape
+expect screen Title
+wait 0.8
+tap Main/Screens/Title Screen/wordMatchingGameButton
+expect screen WordMatchingPlay
+expect popup Message
+wait 0.8
+tap Main/Popups/Message Popup/Window/continueButton
+wait 4
+tap Main/Screens/Word Matching Play Canvas/Debug Button
+expect screen CommonSenseResult
+wait 3
+tap Main/Screens/Common Sense Result/Answer Items/View/Content/Answer Item 1/Box/Plus Button
+expect popup WordData
+wait 0.8
+tap Main/Popups/Word Data Popup/Window/Close Button
+wait 0.5
+quit
+)";
+
+long Tour(const std::string& program, const std::string& url) {
+    std::string data = TempPath("tour"), script = data + ".txt";
+    fs::remove_all(data);
+    std::ofstream(script) << TOUR;
+    long kb = 0;
+    double ms = Spawn({program, "--data-dir", data, "--content-url", url, "--script", script}, "first frame presented", &kb);
+    fs::remove_all(data);
+    fs::remove(script);
+    return ms < 0 ? -1 : kb;
+}
+
+void BM_PeakMemoryOverTour(benchmark::State& state) {
+    ContentServer server;
+    LargeCatalogue large;
+    for (auto _ : state) {
+        figures.tourKb = Tour(Game(), server.url);
+        figures.largeTourKb = Tour(large.game, server.url);
+    }
+    if (figures.tourKb < 0 || figures.largeTourKb < 0) state.SkipWithError("the tour failed");
+    state.counters["peak_rss_MB"] = static_cast<double>(figures.tourKb) / 1024;
+    state.counters["large_catalogue_MB"] = static_cast<double>(figures.largeTourKb) / 1024;
+}
+BENCHMARK(BM_PeakMemoryOverTour)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_PeakMemoryOverTwoMinutesOfPlay(benchmark::State& state) {
     ContentServer server;
-    std::string data = (fs::temp_directory_path() / ("gv-memory-" + std::to_string(getpid()))).string();
+    std::string data = TempPath("memory");
     for (auto _ : state) {
         fs::remove_all(data);
         // 7200 fixed frames are two minutes of game time: loading, sign-in, screens, popups.
         Spawn({Game(), "--data-dir", data, "--content-url", server.url.empty() ? "http://127.0.0.1:9" : server.url, "--monkey",
                "7", "--frames", "7200"},
-              "first frame presented", &figures.peakKb);
+              "first frame presented", &figures.monkeyKb);
     }
-    state.counters["peak_rss_MB"] = static_cast<double>(figures.peakKb) / 1024;
+    state.counters["peak_rss_MB"] = static_cast<double>(figures.monkeyKb) / 1024;
     fs::remove_all(data);
 }
 BENCHMARK(BM_PeakMemoryOverTwoMinutesOfPlay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The floor program: window, renderer, the font, one text, one present.
-int Floor() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) return 1;
-    SDL_Window* w = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 576, 1024, SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* r = SDL_CreateRenderer(w, -1, 0);
-    TTF_Font* f = TTF_OpenFont("/usr/share/fonts/truetype/nanum/NanumGothic.ttf", 32);
-    if (!w || !r || !f) return 1;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, "가로세로", {0, 0, 0, 255});
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-    SDL_SetRenderDrawColor(r, 244, 241, 234, 255);
-    SDL_RenderClear(r);
-    SDL_Rect d{100, 100, s->w, s->h};
-    SDL_RenderCopy(r, t, nullptr, &d);
-    SDL_RenderPresent(r);
-    std::fputs("first frame presented\n", stderr);
-    std::fflush(stderr);
-    SDL_DestroyTexture(t);
-    SDL_FreeSurface(s);
-    TTF_CloseFont(f);
-    SDL_DestroyRenderer(r);
-    SDL_DestroyWindow(w);
-    TTF_Quit();
-    SDL_Quit();
-    return 0;
+void PrintFirstFrame(const char* what, const FirstFrame& f) {
+    if (f.game.median <= 0) return;
+    std::printf("first frame%s: ratio %.2fx (median of %d pairs, %.2f-%.2f); game %.1f ms (%.1f-%.1f), floor %.1f ms (%.1f-%.1f)\n",
+                what, f.ratio.median, PAIRS, f.ratio.low, f.ratio.high, f.game.median, f.game.low, f.game.high, f.floor.median,
+                f.floor.low, f.floor.high);
 }
 
 }  // namespace
@@ -241,18 +402,30 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
-    if (argc > 1 && std::strcmp(argv[1], "--floor") == 0) return Floor();
+    setenv("GV_ADS_LOAD_SECONDS", "0.2", 0);  // the tour's rewarded ad
+    setenv("GV_ADS_SHOW_SECONDS", "1", 0);
     self = fs::canonical("/proc/self/exe").string();
+    core = PickCore();
+    double load[3] = {};
+    getloadavg(load, 3);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (figures.game > 0 && figures.floor > 0)
-        std::printf("first frame: game median %.1f ms, floor median %.1f ms; ratio %.2fx (median of %d pairs, %.2f-%.2f)\n",
-                    figures.game, figures.floor, figures.ratio, PAIRS, figures.ratioMin, figures.ratioMax);
-    if (figures.title > 0)
-        std::printf("interactive title: median %.1f ms from start (first frame %.1f ms), content server on loopback\n",
-                    figures.title, figures.titleFirstFrame);
-    if (figures.peakKb > 0)
-        std::printf("peak resident memory over two minutes of play: %.1f MB\n", static_cast<double>(figures.peakKb) / 1024);
+    double after[3] = {};
+    getloadavg(after, 3);
+    std::printf("pinned to core %d; load average %.1f before, %.1f after (1 min)\n", core, load[0], after[0]);
+    PrintFirstFrame("", figures.shipped);
+    PrintFirstFrame(" with the catalogue x10", figures.large);
+    if (figures.shipped.game.median > 0 && figures.large.game.median > 0)
+        std::printf("catalogue x10: first frame %+.1f %%\n", 100 * (figures.large.game.median / figures.shipped.game.median - 1));
+    if (figures.title.median > 0)
+        std::printf("interactive title: median %.1f ms from start (%.1f-%.1f; first frame %.1f ms), content server on loopback\n",
+                    figures.title.median, figures.title.low, figures.title.high, figures.titleFirstFrame.median);
+    if (figures.tourKb > 0)
+        std::printf("peak resident memory over the tour: %.1f MiB; catalogue x10 %.1f MiB (%+.1f MiB)\n",
+                    static_cast<double>(figures.tourKb) / 1024, static_cast<double>(figures.largeTourKb) / 1024,
+                    static_cast<double>(figures.largeTourKb - figures.tourKb) / 1024);
+    if (figures.monkeyKb > 0)
+        std::printf("peak resident memory over two minutes of play: %.1f MiB\n", static_cast<double>(figures.monkeyKb) / 1024);
     return 0;
 }
