@@ -66,6 +66,11 @@ AssetPaths FindAssets() {
     return p;
 }
 
+// Painted pictures are kept in the data folder between starts, one file per painting scale.
+std::string PictureFilePath(float scale) {
+    return FileSystem::PathInData("cache/pictures-" + std::to_string(static_cast<int>(scale * 100)) + ".bin");
+}
+
 // GV_STARTUP_TRACE=1 logs how long each stage of the start took.
 class StartTrace {
 public:
@@ -143,12 +148,9 @@ bool Program::StartPlatform() {
     assets = FindAssets();
     Resources::SetContentPath(assets.content);
     // Pictures and sounds are made by code on loading threads. Pictures are needed for the first
-    // frame: they are painted while the window opens, for a window at the reference size (the
-    // usual case), and again if it turns out larger. Sounds, the HTTP library and everything
+    // frame: they are read from the last start's file (or painted) while the window opens, for a
+    // window at the reference size (the usual case), and again if it turns out larger. Sounds, the HTTP library and everything
     // else not needed to show the first frame wait until it is on screen.
-    Quillhaven::SoundBank::RegisterAllInBackground(false);
-    pictures = std::async(std::launch::async, Quillhaven::Art::PaintAll, GUESSED_ART_SCALE);
-
     Sdl::PlatformOptions po;
     po.vsync = !fixed;
     po.fontPath = assets.font;
@@ -156,6 +158,9 @@ bool Program::StartPlatform() {
     std::string dataDir = options.dataDir.empty() ? Sdl::SdlPlatform::PrefPath(po.organisation, po.application) : options.dataDir;
     if (dataDir.empty()) dataDir = "userdata";
     FileSystem::SetPersistentDataPath(dataDir);
+    Quillhaven::SoundBank::RegisterAllInBackground(false);
+    pictures =
+        std::async(std::launch::async, Quillhaven::Art::PaintOrRead, GUESSED_ART_SCALE, PictureFilePath(GUESSED_ART_SCALE));
     if (!platform.Init(po)) return false;
     trace.Mark("window, renderer and font");
     Log::Info("Renderer " + platform.RendererName() + ", data folder " + dataDir);
@@ -177,7 +182,7 @@ bool Program::StartPlatform() {
 void Program::LoadAssets() {
     auto painted = pictures.get();
     float artScale = Quillhaven::Art::ScaleFor(platform.Box().scale);
-    if (artScale != GUESSED_ART_SCALE) painted = Quillhaven::Art::PaintAll(artScale);
+    if (artScale != GUESSED_ART_SCALE) painted = Quillhaven::Art::PaintOrRead(artScale, PictureFilePath(artScale));
     for (auto& [name, sprite] : painted) Resources::RegisterSprite(name, sprite);
     trace.Mark("pictures");
     auto device = audio;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <thread>
 
+#include "ArtVersion.h"
+#include "engine/PictureFile.h"
 #include "engine/Resources.h"
 #include "scene/ArtCanvas.h"
 #include "scene/BoardBuilder.h"
@@ -387,6 +389,16 @@ std::vector<std::pair<std::string, Engine::SpritePtr>> PaintAll(float scale) {
     Out all;
     for (auto& r : results) all.insert(all.end(), r.begin(), r.end());
     return all;
+}
+
+std::string PictureFileKey(float scale) { return std::string("art ") + GV_ART_VERSION + " scale " + std::to_string(scale); }
+
+std::vector<std::pair<std::string, Engine::SpritePtr>> PaintOrRead(float scale, const std::string& cachePath) {
+    std::string key = PictureFileKey(scale);
+    if (auto kept = Engine::PictureFile::Read(cachePath, key)) return std::move(*kept);
+    auto painted = PaintAll(scale);
+    Engine::PictureFile::Write(cachePath, key, painted);
+    return painted;
 }
 
 void RegisterAll(float scale) {

@@ -33,6 +33,11 @@ struct ArtNames {
 // Scale 1 paints two pixels per reference unit, sharp on a window twice the reference size;
 // 0.5 paints one, enough for a window at the reference size and four times quicker.
 std::vector<std::pair<std::string, Engine::SpritePtr>> PaintAll(float scale = 1);
+// The pictures PaintAll(scale) makes, read from the file at cachePath when this version of the
+// painting code wrote it at this scale; else painted and written there for the next start.
+std::vector<std::pair<std::string, Engine::SpritePtr>> PaintOrRead(float scale, const std::string& cachePath);
+// The key the picture file is written under.
+std::string PictureFileKey(float scale);
 // Paints every picture and registers it with Resources::RegisterSprite.
 void RegisterAll(float scale = 1);
 // The painting scale for a window that shows the reference screen at pixelsPerUnit.

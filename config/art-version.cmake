@@ -1,0 +1,16 @@
+# Writes ArtVersion.h: a hash of the code that paints the game's pictures (the key of the file of
+# painted pictures kept between starts). Run by the build whenever one of SOURCES changes.
+set(_text "")
+foreach(_src IN LISTS SOURCES)
+  file(READ ${_src} _content)
+  string(APPEND _text "${_src}\n${_content}")
+endforeach()
+string(SHA256 _hash "${_text}")
+string(SUBSTRING "${_hash}" 0 16 _hash)
+set(_header "#pragma once\n// Made by config/art-version.cmake from the picture-painting code.\n#define GV_ART_VERSION \"${_hash}\"\n")
+if(EXISTS ${OUT})
+  file(READ ${OUT} _old)
+endif()
+if(NOT "${_old}" STREQUAL "${_header}")
+  file(WRITE ${OUT} "${_header}")
+endif()
