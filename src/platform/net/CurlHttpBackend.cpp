@@ -1,13 +1,16 @@
 #include "platform/net/CurlHttpBackend.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <future>
 #include <map>
+#include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Log.h"
@@ -16,21 +19,90 @@ namespace Engine::Net {
 
 namespace {
 
-// libcurl's global start-up (TLS and friends) takes longer than the game's window takes to open,
-// so it runs on a loading thread when the backend is made; requests asked for before it is done
-// start on the first frame after. libcurl is called directly, so its option type checks apply.
+// libcurl and the libraries it brings (TLS, SSH, LDAP, Kerberos ...) take longer to load and start
+// than the game's window takes to open, and the first frame needs none of them: the library is
+// opened (dlopen, the soname of Debian's libcurl4) and started on a loading thread when the backend
+// is told to; requests asked for before it is done start on the first frame after.
+constexpr const char* LIBCURL = "libcurl.so.4";
+
+// The functions the backend calls, looked up in the opened library. setopt is reached only through
+// the typed helpers below, which keep to the argument types libcurl reads for each option.
+struct Api {
+    decltype(&::curl_global_init) globalInit = nullptr;
+    decltype(&::curl_global_cleanup) globalCleanup = nullptr;
+    decltype(&::curl_multi_init) multiInit = nullptr;
+    decltype(&::curl_multi_cleanup) multiCleanup = nullptr;
+    decltype(&::curl_multi_add_handle) multiAdd = nullptr;
+    decltype(&::curl_multi_remove_handle) multiRemove = nullptr;
+    decltype(&::curl_multi_perform) multiPerform = nullptr;
+    decltype(&::curl_multi_info_read) multiInfoRead = nullptr;
+    decltype(&::curl_easy_init) easyInit = nullptr;
+    decltype(&::curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&::curl_easy_setopt) easySetopt = nullptr;
+    decltype(&::curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&::curl_easy_strerror) easyStrerror = nullptr;
+
+    void Set(CURL* e, CURLoption o, long v) const { easySetopt(e, o, v); }
+    void SetLarge(CURL* e, CURLoption o, curl_off_t v) const { easySetopt(e, o, v); }
+    void Set(CURL* e, CURLoption o, const char* v) const { easySetopt(e, o, v); }
+    void Set(CURL* e, CURLoption o, void* v) const { easySetopt(e, o, v); }
+    void Set(CURL* e, CURLoption o, curl_write_callback v) const { easySetopt(e, o, v); }
+};
+
 struct Curl {
     bool ok = false;
     std::string error;
     bool Ok() const { return ok; }
 };
 
+// The library is opened once for the process and never closed (libcurl's TLS backends do not
+// support being unloaded); each backend starts and ends libcurl's global state itself.
+const Api* OpenLibrary(std::string& error) {
+    static std::once_flag once;
+    static Api api;
+    static std::string failure;
+    std::call_once(once, [] {
+        void* lib = dlopen(LIBCURL, RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            failure = std::string("cannot open ") + LIBCURL + (why ? std::string(": ") + why : "");
+            return;
+        }
+        bool all = true;
+        auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            all = all && fn;
+        };
+        find(api.globalInit, "curl_global_init");
+        find(api.globalCleanup, "curl_global_cleanup");
+        find(api.multiInit, "curl_multi_init");
+        find(api.multiCleanup, "curl_multi_cleanup");
+        find(api.multiAdd, "curl_multi_add_handle");
+        find(api.multiRemove, "curl_multi_remove_handle");
+        find(api.multiPerform, "curl_multi_perform");
+        find(api.multiInfoRead, "curl_multi_info_read");
+        find(api.easyInit, "curl_easy_init");
+        find(api.easyCleanup, "curl_easy_cleanup");
+        find(api.easySetopt, "curl_easy_setopt");
+        find(api.easyGetinfo, "curl_easy_getinfo");
+        find(api.easyStrerror, "curl_easy_strerror");
+        if (!all) failure = std::string(LIBCURL) + " lacks a function the game calls";
+    });
+    error = failure;
+    return failure.empty() ? &api : nullptr;
+}
+
+const Api* api = nullptr;  // set by the first Open that succeeds; the same for every backend
+
 Curl Open() {
     Curl c;
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    const Api* opened = OpenLibrary(c.error);
+    if (!opened) return c;
+    if (opened->globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         c.error = "libcurl cannot start";
         return c;
     }
+    api = opened;
     c.ok = true;
     return c;
 }
@@ -103,43 +175,43 @@ struct CurlHttpBackend::Impl {
             Log::Warning("No HTTP: " + curl.error + "; requests fail as network errors");
             return false;
         }
-        multi = curl_multi_init();
+        multi = api->multiInit();
         return multi != nullptr;
     }
 
     void Begin(const std::shared_ptr<WebRequest>& request) {
         auto t = std::make_unique<Transfer>();
         t->request = request;
-        t->easy = curl_easy_init();
+        t->easy = api->easyInit();
         if (!t->easy) {
             unstarted.push_back(request);
             return;
         }
         CURL* e = t->easy;
         long timeoutMs = static_cast<long>(std::max(0.1f, request->timeoutSeconds) * 1000);
-        curl_easy_setopt(e, CURLOPT_URL, request->Url().c_str());
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        api->Set(e, CURLOPT_URL, request->Url().c_str());
+        api->Set(e, CURLOPT_FOLLOWLOCATION, 1L);
+        api->Set(e, CURLOPT_MAXREDIRS, 5L);
         // Only the web: a content URL or a redirect must not read local files or other services.
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_BODY_BYTES));
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
-        curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-        curl_multi_add_handle(multi, e);
+        api->Set(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        api->Set(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        api->SetLarge(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_BODY_BYTES));
+        api->Set(e, CURLOPT_NOSIGNAL, 1L);
+        api->Set(e, CURLOPT_ACCEPT_ENCODING, "");
+        api->Set(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+        api->Set(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+        api->Set(e, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
+        api->Set(e, CURLOPT_WRITEDATA, t.get());
+        api->Set(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
+        api->Set(e, CURLOPT_HEADERDATA, t.get());
+        api->Set(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+        api->multiAdd(multi, e);
         transfers.push_back(std::move(t));
     }
 
     void Remove(std::vector<std::unique_ptr<Transfer>>::iterator it) {
-        curl_multi_remove_handle(multi, (*it)->easy);
-        curl_easy_cleanup((*it)->easy);
+        api->multiRemove(multi, (*it)->easy);
+        api->easyCleanup((*it)->easy);
         transfers.erase(it);
     }
 };
@@ -161,8 +233,8 @@ CurlHttpBackend::~CurlHttpBackend() {
     }
     for (auto& r : impl->queued) r->Finish(0, true, "Request aborted", "", {});
     for (auto& r : impl->unstarted) r->Finish(0, true, "Request aborted", "", {});
-    if (impl->multi) curl_multi_cleanup(impl->multi);
-    if (impl->curl.Ok()) curl_global_cleanup();
+    if (impl->multi) api->multiCleanup(impl->multi);
+    if (impl->curl.Ok()) api->globalCleanup();
 }
 
 void CurlHttpBackend::Start(const std::shared_ptr<WebRequest>& request) {
@@ -191,9 +263,9 @@ void CurlHttpBackend::Poll() {
     }
     if (impl->transfers.empty()) return;
     int running = 0;
-    curl_multi_perform(impl->multi, &running);
+    api->multiPerform(impl->multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(impl->multi, &left)) {
+    while (CURLMsg* msg = api->multiInfoRead(impl->multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         auto it =
             std::find_if(impl->transfers.begin(), impl->transfers.end(), [&](auto& t) { return t->easy == msg->easy_handle; });
@@ -201,14 +273,14 @@ void CurlHttpBackend::Poll() {
         Transfer& t = **it;
         CURLcode result = msg->data.result;
         long code = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+        api->easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
         auto request = t.request;
         std::string body = std::move(t.body);
         auto headers = std::move(t.headers);
         std::string error = result == CURLE_OK ? ""
                             : t.tooLarge || result == CURLE_FILESIZE_EXCEEDED
                                 ? "The answer is larger than " + std::to_string(MAX_BODY_BYTES >> 20) + " MiB"
-                                : (t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(result));
+                                : (t.errorBuffer[0] ? std::string(t.errorBuffer) : api->easyStrerror(result));
         impl->Remove(it);
         if (result == CURLE_OK)
             request->Finish(code, false, "", std::move(body), headers);
