@@ -1,5 +1,6 @@
 #include "persistence/EncryptUtils.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -21,6 +22,11 @@ static_assert(std::char_traits<char>::length(ENCRYPTION_KEY) == BLOCK, "the save
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 CipherCtx NewCtx() {
+    // The save is read on the first frame: the cipher alone, without the system's OpenSSL
+    // configuration file and error texts that a first use would otherwise load (about 1 ms).
+    static const bool started =
+        OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr) == 1;
+    (void)started;
     CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     if (!ctx) throw std::bad_alloc();
     return ctx;
