@@ -53,7 +53,7 @@ void BuildRootObject(MainScene& scene) {
 
     Node* maps = managers->CreateChild("CrosswordMapManager");
     auto* catalogue = maps->AddComponent<CrosswordMapManager>();
-    catalogue->crosswordTextAssets = Crossword::LoadTextAssetsFromFolder(CrosswordMapManager::ShippedMapFolder());
+    catalogue->shippedMapFolder = CrosswordMapManager::ShippedMapFolder();
     catalogue->badgeSprites = Art::BadgeSprites();
     catalogue->ZeroLevelBadgeSprite = Resources::LoadSprite(Art::ArtNames::BADGE_ZERO);
 

@@ -14,56 +14,71 @@ std::string CrosswordMapManager::ShippedMapFolder() { return Engine::Resources::
 
 void CrosswordMapManager::Init() {
     listOfCrosswordMap.clear();
+    checked.clear();
     mapFaults.clear();
-    letters.clear();
-    seenLetters.clear();
-    for (const auto& asset : crosswordTextAssets) Append(asset);
+    std::vector<TextAsset> given = std::move(crosswordTextAssets);
+    crosswordTextAssets.clear();  // held once, in the catalogue
+    if (!shippedMapFolder.empty()) AddCrosswordMaps(ListTextAssetsInFolder(shippedMapFolder));
+    AddCrosswordMaps(given);
 }
 
-void CrosswordMapManager::Append(const TextAsset& asset) {
-    // Checked and read in one pass; the letter database's letters come from the same reading.
+const std::string& CrosswordMapManager::Check(int index, CrosswordMap* parsed) const {
+    auto i = static_cast<std::size_t>(index);
+    if (checked[i] && !parsed) return mapFaults[i];
+    const TextAsset& asset = listOfCrosswordMap[i];
     CrosswordMap map;
-    auto faults = ValidateCrosswordMap(asset.text, asset.name, &map);
-    if (faults.empty()) {
-        seenLetters.resize(65536);
-        for (const auto& w : map.wordDatas)
-            for (Letter c : w->Letters())
-                if (!seenLetters[c]) {
-                    seenLetters[c] = true;
-                    letters.push_back(c);
-                }
+    auto faults = ValidateCrosswordMap(ReadTextAsset(asset), asset.name, &map);
+    if (!checked[i]) {
+        checked[i] = true;
+        mapFaults[i] = JoinFaults(faults);
+        if (!faults.empty())
+            Engine::Log::Warning("Map " + asset.name + " (stage " + std::to_string(index + 1) +
+                                 ") is not playable: " + mapFaults[i]);
     }
-    listOfCrosswordMap.push_back(asset);
-    mapFaults.push_back(JoinFaults(faults));
-    if (!faults.empty())
-        Engine::Log::Warning("Map " + asset.name + " (stage " + std::to_string(listOfCrosswordMap.size()) +
-                             ") is not playable: " + mapFaults.back());
+    if (parsed && faults.empty()) *parsed = std::move(map);
+    return mapFaults[i];
 }
 
 void CrosswordMapManager::SetActivePackIndex(int value) {
     if (value >= 0 && value < MaxStage()) activePackIndex = value;
 }
 
-bool CrosswordMapManager::IsPlayable(int index) const {
-    return index >= 0 && index < MaxStage() && mapFaults[static_cast<std::size_t>(index)].empty();
-}
+bool CrosswordMapManager::IsPlayable(int index) const { return index >= 0 && index < MaxStage() && Check(index).empty(); }
 
 std::string CrosswordMapManager::MapFault(int index) const {
     if (index < 0 || index >= MaxStage()) return "stage " + std::to_string(index + 1) + " does not exist";
-    return mapFaults[static_cast<std::size_t>(index)];
+    return Check(index);
 }
 
 std::shared_ptr<CrosswordMap> CrosswordMapManager::GetCrosswordMap(int index) const {
     if (!IsPlayable(index)) return nullptr;
     auto map = std::make_shared<CrosswordMap>();
-    if (!CrosswordMap::FromJson(listOfCrosswordMap[static_cast<std::size_t>(index)].text, *map)) return nullptr;
+    if (!CrosswordMap::FromJson(ReadTextAsset(listOfCrosswordMap[static_cast<std::size_t>(index)]), *map)) return nullptr;
     return map;
 }
 
-void CrosswordMapManager::SetUpDatabase() { LetterDatabase::database = letters; }
+void CrosswordMapManager::SetUpDatabase() {
+    std::vector<Letter> letters;
+    std::vector<bool> seen(65536);
+    for (int i = 0; i < MaxStage(); ++i) {
+        CrosswordMap map;
+        if (!Check(i, &map).empty()) continue;
+        for (const auto& w : map.wordDatas)
+            for (Letter c : w->Letters())
+                if (!seen[c]) {
+                    seen[c] = true;
+                    letters.push_back(c);
+                }
+    }
+    LetterDatabase::database = std::move(letters);
+}
 
 void CrosswordMapManager::AddCrosswordMaps(const std::vector<TextAsset>& crosswordMaps) {
-    for (const auto& asset : crosswordMaps) Append(asset);
+    for (const auto& asset : crosswordMaps) {
+        listOfCrosswordMap.push_back(asset);
+        checked.push_back(false);
+        mapFaults.emplace_back();
+    }
 }
 
 Engine::Task CrosswordMapManager::LoadCrosswordMapAtAssetBundle() {

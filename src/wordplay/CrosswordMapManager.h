@@ -20,7 +20,10 @@ public:
     static constexpr int BADGE_IN_LEVEL_COUNT = 5;
     static constexpr const char* ASSET_BUNDLE_NAME = "mapdata";
 
-    // Set in the scene.
+    // Set in the scene: the folder of the shipped maps, listed when the catalogue is first used (so
+    // not before the first frame) and each map read when it is first needed; no map's text is
+    // kept. Maps given as texts follow them (and keep their texts: there is no file to read again).
+    std::string shippedMapFolder;
     std::vector<TextAsset> crosswordTextAssets;
     std::vector<Engine::SpritePtr> badgeSprites;
     // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
@@ -45,11 +48,12 @@ public:
     bool IsPlayable(int index) const;
     // Why a stage cannot be played ("" when it can).
     std::string MapFault(int index) const;
-    // A freshly parsed map on every call, or nullptr when the stage is not playable.
+    // A freshly parsed map on every call (a shipped map read from its file again), or nullptr when
+    // the stage is not playable.
     std::shared_ptr<CrosswordMap> GetCrosswordMap(int index) const;
 
-    // Fills the letter database with every playable map's letters in stage order (gathered when
-    // the maps were checked: no map is read again).
+    // Fills the letter database with every playable map's letters in stage order (each map is
+    // checked when first needed: here every map not checked yet).
     void SetUpDatabase();
     // Appends maps at the end of the catalogue; each is checked like the shipped ones.
     void AddCrosswordMaps(const std::vector<TextAsset>& crosswordMaps);
@@ -61,12 +65,14 @@ public:
     Engine::SpritePtr GetBadgeSpriteToBadgeIndex(int badgeIndex) const;
 
 private:
-    void Append(const TextAsset& asset);
+    // Checks the map once (logging why it cannot be played); parsed gets the map when it can.
+    const std::string& Check(int index, CrosswordMap* parsed = nullptr) const;
 
     std::vector<TextAsset> listOfCrosswordMap;
-    std::vector<std::string> mapFaults;  // parallel to listOfCrosswordMap; "" = playable
-    std::vector<Letter> letters;         // of the playable maps, first seen first
-    std::vector<bool> seenLetters;
+    // Parallel to listOfCrosswordMap: whether the map was checked, and why it cannot be played
+    // ("" = playable).
+    mutable std::vector<bool> checked;
+    mutable std::vector<std::string> mapFaults;
     int activePackIndex = 0;
     int activeLevelIndex = 0;
 };

@@ -98,6 +98,38 @@ TEST_F(CrosswordCatalogue, MissingMapFolderGivesAnEmptyCatalogueWithAWarning) {
     EXPECT_EQ(Make({})->MaxStage(), 0);
 }
 
+// The shipped folder is listed when the catalogue is first used and each map is read when it is
+// needed, from its file: the catalogue keeps no map's text, so it stays small however many maps ship.
+TEST_F(CrosswordCatalogue, ShippedMapsAreReadWhenNeededAndTheirTextsAreNotKept) {
+    const std::string folder = h.DataDir() + "/maps";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"0001.json", "0002.json", "0003.json"})
+        std::filesystem::copy_file(kData + "/maps/" + name, folder + "/" + name);
+    auto* m = Engine::Scene::Current().CreateRoot("Maps")->AddComponent<CrosswordMapManager>();
+    m->shippedMapFolder = folder;
+    m->crosswordTextAssets = {{"extra.json", R"({"wordDatas":[{"word":"하늘","wordType":1,"x":0,"y":0,"direction":1}]})"}};
+    // Listed only now, when the catalogue is first used: a map changed before that is read as it is.
+    std::ofstream(folder + "/0003.json") << "{oops";
+    ASSERT_EQ(CrosswordMapManager::Instance(), m);
+    ASSERT_EQ(m->MaxStage(), 4);
+    EXPECT_TRUE(m->crosswordTextAssets.empty()) << "the given texts are held twice";
+    EXPECT_FALSE(h.Logged("is not playable")) << "maps are checked when needed, not all at the start";
+    EXPECT_TRUE(m->IsPlayable(0));
+    EXPECT_FALSE(m->IsPlayable(1));
+    EXPECT_FALSE(m->IsPlayable(2));
+    EXPECT_TRUE(h.Logged("warning: Map 0003.json (stage 3) is not playable: not valid JSON"));
+    EXPECT_EQ(m->GetCrosswordMap(3)->wordDatas[0]->word, "하늘");  // the given map after the shipped ones
+    ASSERT_NE(m->GetCrosswordMap(0), nullptr);
+    EXPECT_EQ(m->GetCrosswordMap(0)->wordDatas[0]->word, "사과");
+    m->SetUpDatabase();
+    EXPECT_EQ(std::u16string(LetterDatabase::database.begin(), LetterDatabase::database.end()), u"사과람하늘");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(m->ListOfCrosswordMap()[static_cast<std::size_t>(i)].text.empty()) << i;
+    // A file that goes away after its check gives no map rather than a broken one.
+    std::filesystem::remove(folder + "/0001.json");
+    EXPECT_EQ(m->GetCrosswordMap(0), nullptr);
+    EXPECT_TRUE(h.Logged("warning: Cannot read map file"));
+}
+
 TEST_F(CrosswordCatalogue, EveryCallParsesAFreshMap) {
     auto* m = Make(LoadTextAssetsFromFolder(kData + "/maps"));
     auto a = m->GetCrosswordMap(0);
