@@ -390,9 +390,10 @@ BENCHMARK(BM_PeakMemoryOverTwoMinutesOfPlay)->Iterations(1)->Unit(benchmark::kMi
 
 void PrintFirstFrame(const char* what, const FirstFrame& f) {
     if (f.game.median <= 0) return;
-    std::printf("first frame%s: ratio %.2fx (median of %d pairs, %.2f-%.2f); game %.1f ms (%.1f-%.1f), floor %.1f ms (%.1f-%.1f)\n",
-                what, f.ratio.median, PAIRS, f.ratio.low, f.ratio.high, f.game.median, f.game.low, f.game.high, f.floor.median,
-                f.floor.low, f.floor.high);
+    std::printf(
+        "first frame%s: ratio %.2fx (median of %d pairs, %.2f-%.2f); game %.1f ms (%.1f-%.1f), floor %.1f ms (%.1f-%.1f)\n", what,
+        f.ratio.median, PAIRS, f.ratio.low, f.ratio.high, f.game.median, f.game.low, f.game.high, f.floor.median, f.floor.low,
+        f.floor.high);
 }
 
 }  // namespace
