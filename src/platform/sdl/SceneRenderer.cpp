@@ -234,7 +234,10 @@ void SceneRenderer::Walk(Node* n, const Xf& p, bool isRoot, float alpha, float r
                 break;
         }
     }
-    if (alpha <= 0.001f) return;
+    // A screen or popup at the very start of its fade-in (or the end of its fade-out) would change
+    // no pixel by more than a few levels: it is not drawn, so its texts are neither laid out nor
+    // rasterised for it (the first frame is such a frame: everything is fading in).
+    if (alpha < FAINTEST_GROUP) return;
     Rect world = xf.World();
     for (int i = 0; i < graphicCount; ++i) {
         Graphic* g = graphics[i].graphic;
@@ -825,6 +828,33 @@ void SceneRenderer::DrawGlyphs(TextLayout& layout, float x, float y, float k, Co
     }
 }
 
+// Whether no line of the text can reach the clip, above or below it, wherever its lines fall
+// (a popup sliding in from below the screen): such a text is neither laid out nor rasterised. The
+// lines are bounded without measuring a glyph: one per line break, or one per letter when it
+// wraps, each at most a line of the largest size it may take; a size set inside the text (rich
+// text) is not bounded, so such a text is always drawn.
+bool SceneRenderer::OutsideClipVertically(const Text& txt, const Rect& px, float unitsToPx) const {
+    const std::string& s = txt.GetText();
+    if (clips.empty() || (txt.richText && s.find("<size") != std::string::npos)) return false;
+    const Rect& clip = clips.back();
+    std::size_t lines = 1;
+    for (unsigned char c : s) {
+        if (c == '\n')
+            ++lines;
+        else if (txt.horizontalOverflow == HorizontalWrapMode::Wrap && (c & 0xC0) != 0x80)
+            ++lines;  // a letter (the first byte of one) may start a line of its own
+    }
+    int largest = txt.resizeTextForBestFit ? std::max(txt.fontSize, txt.resizeTextMaxSize) : txt.fontSize;
+    float line = TextMetrics::Get().LineHeight(std::max(largest, 1)) * std::max(txt.lineSpacing, 1.f) * unitsToPx;
+    float tallest = txt.verticalOverflow == VerticalWrapMode::Truncate ? px.height : static_cast<float>(lines) * line;
+    float a = AlignYFromTop(txt.alignment);
+    // The lines start at px.y + (px.height - h) * a for a height h up to the tallest, and a glyph
+    // may reach a line beyond its own.
+    float top = std::min(px.y, px.y + (px.height - tallest) * a) - line;
+    float bottom = std::max(px.y + px.height, px.y + px.height * a + tallest * (1 - a)) + line;
+    return bottom <= clip.y || top >= clip.y + clip.height;
+}
+
 void SceneRenderer::DrawText(const Text& txt, const Rect& world, Color color, const Xf& xf, float rootScale) {
     const std::string& s = txt.GetText();
     if (s.empty()) return;
@@ -832,6 +862,7 @@ void SceneRenderer::DrawText(const Text& txt, const Rect& world, Color color, co
     ++stats.texts;
     float unitsToPx = std::fabs(xf.sy) * letterbox.scale;
     if (unitsToPx <= 0.001f) return;
+    if (OutsideClipVertically(txt, ToPixels(world), unitsToPx)) return;
     // Render at the canvas's scale; a node scaled by an animation reuses a texture of the next
     // quarter step up instead of drawing itself anew every frame.
     float base = std::max(0.01f, rootScale) * letterbox.scale;

@@ -35,6 +35,8 @@ struct Overlay {
 // tints, then the overlay.
 class SceneRenderer {
 public:
+    // Below this alpha a canvas group's subtree is not drawn (at most 5 levels of 255).
+    static constexpr float FAINTEST_GROUP = 0.02f;
     SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -76,6 +78,7 @@ private:
     Part PartOf(Component* c);
     void Walk(Node* n, const Xf& parent, bool isRoot, float alpha, float rootScale);
     void DrawImage(const Image& img, const Rect& world, Color color, const Xf& xf);
+    bool OutsideClipVertically(const Text& txt, const Rect& px, float unitsToPx) const;
     void DrawText(const Text& txt, const Rect& world, Color color, const Xf& xf, float rootScale);
     // A text laid out in glyphs at one pixel size: pen positions in pixels from the block's top left.
     struct LaidGlyph {

@@ -326,6 +326,51 @@ TEST_F(Drawing, TextsThatChangeMakeNoTexturesAndGlyphsRenderOncePerSize) {
     EXPECT_EQ(drawer->Layouts(), 0u);
 }
 
+// What cannot show is not laid out or rasterised: a screen at the start of its fade-in and a text
+// whose every line lies off screen (a popup sliding in from below). A text whose lines overflow
+// its rect onto the screen is still drawn.
+TEST_F(Drawing, TextsThatCannotShowAreNotLaidOut) {
+    struct Case {
+        const char* what;
+        const char* text;
+        float y;  // the rect's centre, 60 tall; the screen spans 0 to 1024
+        TextAnchor alignment;
+        bool wrap;
+        float groupAlpha;
+        bool drawn;
+    } cases[] = {
+        {"on screen", "가나", 512, TextAnchor::MiddleCenter, false, 1, true},
+        {"below the screen", "가나", -120, TextAnchor::MiddleCenter, false, 1, false},
+        {"above the screen", "가나", 1144, TextAnchor::MiddleCenter, false, 1, false},
+        {"far below, lines grow up", "가\n나\n다\n라", -400, TextAnchor::LowerCenter, false, 1, false},
+        {"lines grow up onto the screen", "가\n나\n다\n라", -60, TextAnchor::LowerCenter, false, 1, true},
+        {"lines grow down onto the screen", "가\n나\n다\n라", 1090, TextAnchor::UpperCenter, false, 1, true},
+        {"wrapped lines grow up onto the screen", "가나다라마바사아자차카타파하", -60, TextAnchor::LowerCenter, true, 1, true},
+        {"under a group just starting to fade in", "가나", 512, TextAnchor::MiddleCenter, false, 0.01f, false},
+        {"under a group a little faded in", "가나", 512, TextAnchor::MiddleCenter, false, 0.05f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Scene::Reset();
+        drawer = std::make_unique<SceneRenderer>(renderer, fonts);
+        drawer->SetLetterbox(Letterbox::Fit(576, 1024, 576, 1024));
+        canvas = MakeCanvas();
+        Node* group = MakeRect(canvas, "Group", {576, 1024}, {0, 0});
+        group->AddComponent<CanvasGroup>()->alpha = c.groupAlpha;
+        Node* n = MakeRect(group, "Label", c.wrap ? Vector2{40, 60} : Vector2{300, 60}, {0, c.y - 512});
+        auto* t = n->AddComponent<Text>();
+        t->fontSize = 32;
+        t->color = Color::Black();
+        t->alignment = c.alignment;
+        t->horizontalOverflow = c.wrap ? HorizontalWrapMode::Wrap : HorizontalWrapMode::Overflow;
+        t->verticalOverflow = VerticalWrapMode::Overflow;
+        t->SetText(c.text);
+        Frame();
+        EXPECT_EQ(drawer->Glyphs().Rendered() > 0, c.drawn);
+        EXPECT_EQ(drawer->Layouts() > 0, c.drawn);
+    }
+}
+
 TEST_F(Drawing, TextsTheShaperMustJoinAreDrawnWholeBySdlTtf) {
     // Conjoining jamo make one syllable only through the shaper.
     Text* t = Label("\u1100\u1161 가");
