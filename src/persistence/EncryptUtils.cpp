@@ -23,10 +23,9 @@ using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)
 
 CipherCtx NewCtx() {
     // The save is read on the first frame: the cipher alone, without the system's OpenSSL
-    // configuration file and error texts that a first use would otherwise load (about 1 ms).
-    static const bool started =
+    // configuration file and error texts that a first use would otherwise load.
+    [[maybe_unused]] static const bool CIPHER_ONLY =
         OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr) == 1;
-    (void)started;
     CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     if (!ctx) throw std::bad_alloc();
     return ctx;

@@ -838,12 +838,10 @@ bool SceneRenderer::OutsideClipVertically(const Text& txt, const Rect& px, float
     if (clips.empty() || (txt.richText && s.find("<size") != std::string::npos)) return false;
     const Rect& clip = clips.back();
     std::size_t lines = 1;
-    for (unsigned char c : s) {
-        if (c == '\n')
-            ++lines;
-        else if (txt.horizontalOverflow == HorizontalWrapMode::Wrap && (c & 0xC0) != 0x80)
-            ++lines;  // a letter (the first byte of one) may start a line of its own
-    }
+    const bool wraps = txt.horizontalOverflow == HorizontalWrapMode::Wrap;
+    // A line per line break; a wrapping text's letter (the first byte of one) may start one too.
+    for (unsigned char c : s)
+        if (c == '\n' || (wraps && (c & 0xC0) != 0x80)) ++lines;
     int largest = txt.resizeTextForBestFit ? std::max(txt.fontSize, txt.resizeTextMaxSize) : txt.fontSize;
     float line = TextMetrics::Get().LineHeight(std::max(largest, 1)) * std::max(txt.lineSpacing, 1.f) * unitsToPx;
     float tallest = txt.verticalOverflow == VerticalWrapMode::Truncate ? px.height : static_cast<float>(lines) * line;
