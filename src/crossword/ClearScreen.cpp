@@ -37,8 +37,7 @@ void ClearUIController::SetUp(bool alreadyCompleted, std::int32_t amount) {
         if (coinText) coinText->SetText("0");
         return;
     }
-    save.AddCoin(addCoinAmount);
-    save.Save();
+    // The coins were booked and written with the clear (GameController::OnClear).
     if (coinText) coinText->SetText(std::to_string(addCoinAmount));
     if (!gaugeImage) return;
     gaugeImage->SetFillAmount(GaugeFill(solvedInLevel - 1));

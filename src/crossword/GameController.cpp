@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "crossword/ClearScreen.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PhoneToolkit.h"
@@ -15,6 +16,7 @@
 #include "persistence/SaveMgr.h"
 #include "persistence/SettingMgr.h"
 #include "services/SoundMgr.h"
+#include "services/Wallet.h"
 #include "wordplay/CrosswordMapManager.h"
 
 namespace Quillhaven::Crossword {
@@ -248,7 +250,7 @@ void GameController::OnCorrectAnswer(const WordDataForGamePtr& wordDataForGame) 
 }
 
 void GameController::OnWrongAnswer(const WordDataForGamePtr&) {
-    SaveMgr::Instance().AddCoin(-1);
+    Wallet::Instance().Spend(WRONG_ANSWER_PRICE, Wallet::Reason::WrongAnswer);
     if (Save::SettingMgr::UseVibration()) Engine::Platform::Device().Vibrate(WRONG_ANSWER_VIBRATION_MS);
     if (answerOXResult)
         answerOXResult->ShowXResult([this] { OnWrongAnimationEnd(); });
@@ -274,10 +276,12 @@ void GameController::OnResetButtonClick() {
 void GameController::OnClear() {
     SaveMgr& save = SaveMgr::Instance();
     bool wasComplete = save.GetCompleteData(packIndex);
-    save.SetCompleteData(packIndex, true);
     progressData = nullptr;
-    save.DeleteProgressData(packIndex);
-    save.Save();
+    // The stage marked cleared and its first-clear coins in one write of the save.
+    Wallet::Instance().Earn(wasComplete ? 0 : UI::ClearScreen::FIRST_CLEAR_COIN, Wallet::Reason::StageClear, [&] {
+        save.SetCompleteData(packIndex, true);
+        save.DeleteProgressData(packIndex);
+    });
     ChangeScreen(GameScreens::ScreenID::Clear, StateMachine::MakeArgs(wasComplete));
 }
 

@@ -26,6 +26,7 @@ public:
 
     // One vibration of the device's usual length for a wrong answer.
     static constexpr int WRONG_ANSWER_VIBRATION_MS = 400;
+    static constexpr int WRONG_ANSWER_PRICE = 1;
 
     // Set in the scene.
     BoardController* boardController = nullptr;

@@ -11,6 +11,7 @@
 #include "framework/ButtonSound.h"
 #include "hud/TopUIController.h"
 #include "persistence/SaveMgr.h"
+#include "services/Wallet.h"
 
 namespace Quillhaven::Crossword::UI {
 
@@ -61,7 +62,11 @@ DailyCommonsensePopup::~DailyCommonsensePopup() { *alive = false; }
 
 std::string DailyCommonsensePopup::TodayKoreaDateToString() const { return DailyFile::FormatDay(TodayKoreaDateTime); }
 
-bool DailyCommonsensePopup::getTodayRward() const { return GET_REWARD_TIME() == TodayKoreaDateToString(); }
+bool DailyCommonsensePopup::getTodayRward() const {
+    // The save's own mark counts too: it is written with the coins, the preference after them.
+    std::string today = TodayKoreaDateToString();
+    return GET_REWARD_TIME() == today || Save::SaveMgr::Instance().GetRewardTime() == today;
+}
 
 Task DailyCommonsensePopup::LoadTodayDate() {
     auto stillHere = alive;
@@ -198,19 +203,17 @@ void DailyCommonsensePopup::OffZoomText() {
 void DailyCommonsensePopup::GetTodayReward() {
     // Only today's hidden word pays, and only once a server day.
     if (!isLoadTodayDate || getTodayRward()) return;
-    SetGET_REWARD_TIME(TodayKoreaDateToString());
+    // The coins and the day they pay for reach save.dat in one write; the preference follows. A
+    // kill between the two leaves the reward paid and marked in the save, so it is not offered
+    // again; a kill before leaves neither.
+    const std::string today = TodayKoreaDateToString();
+    Wallet::Instance().Earn(REWARD_COIN, Wallet::Reason::DailyWord, [&] { Save::SaveMgr::Instance().SetRewardTime(today); });
+    SetGET_REWARD_TIME(today);
     if (wordText) wordText->GetNode()->SetActive(true);
     Vector3 from = questionMarkObject ? questionMarkObject->Position() : Vector3{};
     if (questionMarkObject) questionMarkObject->SetActive(false);
     READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD = false;
-    if (auto* bar = TopUIController::Instance()) {
-        bar->PlayCoinFlyAnimation(from, REWARD_COIN, REWARD_COIN_DIVISION, true);
-    } else {
-        // No top bar (a scene without one): the coins are still paid and kept.
-        auto& save = Save::SaveMgr::Instance();
-        save.AddCoin(REWARD_COIN);
-        save.Save();
-    }
+    if (auto* bar = TopUIController::Instance()) bar->PlayCoinFlyAnimation(from, REWARD_COIN, REWARD_COIN_DIVISION, false);
     ButtonSound::Play();
 }
 

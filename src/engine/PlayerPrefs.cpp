@@ -21,6 +21,8 @@ struct Store {
     // The file did not read whole: keep a copy of it before the next save replaces it.
     bool keepFile = false;
     std::map<std::string, Value> values;
+    // The text the file holds (as read or last written): a save that would write it again does not.
+    std::string onDisk;
 };
 Store& S() {
     static Store s;
@@ -119,6 +121,7 @@ Store& Loaded() {
     s.loaded = true;
     s.keepFile = false;
     s.values.clear();
+    s.onDisk.clear();
     if (!FileSystem::Exists(PlayerPrefs::FilePath())) return s;
     std::string whyNot;
     auto text = FileSystem::ReadAllText(PlayerPrefs::FilePath(), FileSystem::MaxDataFileBytes(), &whyNot);
@@ -151,6 +154,8 @@ Store& Loaded() {
     if (dropped > 0) {
         s.keepFile = true;
         Log::Warning("Player preferences: " + std::to_string(dropped) + " unreadable entries were dropped" + kept);
+    } else {
+        s.onDisk = *text;
     }
     return s;
 }
@@ -207,18 +212,25 @@ void PlayerPrefs::Save() {
         out += e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     out += first ? "}\n" : "\n}\n";
+    // Saves come in groups (a pause saves the settings, then the platform saves everything): the
+    // file is written once for them.
+    if (out == store.onDisk && !store.keepFile && FileSystem::Exists(FilePath())) return;
     if (store.keepFile) {
         store.keepFile = false;
         std::string copy = FileSystem::KeepDatedCopy(FilePath());
         if (!copy.empty()) Log::Info("Player preferences did not load whole and are kept as " + copy);
     }
-    FileSystem::WriteAllText(FilePath(), out);
+    if (FileSystem::WriteAllText(FilePath(), out))
+        store.onDisk = std::move(out);
+    else
+        store.onDisk.clear();
 }
 
 void PlayerPrefs::Unload() {
     S().loaded = false;
     S().keepFile = false;
     S().values.clear();
+    S().onDisk.clear();
 }
 
 }  // namespace Engine

@@ -10,6 +10,7 @@
 #include "framework/ScreenMgr.h"
 #include "persistence/SaveMgr.h"
 #include "services/SoundMgr.h"
+#include "services/Wallet.h"
 
 namespace Quillhaven::Crossword::UI {
 
@@ -91,10 +92,7 @@ void TopUIController::SetActiveOptionButton(bool active) {
     if (optionButton) optionButton->SetActive(active);
 }
 
-std::int32_t TopUIController::ShownBalance() const {
-    std::int32_t coin = SaveMgr::Instance().GetCoin() - flyingCoin;
-    return coin < 0 ? 0 : coin;
-}
+std::int32_t TopUIController::ShownBalance() const { return Wallet::Instance().Shown(AliveToken()); }
 
 bool TopUIController::BackButtonShown() const { return backButton && backButton->ActiveSelf(); }
 
@@ -150,20 +148,19 @@ void TopUIController::PlayCoinAddAnimation(std::int32_t amount) {
 }
 
 void TopUIController::PlayCoinFlyAnimation(Vector3 startPos, std::int32_t coin, std::int32_t division, bool save) {
-    if (save) {
-        SaveMgr::Instance().AddCoin(coin);
-        SaveMgr::Instance().Save();
-    }
+    if (save) Wallet::Instance().Earn(coin, Wallet::Reason::Other);
     if (!coinFlyAnimation || coin <= 0) return;
-    flyingCoin += coin;
+    Wallet::Instance().StartFlight(AliveToken(), coin);
     coinFlyAnimation->PlayAnimation(
         startPos, coinRT, [this](std::int32_t amount) { OnCoinEndFly(amount); },
         CoinFlyAnimation::DivisionCoinAmounts(coin, division));
 }
 
 void TopUIController::OnCoinEndFly(std::int32_t coinAmount) {
-    flyingCoin = flyingCoin > coinAmount ? flyingCoin - coinAmount : 0;
-    UpdateCoinText(coinAmount + coinTextCoin);
+    // The counter climbs by what landed, never past the balance (another reward may have been
+    // shown meanwhile, a spend taken).
+    Wallet::Instance().Land(AliveToken(), coinAmount);
+    UpdateCoinText(ShownBalance());
     PlayCoinAddAnimation(coinAmount);
 }
 

@@ -33,9 +33,6 @@ public:
     Engine::Sequence coinAmountTween;
     std::int32_t prevAddAmount = 0;
     std::int32_t coinTextCoin = 0;
-    // Coins booked in the balance whose icons are still flying; the counter shows the balance
-    // less these, so a spend during a flight does not count the flying coins twice.
-    std::int32_t flyingCoin = 0;
 
     // The main scene's top bar (the root object's), for the screens below the root object.
     static TopUIController* Instance();
@@ -50,7 +47,7 @@ public:
     void SetActiveBackButton(bool active);
     void SetActiveOptionButton(bool active);
     bool BackButtonShown() const;
-    // The balance as the counter should show it now.
+    // The balance as the counter should show it now: the wallet's, less the coins flying here.
     std::int32_t ShownBalance() const;
 
     void OnBackButtonClick();
@@ -58,6 +55,7 @@ public:
     void OnOptionButtonClick();
     void OnCoinAdded(std::int32_t amount);
     void PlayCoinAddAnimation(std::int32_t amount);
+    // Flies booked coins to this counter; with `save` the coins are booked (and written) first.
     void PlayCoinFlyAnimation(Engine::Vector3 startPos, std::int32_t coin, std::int32_t division, bool save);
     void OnCoinEndFly(std::int32_t coinAmount);
 };

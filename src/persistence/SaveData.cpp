@@ -78,7 +78,7 @@ void RequireObject(const json& v, const std::string& where) {
 // Names the members an object lacks or has beyond the expected ones: a garbled name (a flipped
 // byte) reads as one missing and one unknown member, which would otherwise go by without a word.
 void CheckMembers(const json& v, const std::string& where, std::initializer_list<const char*> expected,
-                  std::vector<std::string>* warnings) {
+                  std::vector<std::string>* warnings, std::initializer_list<const char*> optional = {}) {
     if (!warnings) return;
     std::string missing, unknown;
     for (const char* name : expected)
@@ -86,6 +86,7 @@ void CheckMembers(const json& v, const std::string& where, std::initializer_list
     for (const auto& [key, value] : v.items()) {
         bool known = false;
         for (const char* name : expected) known = known || key == name;
+        for (const char* name : optional) known = known || key == name;
         if (!known)
             unknown.append(unknown.empty() ? "" : ", ").append(json(key).dump(-1, ' ', false, json::error_handler_t::replace));
     }
@@ -150,7 +151,7 @@ int SaveData::GetUnlockLevel() const {
 
 bool SaveData::SameAs(const SaveData& o) const {
     if (completeDatas != o.completeDatas || coin != o.coin || playedCommonSenseTest != o.playedCommonSenseTest ||
-        loginType != o.loginType || levelDatas.size() != o.levelDatas.size())
+        loginType != o.loginType || rewardTime != o.rewardTime || levelDatas.size() != o.levelDatas.size())
         return false;
     for (std::size_t i = 0; i < levelDatas.size(); ++i) {
         LevelData a = levelDatas[i] ? *levelDatas[i] : LevelData{};
@@ -179,6 +180,10 @@ std::string ToJson(const SaveData& data) {
     AppendBool(out, data.playedCommonSenseTest);
     out += ",\"loginType\":";
     AppendInt(out, static_cast<std::int32_t>(data.loginType));
+    if (!data.rewardTime.empty()) {
+        out += ",\"rewardTime\":";
+        AppendString(out, data.rewardTime);
+    }
     out += '}';
     return out;
 }
@@ -208,7 +213,8 @@ std::shared_ptr<SaveData> SaveDataFromJson(std::string_view text, std::vector<st
     json j;
     if (HoldsNoRecord(text, j)) return nullptr;
     RequireObject(j, "the save record");
-    CheckMembers(j, "the save record", {"completeDatas", "levelDatas", "coin", "playedCommonSenseTest", "loginType"}, warnings);
+    CheckMembers(j, "the save record", {"completeDatas", "levelDatas", "coin", "playedCommonSenseTest", "loginType"}, warnings,
+                 {"rewardTime"});
     auto data = std::make_shared<SaveData>();
     if (auto it = j.find("completeDatas"); it != j.end()) {
         if (const json* list = ReadList(*it, "completeDatas"))
@@ -231,6 +237,10 @@ std::shared_ptr<SaveData> SaveDataFromJson(std::string_view text, std::vector<st
         data->playedCommonSenseTest = ReadBool(*it, "playedCommonSenseTest");
     if (auto it = j.find("loginType"); it != j.end())
         data->loginType = static_cast<SaveData::LoginType>(ReadInt(*it, "loginType"));
+    if (auto it = j.find("rewardTime"); it != j.end()) {
+        if (!it->is_string()) WrongType("rewardTime", *it, "a string");
+        data->rewardTime = it->get<std::string>();
+    }
     return data;
 }
 

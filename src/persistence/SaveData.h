@@ -35,6 +35,9 @@ struct SaveData {
     std::int32_t coin = NEW_COIN;
     bool playedCommonSenseTest = false;
     LoginType loginType = LoginType::None;
+    // The server day ("yyyyMMdd") whose day's-word reward this record has paid; empty when none.
+    // Written with the coins it added, so the reward is never paid twice nor marked unpaid.
+    std::string rewardTime;
 
     // The first puzzle not cleared yet (the list's length when all are).
     int LastUnlockPackIndex() const;
@@ -67,7 +70,8 @@ std::string ToJson(const ProgressStore& store);
 // value, unknown ones are ignored, a null list is empty. An empty text or the literal null yields
 // nullptr (no record). Broken JSON or a member of the wrong type raises (SaveFormatError or the
 // parser's error). Described in `warnings` (the record is then not quite what the file held):
-// missing and unknown members, a level's count list that is neither empty nor 11 long (read as
+// missing and unknown members (rewardTime may be missing: only a record that paid a day's word
+// has it), a level's count list that is neither empty nor 11 long (read as
 // empty) and a negative coin balance (read as 0).
 std::shared_ptr<SaveData> SaveDataFromJson(std::string_view text, std::vector<std::string>* warnings = nullptr);
 std::shared_ptr<ProgressStore> ProgressStoreFromJson(std::string_view text);

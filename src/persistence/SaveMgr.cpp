@@ -8,6 +8,7 @@
 #include "persistence/Base64.h"
 #include "persistence/EncryptUtils.h"
 #include "persistence/GPGSMgr.h"
+#include "persistence/SettingMgr.h"
 
 namespace Quillhaven::Crossword::Save {
 using Engine::FileSystem;
@@ -197,6 +198,18 @@ bool SaveMgr::GetPlayedCommonSenseTest() const { return saveData && saveData->pl
 
 void SaveMgr::SetPlayedCommonSenseTest(bool value) {
     if (saveData) saveData->playedCommonSenseTest = value;
+}
+
+std::string SaveMgr::GetRewardTime() const { return saveData ? saveData->rewardTime : std::string(); }
+
+void SaveMgr::SetRewardTime(const std::string& day) {
+    if (saveData) saveData->rewardTime = day;
+}
+
+void SaveMgr::SaveAll() {
+    Save();
+    SaveGoogleService();
+    SettingMgr::SaveToLocal();
 }
 
 void SaveMgr::LoadGoogleGameService(std::function<void(bool)> saveCallBack) {

@@ -46,6 +46,13 @@ public:
     void SetLoginType(LoginType loginType);
     bool GetPlayedCommonSenseTest() const;
     void SetPlayedCommonSenseTest(bool value);
+    // The server day whose day's-word reward the record has paid ("" when none).
+    std::string GetRewardTime() const;
+    void SetRewardTime(const std::string& day);
+
+    // The save at a pause or quit, in one place: the record, the cloud copy for a Google player
+    // and the settings (each file written once).
+    void SaveAll();
 
     // Reads the cloud blob and merges it with the record in memory; saveCallBack(success) always.
     void LoadGoogleGameService(std::function<void(bool)> saveCallBack);

@@ -9,17 +9,16 @@
 #include "framework/ButtonSound.h"
 #include "framework/ScreenFlow.h"
 #include "framework/ScreenMgr.h"
-#include "persistence/SaveMgr.h"
 #include "quiz/QuizTopBar.h"
 #include "services/GoogleMobileAdsMgr.h"
 #include "services/SoundMgr.h"
+#include "services/Wallet.h"
 #include "wordplay/CrosswordMapManager.h"
 
 namespace Quillhaven::Crossword::UI {
 
 using GameScreens::ScreenID;
 using GameScreens::ScreenMgr;
-using Save::SaveMgr;
 
 void ResultGaugeController::PlayAnimation(const std::vector<Save::RightAnswerCountData>& rightAnswerCountDatas) {
     for (Engine::Node* gauge : guages)
@@ -98,7 +97,10 @@ void CommonSenseResultScreen::Enter(const ArgList& args) {
         for (const auto& d : rightAnswerCountDatas) right += d.rightAnswerCount;
         addCoinAmount = ABILITY_COIN_PER_RIGHT_ANSWER * right;
         SetRemaingingCoinAndText(addCoinAmount);
-        if (addCoinAmount > 0) QuizTopBar::PlayCoinFlyAnimation(coinIcon->Position(), addCoinAmount, COIN_DIVISION, true);
+        if (addCoinAmount > 0) {
+            Wallet::Instance().Earn(addCoinAmount, Wallet::Reason::AbilityTest);
+            QuizTopBar::PlayCoinFlyAnimation(coinIcon->Position(), addCoinAmount, COIN_DIVISION, false);
+        }
         resultGaugeController->GetNode()->SetActive(true);
         for (Engine::Node* gauge : resultGaugeController->guages)
             if (gauge) gauge->sizeDelta = {ResultGaugeController::GAUGE_WIDTH, 0};
@@ -115,9 +117,8 @@ void CommonSenseResultScreen::Enter(const ArgList& args) {
             ShowAnswerItems();
             badgeImage->sprite = catalogue->GetBadgeSpriteToLevelIndex(level);
         } else {
+            // Booked and written with the pass (WordMatchingGameController::OnClear).
             addCoinAmount = BADGE_PASS_COIN;
-            SaveMgr::Instance().AddCoin(addCoinAmount);
-            SaveMgr::Instance().Save();
             SetRemaingingCoinAndText(addCoinAmount);
             badgeImage->sprite = catalogue->GetBadgeSpriteToLevelIndex(level - 1);
             Engine::Node* badge = badgeImage->GetNode();

@@ -1,7 +1,7 @@
 #include "quiz/QuizTopBar.h"
 
 #include "hud/TopUIController.h"
-#include "persistence/SaveMgr.h"
+#include "services/Wallet.h"
 
 namespace Quillhaven::Crossword::QuizTopBar {
 
@@ -28,9 +28,7 @@ void PlayCoinFlyAnimation(Engine::Vector3 startPos, std::int32_t coin, std::int3
         return;
     }
     // No bar to fly to: the reward is still paid.
-    if (!save) return;
-    Save::SaveMgr::Instance().AddCoin(coin);
-    Save::SaveMgr::Instance().Save();
+    if (save) Wallet::Instance().Earn(coin, Wallet::Reason::Other);
 }
 
 }  // namespace Quillhaven::Crossword::QuizTopBar

@@ -14,8 +14,10 @@
 #include "framework/ScreenMgr.h"
 #include "persistence/SaveMgr.h"
 #include "persistence/SettingMgr.h"
+#include "quiz/CommonSenseResultScreen.h"
 #include "quiz/QuizTopBar.h"
 #include "services/SoundMgr.h"
+#include "services/Wallet.h"
 #include "wordplay/CrosswordMapManager.h"
 
 namespace Quillhaven::Crossword {
@@ -201,7 +203,7 @@ void WordMatchingGameController::OnCorrectAnswer(const WordDataForGamePtr& wordD
 void WordMatchingGameController::OnWrongAnswer(const WordDataForGamePtr& wordDataForGame) {
     if (state == GameState::Clear || state == GameState::Fail || curAnswerIndex >= maxAnswerCount) return;
     const WordDataForGamePtr& word = wordDataForGame;
-    SaveMgr::Instance().AddCoin(-1);
+    Wallet::Instance().Spend(1, Wallet::Reason::WrongAnswer);
     if (Save::SettingMgr::UseVibration()) Engine::Platform::Device().Vibrate(VIBRATION_MS);
     answerItemDatas[static_cast<std::size_t>(curAnswerIndex)].correctAnswer = false;
     curAnswerIndex += 1;
@@ -248,8 +250,9 @@ void WordMatchingGameController::OnClear() {
         auto record = std::make_shared<Save::LevelData>();
         record->completed = true;
         record->rightAnswerCountDatas = rightAnswerCountDatas;
-        save.SetLevelData(level, record);
-        save.Save();
+        // The level marked passed and its first-pass coins in one write of the save.
+        Wallet::Instance().Earn(completedBefore ? 0 : UI::CommonSenseResultScreen::BADGE_PASS_COIN, Wallet::Reason::LevelTest,
+                                [&] { save.SetLevelData(level, record); });
     }
     // Once only: a debug end during the last mark must not open the result twice.
     setUp = false;

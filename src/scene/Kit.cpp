@@ -293,6 +293,11 @@ Counter MakeCounter(Node* parent, const std::string& name, std::string_view spri
     c.amount->fontSize = ls.size;
     c.amount->bold = true;
     c.amount->alignment = TextAnchor::MiddleCenter;
+    // One line whatever the balance: a long one shrinks to fit (seven digits at the least).
+    c.amount->horizontalOverflow = HorizontalWrapMode::Overflow;
+    c.amount->resizeTextForBestFit = true;
+    c.amount->resizeTextMaxSize = ls.size;
+    c.amount->resizeTextMinSize = 8;
     c.amount->SetText("0");
     SetRole(amount, Role::Ink);
     return c;

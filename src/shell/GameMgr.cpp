@@ -9,6 +9,7 @@
 #include "framework/ScreenMgr.h"
 #include "persistence/SaveMgr.h"
 #include "persistence/SettingMgr.h"
+#include "services/Wallet.h"
 
 namespace Quillhaven::Crossword {
 
@@ -49,7 +50,7 @@ void GameMgr::Update() {
     if constexpr (BuildSettings::DEVELOPER_CONTROLS) {
         if (Input::GetKeyDown(KeyCode::A)) DarkMode::SetUseDarkMode(true);
         if (Input::GetKeyDown(KeyCode::B)) DarkMode::SetUseDarkMode(false);
-        if (Input::GetKeyDown(KeyCode::D)) SaveMgr::Instance().AddCoin(DEVELOPER_COINS);
+        if (Input::GetKeyDown(KeyCode::D)) Wallet::Instance().Credit(DEVELOPER_COINS, Wallet::Reason::Developer);
     }
 }
 
@@ -59,11 +60,7 @@ bool GameMgr::OnLoadingScreen() {
     return !current || current->ID() == ScreenID::Loading;
 }
 
-void GameMgr::SaveAll() {
-    SaveMgr::Instance().Save();
-    SaveMgr::Instance().SaveGoogleService();
-    SettingMgr::SaveToLocal();
-}
+void GameMgr::SaveAll() { SaveMgr::Instance().SaveAll(); }
 
 void GameMgr::OnApplicationPause(bool paused) {
     if (paused && !OnLoadingScreen()) SaveAll();

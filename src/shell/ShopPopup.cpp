@@ -5,6 +5,7 @@
 #include "persistence/SaveMgr.h"
 #include "services/GoogleMobileAdsMgr.h"
 #include "services/SoundMgr.h"
+#include "services/Wallet.h"
 
 namespace Quillhaven::Crossword::UI {
 
@@ -19,12 +20,11 @@ void ShopPopup::OnRewardButtonClick() {
 }
 
 void ShopPopup::Reward() {
+    Wallet::Instance().Earn(REWARD_COIN, Wallet::Reason::ShopAd);
     if (topUIController && rewardAdTransform)
-        topUIController->PlayCoinFlyAnimation(rewardAdTransform->Position(), REWARD_COIN, REWARD_DIVISION, true);
-    else
-        SaveMgr::Instance().AddCoin(REWARD_COIN);
-    if (TopUIController* bar = TopUIController::Instance())
-        bar->UpdateCoinText(SaveMgr::Instance().Loaded() ? SaveMgr::Instance().GetCoin() : 0);
+        topUIController->PlayCoinFlyAnimation(rewardAdTransform->Position(), REWARD_COIN, REWARD_DIVISION, false);
+    // The top bar shows the new total at once, less what may still fly to it (a clear's coins).
+    if (TopUIController* bar = TopUIController::Instance()) bar->UpdateCoinText(bar->ShownBalance());
     SaveMgr::Instance().SaveGoogleService();
 }
 

@@ -2,11 +2,9 @@
 
 #include "engine/PhoneToolkit.h"
 #include "framework/ButtonSound.h"
-#include "persistence/SaveMgr.h"
+#include "services/Wallet.h"
 
 namespace Quillhaven::Crossword {
-
-using Save::SaveMgr;
 
 void HintController::Init(BoardHighlightController* highlight, LetterSelectionButtonController* letterButtons) {
     boardHighlightController = highlight;
@@ -22,12 +20,11 @@ void HintController::UseHint() {
     if (!boardHighlightController) return;
     const StageModel& stage = boardHighlightController->Stage();
     if (!stage.Selected() || !boardHighlightController->GetHighlightCell()) return;
-    // Before any save is loaded GetCoin answers 0, so no hint is given away.
-    if (SaveMgr::Instance().GetCoin() < HINT_PRICE) {
+    // Before any save is loaded the wallet holds nothing, so no hint is given away.
+    if (!Wallet::Instance().Spend(HINT_PRICE, Wallet::Reason::Hint)) {
         Engine::Platform::Device().ShowToast(NOT_ENOUGH_COIN_TEXT, false);
         return;
     }
-    SaveMgr::Instance().AddCoin(-HINT_PRICE);
     if (letterSelectionButtonController)
         letterSelectionButtonController->LetterSelectionButtonChangeChangeAlreadySelectedStateSameLetter(stage.AwaitedLetter());
     boardHighlightController->SetCompleteHighlightCell();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +35,31 @@ TEST(PlayerPrefs, ValuesSurviveANewProcessOnlyAfterSave) {
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("MusicPreference"), 0.5f);
     EXPECT_EQ(PlayerPrefs::GetString("get_reward_time"), "20261223");
     EXPECT_EQ(PlayerPrefs::GetString("use_bgm1", "dflt"), "dflt");  // a value of another type reads as absent
+}
+
+TEST(PlayerPrefs, ASaveWithNothingNewLeavesTheFileAsItIs) {
+    Harness h;
+    // Every write replaces the file by a rename, so a new write is a new inode.
+    auto inode = [] {
+        struct stat st {};
+        return ::stat(PlayerPrefs::FilePath().c_str(), &st) == 0 ? st.st_ino : ::ino_t{0};
+    };
+    PlayerPrefs::SetInt("use_bgm1", 1);
+    PlayerPrefs::Save();
+    const auto written = inode();
+    ASSERT_NE(written, 0u);
+    PlayerPrefs::SetInt("use_bgm1", 1);  // the same value again (a pause saves the settings, then everything)
+    PlayerPrefs::Save();
+    EXPECT_EQ(inode(), written) << "the file was written again";
+    PlayerPrefs::Unload();  // a new process that changes nothing writes nothing either
+    PlayerPrefs::Save();
+    EXPECT_EQ(inode(), written);
+    PlayerPrefs::SetInt("use_bgm1", 0);
+    PlayerPrefs::Save();
+    EXPECT_NE(inode(), written);
+    std::filesystem::remove(PlayerPrefs::FilePath());  // a file gone is written again
+    PlayerPrefs::Save();
+    EXPECT_TRUE(std::filesystem::exists(PlayerPrefs::FilePath()));
 }
 
 TEST(PlayerPrefs, BrokenFileStartsEmptyWithAWarning) {

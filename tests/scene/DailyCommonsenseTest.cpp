@@ -174,6 +174,21 @@ TEST_F(DailyWord, NewYearLoadsEightDaysOldestFirstAndPaysTheRewardOncePerServerD
     Load(server);
     EXPECT_EQ(Popup()->MaxPage(), 8);
     EXPECT_FALSE(DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD);
+
+    // Killed between the two writes (save.dat with the coins and their day, then the preference):
+    // the next run finds the reward paid in the save and does not offer it again.
+    PlayerPrefs::DeleteKey("get_reward_time");
+    PlayerPrefs::Save();
+    PlayerPrefs::Unload();
+    Save::SaveMgr::Instance().Unload();
+    Save::SaveMgr::Instance().Load(false, {});
+    EXPECT_EQ(Save::SaveMgr::Instance().GetCoin(), coins + 20);
+    Scene::Reset();
+    scene = std::make_unique<DailyScene>();
+    Load(server);
+    EXPECT_FALSE(DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD);
+    ShowAndSettle();
+    EXPECT_FALSE(Popup()->questionMarkObject->ActiveSelf());
 }
 
 // A server clock at the very start of 1970 is a day like any other: its reward is offered, as no

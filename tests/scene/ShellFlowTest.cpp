@@ -3,6 +3,7 @@
 // title's ability test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/local/LocalSavedGames.h"
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
+#include "services/Wallet.h"
 #include "shell/GameMgr.h"
 #include "shell/LoadingScreen.h"
 #include "shell/TitleScreen.h"
@@ -350,6 +352,50 @@ TEST(ShellFlow, TheCounterClimbsCoinByCoinAndEndsOnTheBalanceWhenASpendOverlaps)
     p.h.StepSeconds(1.5f);
     EXPECT_EQ(SaveMgr::Instance().GetCoin(), 241);
     EXPECT_EQ(p.h.TextOf(amount), "241");
+}
+
+TEST(ShellFlow, AShopRewardWhileOtherCoinsFlyNeverShowsMoreThanTheBalance) {
+    Phone p;
+    p.StartOnTitle();
+    std::string amount = BAR + "coinObject/Amount";
+    p.h.Tap(BAR + "coinObject");
+    p.h.StepSeconds(0.5f);
+    ASSERT_EQ(p.Top(), PopupID::Shop);
+    p.h.Tap(SHOP + "rewardButton");
+    // While the ad plays (a second), a clear's coins, booked, set off to the top bar one by one
+    // (over two seconds); the ad pays 30 more on the way.
+    Wallet::Instance().Earn(30, Wallet::Reason::StageClear);
+    p.Bar()->PlayCoinFlyAnimation({288, 512, 0}, 30, 1, false);
+    int most = 0;
+    ASSERT_TRUE(p.h.StepUntil(
+        [&] {
+            most = std::max(most, std::stoi(p.h.TextOf(amount)));
+            return SaveMgr::Instance().GetCoin() == 260 && p.Bar()->coinFlyAnimation->CoinsInFlight() == 0;
+        },
+        6));
+    p.h.StepSeconds(1);
+    EXPECT_LE(most, 260) << "the counter showed more than the balance";
+    EXPECT_EQ(p.h.TextOf(amount), "260");
+    EXPECT_EQ(p.h.TextOf(SHOP + "coinObject/Amount"), "260");
+}
+
+TEST(ShellFlow, TheCounterShowsAnyBalanceUpToTenMillionOnOneLine) {
+    Phone p;
+    p.StartOnTitle();
+    Text* counter = p.h.Require(BAR + "coinObject/Amount")->GetComponent<Text>();
+    const int normalSize = counter->EffectiveFontSize();
+    for (int coins : {0, 9999, 10000, 123456, 9999999}) {
+        SCOPED_TRACE(coins);
+        SaveMgr::Instance().SetCoin(coins);
+        p.Bar()->UpdateCoinText(coins);
+        p.h.Step();
+        auto lines = counter->Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_LE(lines[0].width, counter->GetNode()->Size().x);
+        if (coins < 10000) {
+            EXPECT_EQ(counter->EffectiveFontSize(), normalSize) << "a short balance keeps its size";
+        }
+    }
 }
 
 TEST(ShellFlow, TheShopsRewardedAdPaysThirtyOrTellsWhyNot) {
