@@ -10,6 +10,8 @@
 #include "Catalogue.h"
 #include "Generator.h"
 #include "Layout.h"
+#include "Rules.h"
+#include "Themes.h"
 #include "ToolsTestUtil.h"
 #include "wordplay/CrosswordMapValidator.h"
 
@@ -70,6 +72,13 @@ TEST(Generator, EveryMapKeepsTheGameAndLayoutAndLevelRules) {
     for (const auto& f : CheckLevels(maps, names)) ADD_FAILURE() << f;
     std::unordered_map<std::string, int> difficulty;
     for (const auto& w : RealBank().words) difficulty[w.word] = w.difficulty;
+    // No two answers of a map share a root, and the rare and hard words are crossed as they must be.
+    KnownWords known;
+    for (const auto& w : RealBank().words) known.insert(CodePoints(w.word));
+    for (const auto& w : RealBank().held) known.insert(CodePoints(w.word)), difficulty[w.word] = w.difficulty;
+    const WordRules rules{&difficulty, RealBank().hanja, &RealBank().synonyms, &known};
+    for (std::size_t i = 0; i < maps.size(); ++i)
+        for (const auto& f : CheckWordRules(maps[i], rules)) ADD_FAILURE() << names[i] << ": " << f.message;
     auto figures = MeasureCatalogue(maps, names, difficulty);
     EXPECT_EQ(figures.repeats, 0) << figures.firstRepeat;
     // Fresh maps carry the bank's clues; one changed afterwards is found.
@@ -185,7 +194,7 @@ TEST(Catalogue, EachGoalTheFiguresMissIsNamed) {
     good.twoSyllableShare = 0.3;
     good.idiomShare = 0.1;
     good.maxIdiomsInMap = 2;
-    good.spearman = 0.7;
+    good.spearman = 0.95;
     good.firstLevelMaxDifficulty = 2;
     CatalogueGoals goals;
     goals.minMeanBoardUse = 0.45;
@@ -293,4 +302,17 @@ TEST(Generator, DifficultyRisesLevelByLevel) {
     EXPECT_LT(levelMean[1], levelMean[2]);
     std::vector<std::string> names(maps.size(), "m");
     EXPECT_GE(MeasureCatalogue(maps, names, difficulty).spearman, 0.6);
+}
+
+TEST(Generator, ALevelsMapsLeanToItsTheme) {
+    const std::vector<Theme> themes{{"동물과 자연", {"동물", "나무", "바다"}, {3}}};
+    GeneratorOptions o;
+    o.levels = 1;
+    o.attemptsPerMap = 4;
+    auto plain = GenerateCatalogue(RealBank().words, o);
+    o.themes = &themes;
+    auto themed = GenerateCatalogue(RealBank().words, o);
+    auto without = MeasureTheme(themes[0], plain), with = MeasureTheme(themes[0], themed);
+    EXPECT_GT(with.share, without.share + 0.1) << without.share << " -> " << with.share;
+    EXPECT_GE(with.mapsFollowing, MIN_THEMED_MAPS);
 }

@@ -399,7 +399,57 @@ void ReportMaps(const std::vector<LoadedMap>& maps, std::ostream& out) {
         << "  two-letter words     " << Fixed(100.0 * total2 / std::max(1, totalWords), 1) << "%\n";
 }
 
-bool WriteCatalogue(const std::string& dir, const std::vector<Crossword::CrosswordMap>& maps, std::string& error) {
+std::vector<std::string> ReportThemes(const std::vector<Crossword::CrosswordMap>& maps, const std::vector<Theme>& themes,
+                                      std::ostream& out) {
+    std::vector<std::string> missed;
+    out << "themes (a map follows its level's theme with " << Fixed(100.0 * THEME_SHARE, 0)
+        << " % of its answers the theme's):\n";
+    for (std::size_t start = 0; start < maps.size(); start += MAPS_PER_LEVEL) {
+        std::size_t level = start / MAPS_PER_LEVEL;
+        std::string name = "level " + std::to_string(level + 1);
+        if (level >= themes.size()) {
+            out << "  " << name << "  (no theme)\n";
+            missed.push_back(name + " has no theme");
+            continue;
+        }
+        std::vector<Crossword::CrosswordMap> levelMaps(
+            maps.begin() + static_cast<std::ptrdiff_t>(start),
+            maps.begin() + static_cast<std::ptrdiff_t>(std::min(maps.size(), start + MAPS_PER_LEVEL)));
+        auto f = MeasureTheme(themes[level], levelMaps);
+        // Padded by characters, not bytes, so the Korean titles line up.
+        std::string title = themes[level].title;
+        title.append(static_cast<std::size_t>(std::max(0, MAX_THEME_TITLE - static_cast<int>(CodePoints(title).size()))), ' ');
+        char line[200];
+        std::snprintf(line, sizeof line, "  level %2zu  %s  %d of %d maps follow it, %4.1f %% of the answers\n", level + 1,
+                      title.c_str(), f.mapsFollowing, f.maps, 100.0 * f.share);
+        out << line;
+        if (f.mapsFollowing < std::min(MIN_THEMED_MAPS, f.maps))
+            missed.push_back(name + " (" + themes[level].title + "): " + std::to_string(f.mapsFollowing) + " of " +
+                             std::to_string(f.maps) + " maps follow its theme, at least " + std::to_string(MIN_THEMED_MAPS));
+    }
+    return missed;
+}
+
+std::vector<std::string> CheckTitles(const std::string& catalogueDir, const std::vector<Theme>& themes, int levels) {
+    std::vector<std::string> out;
+    auto path = (fs::path(catalogueDir) / THEME_TITLES_FILE).string();
+    std::string text;
+    if (!ReadFile(path, text)) return {path + ": cannot read the level titles"};
+    std::vector<Fault> faults;
+    auto titles = ReadTitles(path, text, faults);
+    out.reserve(faults.size() + titles.size() + 1);
+    for (const auto& f : faults) out.push_back(f.ToString());
+    if (static_cast<int>(titles.size()) != levels)
+        out.push_back(path + ": " + std::to_string(titles.size()) + " level titles for " + std::to_string(levels) + " levels");
+    for (std::size_t i = 0; i < titles.size() && i < themes.size(); ++i)
+        if (titles[i] != themes[i].title)
+            out.push_back(path + ": level " + std::to_string(i + 1) + " is titled \"" + titles[i] + "\", its theme \"" +
+                          themes[i].title + "\"; generate again");
+    return out;
+}
+
+bool WriteCatalogue(const std::string& dir, const std::vector<Crossword::CrosswordMap>& maps, std::string& error,
+                    const std::vector<Theme>* themes) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
@@ -410,6 +460,15 @@ bool WriteCatalogue(const std::string& dir, const std::vector<Crossword::Crosswo
         auto path = (fs::path(dir) / NumberedName(i)).string();
         std::ofstream f(path, std::ios::binary | std::ios::trunc);
         f << maps[i].ToJson(2) << "\n";
+        if (!f) {
+            error = "cannot write " + path;
+            return false;
+        }
+    }
+    if (themes) {
+        auto path = (fs::path(dir) / THEME_TITLES_FILE).string();
+        std::ofstream f(path, std::ios::binary | std::ios::trunc);
+        f << TitlesText(*themes);
         if (!f) {
             error = "cannot write " + path;
             return false;

@@ -7,6 +7,7 @@
 
 #include "Bank.h"
 #include "Rules.h"
+#include "Themes.h"
 #include "wordplay/CrosswordMap.h"
 
 namespace Quillhaven::Tools {
@@ -26,7 +27,7 @@ struct CatalogueGoals {
     double minTwoSyllableShare = 0.25;
     double maxIdiomShare = 0.12;  // four-syllable idioms among all answers
     int maxIdiomsPerMap = 2;
-    double minSpearman = 0.6;  // stage number against the map's mean difficulty
+    double minSpearman = 0.9;  // stage number against the map's mean difficulty
     int maxFirstLevelDifficulty = 2;
 };
 
@@ -70,6 +71,15 @@ int StaleClues(const std::vector<Crossword::CrosswordMap>& maps, const std::vect
 // Rank correlation with average ranks for ties; 0 when either side is constant.
 double Spearman(const std::vector<double>& a, const std::vector<double>& b);
 
+// Prints each level's theme and how far its maps follow it; returns one message per level that has no
+// theme or that most of its maps do not follow.
+std::vector<std::string> ReportThemes(const std::vector<Crossword::CrosswordMap>& maps, const std::vector<Theme>& themes,
+                                      std::ostream& out);
+// The level titles beside a catalogue (THEME_TITLES_FILE) against the themes: one message per
+// difference.
+inline constexpr const char* THEME_TITLES_FILE = "themes.txt";
+std::vector<std::string> CheckTitles(const std::string& catalogueDir, const std::vector<Theme>& themes, int levels);
+
 // Map files of a folder in the game's stage order (file-name order).
 std::vector<std::string> MapFilesIn(const std::string& dir, std::string& error);
 LoadedMap LoadMap(const std::string& path);
@@ -87,6 +97,8 @@ int CheckMaps(const std::vector<std::string>& paths, std::ostream& out,
 // Per-map figures and the catalogue's totals.
 void ReportMaps(const std::vector<LoadedMap>& maps, std::ostream& out);
 // Writes 0001.json … into a folder and removes numbered maps left from a longer catalogue.
-bool WriteCatalogue(const std::string& dir, const std::vector<Crossword::CrosswordMap>& maps, std::string& error);
+// With themes, also writes the level titles (THEME_TITLES_FILE).
+bool WriteCatalogue(const std::string& dir, const std::vector<Crossword::CrosswordMap>& maps, std::string& error,
+                    const std::vector<Theme>* themes = nullptr);
 
 }  // namespace Quillhaven::Tools

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <thread>
 #include <unordered_map>
 
 #include "Catalogue.h"
+#include "Rules.h"
+#include "Text.h"
 
 namespace Quillhaven::Tools {
 
@@ -54,7 +57,7 @@ constexpr int FIRST_LEVEL_MAX_DIFFICULTY = 2;
 constexpr double MEAN_CELLS_AIM = 0.45 * BOARD_X * BOARD_Y;
 constexpr int LOWEST_CELLS_AIM = 35;
 constexpr double CROSSED_AIM = 0.55;
-constexpr double SPEARMAN_AIM = 0.6;   // stage number against the map's mean difficulty
+constexpr double SPEARMAN_AIM = 0.9;   // stage number against the map's mean difficulty
 constexpr double CURVE_WEIGHT = 10.0;  // a catalogue's Spearman against its mean cells
 // About the share of the bank's letters a catalogue manages to lay; the rest cross too badly.
 constexpr double SUPPLY_USED = 0.85;
@@ -68,18 +71,37 @@ constexpr int TOP_UP_STEP = 3;      // cells a map may gain per round, so the th
 constexpr int TOP_UP_TRIES = 60;
 constexpr int TOP_UP_CAP = 46;
 constexpr double TOP_UP_DIFFICULTY_WEIGHT = 3.0;  // per difficulty step away from the map's mean
+// A hard word is laid where its letters get crossed: a bonus for a word crossing one of its open
+// letters, a cost for each open letter a new hard word brings beyond the one it may keep.
+constexpr double HARD_CROSS_BONUS = 6.0;
+constexpr double HARD_OPEN_WEIGHT = 5.0;
+constexpr double BREAK_WEIGHT = 1e5;  // a layout that breaks a rare or hard word rule is no map
+constexpr int REPAIR_ROUNDS = 12;
+constexpr double THEME_BONUS = 12.0;       // a word of the level's theme
+constexpr double THEME_RESERVE = 6.0;      // a word kept for a later level's theme
+constexpr double THEME_MAP_BONUS = 100.0;  // a map that follows its level's theme
 
 // Words by (length, position, letter), so a slot with fixed letters finds its candidates at once.
 class WordIndex {
 public:
-    explicit WordIndex(const std::vector<BankWord>& bank) {
+    explicit WordIndex(const std::vector<BankWord>& bank, const KnownWords* alsoKnown = nullptr) {
+        if (alsoKnown) known = *alsoKnown;
         for (int i = 0; i < static_cast<int>(bank.size()); ++i) {
             int len = static_cast<int>(bank[i].letters.size());
             if (len < MIN_LEN || len > MAX_LEN) continue;
             byLength[len].push_back(i);
             for (int p = 0; p < len; ++p) byLetter[Key(len, p, bank[i].letters[p])].push_back(i);
         }
-        for (const auto& w : bank) opennessOf.push_back(Openness(w.letters));
+        for (const auto& w : bank) {
+            opennessOf.push_back(Openness(w.letters));
+            syllables.push_back(CodePoints(w.word));
+            spellings.push_back(CodePoints(w.hanja));
+            known.insert(syllables.back());
+        }
+    }
+    // Whether two words may not share a map: one holds the other or both hold one morpheme.
+    bool ShareRoot(int a, int b) const {
+        return Tools::ShareRoot(syllables[a], spellings[a], syllables[b], spellings[b], &known);
     }
     double OpennessOf(int w) const { return opennessOf[w]; }
     const std::vector<int>& With(int len, int pos, Letter c) const {
@@ -105,6 +127,8 @@ private:
     std::array<std::vector<int>, MAX_LEN + 1> byLength;
     std::vector<int> none;
     std::vector<double> opennessOf;
+    std::vector<std::u32string> syllables, spellings;
+    KnownWords known;
 };
 
 struct Placement {
@@ -121,8 +145,12 @@ struct LevelState {
     // were laid easiest first (0: this map's share); empty when there is no curve to follow.
     std::vector<float> ahead;
     int maxDifficulty = 5;
+    int minDifficulty = 1;
     int wordsGoal = MAX_WORDS_PER_MAP;
     int cellCap = CELL_GOAL;  // the map's share of the cells the unused words can fill
+    // Per bank word: in this level's theme, and kept for a later level's theme; empty without themes.
+    const std::vector<char>* theme = nullptr;
+    const std::vector<char>* reserved = nullptr;
 };
 
 struct Layout {
@@ -130,6 +158,46 @@ struct Layout {
     int crossings = 0;
     double score = -1e9;
 };
+
+// Breaks of the rare and hard word rules (CheckWordRules); `culprits` gets, latest first, the
+// words whose removal would mend them.
+// Breaks of the rare and hard word rules (CheckWordRules says the same of a map); `culprits` gets,
+// latest word first, the words whose removal would mend them.
+int LayoutBreaks(const Layout& layout, const std::vector<BankWord>& bankWords, std::vector<int>* culprits) {
+    int owner[2][BOARD_Y][BOARD_X];
+    for (auto& plane : owner)
+        for (auto& row : plane) std::fill(std::begin(row), std::end(row), -1);
+    const int n = static_cast<int>(layout.words.size());
+    for (int k = 0; k < n; ++k) {
+        const Slot& s = layout.words[k].slot;
+        for (int i = 0; i < s.length; ++i) owner[s.across ? 0 : 1][s.CellY(i)][s.CellX(i)] = k;
+    }
+    int breaks = 0, rare = 0, leastCrossedRare = -1, leastCrossings = 99;
+    auto blame = [&](int k) {
+        ++breaks;
+        if (culprits) culprits->push_back(k);
+    };
+    for (int k = n - 1; k >= 0; --k) {
+        const auto& w = bankWords[layout.words[k].word];
+        if (w.difficulty < HARD_DIFFICULTY) continue;
+        const bool rareWord = w.difficulty >= RARE_DIFFICULTY;
+        const Slot& s = layout.words[k].slot;
+        int crossed = 0;
+        for (int i = 0; i < s.length; ++i) {
+            int by = owner[s.across ? 1 : 0][s.CellY(i)][s.CellX(i)];
+            if (by < 0) continue;
+            ++crossed;
+            if (rareWord && by < k && bankWords[layout.words[by].word].difficulty >= RARE_DIFFICULTY) blame(k);
+        }
+        if (s.length - crossed > 1 || (rareWord && crossed < 2)) blame(k);
+        if (rareWord) {
+            ++rare;
+            if (crossed < leastCrossings) leastCrossings = crossed, leastCrossedRare = k;
+        }
+    }
+    if (rare > MAX_RARE_PER_MAP) blame(leastCrossedRare);
+    return breaks;
+}
 
 class MapGrower {
 public:
@@ -159,6 +227,7 @@ public:
                 if (Usable(w)) firstPool.push_back(w);
             for (int tries = 0; tries < 40 && !firstPool.empty(); ++tries) {
                 int w = firstPool[static_cast<std::size_t>(rng.Below(static_cast<int>(firstPool.size())))];
+                if (IsHard(bankWords[w])) continue;  // all its letters would wait for crossings
                 double sc = WordScore(w, mapCategories) + rng.Unit() * 3;
                 if (sc > bestScore) bestScore = sc, best = w;
             }
@@ -167,6 +236,7 @@ public:
         }
         GrowOn(grid, layout, mapCategories, rng);
         Prune(layout, grid);
+        Repair(layout, grid);
         layout.score = MapScore(layout, grid);
         return layout;
     }
@@ -180,8 +250,13 @@ public:
         for (const auto& p : base.words) Put(grid, layout, p.slot, p.word, mapCategories);
         layout.crossings = base.crossings;
         GrowOn(grid, layout, mapCategories, rng);
+        Repair(layout, grid);
         layout.score = MapScore(layout, grid);
         return layout;
+    }
+
+    int Breaks(const Layout& layout, std::vector<int>* culprits = nullptr) const {
+        return LayoutBreaks(layout, bankWords, culprits);
     }
 
 private:
@@ -189,6 +264,7 @@ private:
         for (int w : placedWords) inMap[static_cast<std::size_t>(w)] = 0;
         placedWords.clear();
         idiomCount = 0;
+        rareCount = 0;
     }
 
     void GrowOn(Grid& grid, Layout& layout, std::array<int, 11>& mapCategories, Rng& rng) {
@@ -204,6 +280,20 @@ private:
         std::vector<Candidate> candidates;
         while (static_cast<int>(layout.words.size()) < target && grid.Filled() < levelState.cellCap) {
             candidates.clear();
+            // Open letters of placed hard words that still want a crossing, and where rare words lie.
+            bool wanted[BOARD_Y][BOARD_X] = {};
+            bool rareAt[BOARD_Y][BOARD_X] = {};
+            for (const auto& p : layout.words) {
+                const auto& b = bankWords[p.word];
+                if (!IsHard(b)) continue;
+                int open = 0;
+                for (int i = 0; i < p.slot.length; ++i) open += !grid.Crossed(p.slot.CellX(i), p.slot.CellY(i));
+                for (int i = 0; i < p.slot.length; ++i) {
+                    int x = p.slot.CellX(i), y = p.slot.CellY(i);
+                    if (IsRare(b)) rareAt[y][x] = true;
+                    if (!grid.Crossed(x, y) && (open > 1 || (IsRare(b) && p.slot.length - open < 2))) wanted[y][x] = true;
+                }
+            }
             for (int across = 0; across < 2; ++across)
                 for (int len = MIN_LEN; len <= MAX_LEN; ++len)
                     for (int y = 0; y < BOARD_Y; ++y)
@@ -225,7 +315,17 @@ private:
                                 bool match = true;
                                 for (int p = 0; p < len && match; ++p) match = !pattern[p] || pattern[p] == letters[p];
                                 if (!match) continue;
-                                double sc = 14.0 * (fixed - 1) + WordScore(w, mapCategories) + rng.Unit() * 4;
+                                int meets = 0;
+                                bool rareMeetsRare = false;
+                                for (int p = 0; p < len; ++p)
+                                    if (pattern[p]) {
+                                        meets += wanted[s.CellY(p)][s.CellX(p)];
+                                        rareMeetsRare = rareMeetsRare || (IsRare(bankWords[w]) && rareAt[s.CellY(p)][s.CellX(p)]);
+                                    }
+                                if (rareMeetsRare) continue;
+                                double sc = 14.0 * (fixed - 1) + WordScore(w, mapCategories) + rng.Unit() * 4 +
+                                            HARD_CROSS_BONUS * meets -
+                                            (IsHard(bankWords[w]) ? HARD_OPEN_WEIGHT * std::max(0, len - fixed - 1) : 0.0);
                                 candidates.push_back({s, w, fixed, sc});
                             }
                         }
@@ -275,6 +375,7 @@ private:
             inMap[layout.words[drop].word] = 0;
             placedWords.erase(std::find(placedWords.begin(), placedWords.end(), layout.words[drop].word));
             idiomCount -= IsIdiom(bankWords[layout.words[drop].word]);
+            rareCount -= IsRare(bankWords[layout.words[drop].word]);
             layout.words.erase(layout.words.begin() + drop);
             --layout.crossings;
             grid = Grid();
@@ -282,30 +383,97 @@ private:
         }
     }
 
+    // Takes out words that break a rare or hard word rule, where that leaves a sound layout.
+    void Repair(Layout& layout, Grid& grid) {
+        std::vector<int> culprits;
+        for (int round = 0; round < REPAIR_ROUNDS; ++round) {
+            culprits.clear();
+            if (Breaks(layout, &culprits) == 0) return;
+            bool removed = false;
+            for (int k : culprits)
+                if ((removed = Remove(layout, grid, k))) break;
+            if (!removed) return;
+        }
+    }
+
+    // Removes word k and whatever no longer hangs together with the largest group; false when two of
+    // its letters side by side are crossed (they would stay as a run that is no word).
+    bool Remove(Layout& layout, Grid& grid, int k) {
+        const Slot& gone = layout.words[k].slot;
+        for (int i = 0; i + 1 < gone.length; ++i)
+            if (grid.Crossed(gone.CellX(i), gone.CellY(i)) && grid.Crossed(gone.CellX(i + 1), gone.CellY(i + 1))) return false;
+        std::vector<Placement> rest;
+        for (int j = 0; j < static_cast<int>(layout.words.size()); ++j)
+            if (j != k) rest.push_back(layout.words[j]);
+        // Groups of the words left, joined where they cross.
+        const int n = static_cast<int>(rest.size());
+        int owner[2][BOARD_Y][BOARD_X];
+        for (auto& plane : owner)
+            for (auto& row : plane) std::fill(std::begin(row), std::end(row), -1);
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < rest[j].slot.length; ++i)
+                owner[rest[j].slot.across ? 0 : 1][rest[j].slot.CellY(i)][rest[j].slot.CellX(i)] = j;
+        std::vector<int> group(n);
+        for (int j = 0; j < n; ++j) group[j] = j;
+        std::function<int(int)> find = [&](int j) { return group[j] == j ? j : group[j] = find(group[j]); };
+        for (int y = 0; y < BOARD_Y; ++y)
+            for (int x = 0; x < BOARD_X; ++x)
+                if (owner[0][y][x] >= 0 && owner[1][y][x] >= 0) group[find(owner[0][y][x])] = find(owner[1][y][x]);
+        std::vector<int> size(n, 0);
+        for (int j = 0; j < n; ++j) size[find(j)] += rest[j].slot.length;
+        int keep = n ? static_cast<int>(std::max_element(size.begin(), size.end()) - size.begin()) : -1;
+        Layout kept;
+        for (int j = 0; j < n; ++j)
+            if (find(j) == keep) kept.words.push_back(rest[j]);
+        for (const auto& p : layout.words) {
+            bool stays = std::any_of(kept.words.begin(), kept.words.end(), [&](const Placement& q) { return q.word == p.word; });
+            if (stays) continue;
+            inMap[p.word] = 0;
+            placedWords.erase(std::find(placedWords.begin(), placedWords.end(), p.word));
+            idiomCount -= IsIdiom(bankWords[p.word]);
+            rareCount -= IsRare(bankWords[p.word]);
+        }
+        grid = Grid();
+        for (const auto& p : kept.words) grid.Place(p.slot, bankWords[p.word].letters);
+        kept.crossings = 0;
+        for (int y = 0; y < BOARD_Y; ++y)
+            for (int x = 0; x < BOARD_X; ++x) kept.crossings += grid.Crossed(x, y);
+        layout.words = std::move(kept.words);
+        layout.crossings = kept.crossings;
+        return true;
+    }
+
     static bool IsIdiom(const BankWord& w) { return w.category == 5 && w.letters.size() == 4; }
+    static bool IsRare(const BankWord& w) { return w.difficulty >= RARE_DIFFICULTY; }
+    static bool IsHard(const BankWord& w) { return w.difficulty >= HARD_DIFFICULTY; }
 
     // Not yet used, easy enough for the level, within the idiom allowance, and no clue of the map
     // names it nor does its clue name a placed answer.
     bool Usable(int w) const {
         const auto& b = bankWords[w];
-        if (inMap[w] || levelState.used[w] || b.difficulty > levelState.maxDifficulty) return false;
+        if (inMap[w] || levelState.used[w] || b.difficulty > levelState.maxDifficulty || b.difficulty < levelState.minDifficulty)
+            return false;
         if (IsIdiom(b) && idiomCount >= MAX_IDIOMS_PER_MAP) return false;
+        if (IsRare(b) && rareCount >= MAX_RARE_PER_MAP) return false;
         for (int p : placedWords) {
             const auto& o = bankWords[p];
             if (b.clue.find(o.word) != std::string::npos || o.clue.find(b.word) != std::string::npos) return false;
+            if (wordIndex.ShareRoot(w, p)) return false;
         }
         return true;
     }
 
     // Words placed in one step: no clue of one names another, and the idiom allowance holds.
     bool Together(std::initializer_list<int> words) const {
-        int idioms = idiomCount;
+        int idioms = idiomCount, rare = rareCount;
         for (int a : words) {
             idioms += IsIdiom(bankWords[a]);
+            rare += IsRare(bankWords[a]);
             for (int b : words)
-                if (a != b && bankWords[a].clue.find(bankWords[b].word) != std::string::npos) return false;
+                if (a != b && (bankWords[a].clue.find(bankWords[b].word) != std::string::npos || wordIndex.ShareRoot(a, b)))
+                    return false;
         }
-        return idioms <= MAX_IDIOMS_PER_MAP;
+        return idioms <= MAX_IDIOMS_PER_MAP && rare <= MAX_RARE_PER_MAP;
     }
 
     bool Fits(int w, const std::u16string& pattern) const {
@@ -399,8 +567,10 @@ private:
             inMap[bestC->word] = 1;
             placedWords.push_back(bestC->word);
             idiomCount += IsIdiom(bankWords[bestC->word]);
+            rareCount += IsRare(bankWords[bestC->word]);
             bool fits = trial.Pattern(bestD->slot, pat) && Fits(bestD->word, pat);
             idiomCount -= IsIdiom(bankWords[bestC->word]);
+            rareCount -= IsRare(bankWords[bestC->word]);
             placedWords.pop_back();
             inMap[bestC->word] = 0;
             if (!fits) continue;
@@ -490,6 +660,7 @@ private:
         if (mapCategories[cat] == 0) sc += 2.0;
         sc -= 6.0 * uses[w];
         sc += OPENNESS_WEIGHT * std::min(1.0, wordIndex.OpennessOf(w) / COMMON_OPENNESS);
+        if (levelState.theme) sc += THEME_BONUS * (*levelState.theme)[w] - THEME_RESERVE * (*levelState.reserved)[w];
         return sc;
     }
 
@@ -501,9 +672,10 @@ private:
         int n = static_cast<int>(layout.words.size());
         double perWord = n ? 2.0 * layout.crossings / n : 0.0;
         if (n < MIN_WORDS_PER_MAP) return -1e6 + 10.0 * n + perWord;  // no map, but more words is closer
-        int twoLetter = 0, reuse = 0;
+        int twoLetter = 0, reuse = 0, themed = 0;
         std::array<int, 11> cats{};
         for (const auto& p : layout.words) {
+            if (levelState.theme) themed += (*levelState.theme)[p.word];
             twoLetter += p.slot.length == 2;
             reuse += uses[p.word];
             ++cats[bankWords[p.word].category];
@@ -511,7 +683,8 @@ private:
         int cells = grid.Filled();
         double crossedShare = cells ? static_cast<double>(layout.crossings) / cells : 0.0;
         double sc = CROSSED_SHARE_WEIGHT * crossedShare + CELL_WEIGHT * std::min(cells, levelState.cellCap) + 0.3 * cells +
-                    1.0 * twoLetter - 1.0 * reuse + 10.0 * perWord;
+                    1.0 * twoLetter - 1.0 * reuse + 10.0 * perWord - BREAK_WEIGHT * Breaks(layout) +
+                    (themed >= THEME_SHARE * n ? THEME_MAP_BONUS : 0.0);
         for (const auto& p : layout.words) sc -= AheadPenalty(p.word);
         // Gaps of the level this map closes count most near the level's end.
         for (int c = 1; c <= 10; ++c) {
@@ -527,6 +700,7 @@ private:
         inMap[w] = 1;
         placedWords.push_back(w);
         idiomCount += IsIdiom(bankWords[w]);
+        rareCount += IsRare(bankWords[w]);
         ++mapCategories[bankWords[w].category];
     }
 
@@ -538,6 +712,7 @@ private:
     std::vector<int> placedWords;
     std::vector<int> firstPool;
     int idiomCount = 0;
+    int rareCount = 0;
 };
 
 Crossword::CrosswordMap ToMap(const Layout& layout, const std::vector<BankWord>& bank) {
@@ -622,10 +797,48 @@ int FilledCells(const Layout& layout, const std::vector<BankWord>& bank) {
     return grid.Filled();
 }
 
+// The easiest difficulty a level takes: the mean difficulty rises from about 1.6 to 3.6 over the
+// catalogue, and a word more than a step below the level's share would flatten the curve.
+int MinDifficulty(int level, int levels) {
+    double mean = 1.6 + 2.0 * level / std::max(1, levels - 1);
+    return std::max(1, static_cast<int>(std::lround(mean)) - 1);
+}
+
+// Which bank words are each level's theme, and which a level leaves for a later level's theme.
+struct ThemeMarks {
+    std::vector<std::vector<char>> member, reserved;
+    void Apply(LevelState& state, int level) const {
+        if (member.empty()) return;
+        auto l = static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(member.size()) - 1));
+        state.theme = &member[l];
+        state.reserved = &reserved[l];
+    }
+};
+
+ThemeMarks MarkThemes(const std::vector<BankWord>& bank, const std::vector<Theme>* themes, int levels) {
+    ThemeMarks marks;
+    if (!themes || themes->empty()) return marks;
+    for (int l = 0; l < levels; ++l) {
+        std::vector<char> in(bank.size(), 0);  // a level past the list has no theme
+        if (l < static_cast<int>(themes->size()))
+            for (std::size_t w = 0; w < bank.size(); ++w)
+                in[w] = static_cast<char>(
+                    InTheme((*themes)[static_cast<std::size_t>(l)], bank[w].word, bank[w].clue, bank[w].category));
+        marks.member.push_back(std::move(in));
+    }
+    marks.reserved.assign(static_cast<std::size_t>(levels), std::vector<char>(bank.size(), 0));
+    std::vector<char> later(bank.size(), 0);
+    for (int l = levels - 1; l >= 0; --l) {
+        for (std::size_t w = 0; w < bank.size(); ++w) marks.reserved[l][w] = static_cast<char>(later[w] && !marks.member[l][w]);
+        for (std::size_t w = 0; w < bank.size(); ++w) later[w] = static_cast<char>(later[w] || marks.member[l][w]);
+    }
+    return marks;
+}
+
 // Words the maps left unused go onto the thinnest maps: round after round each map may grow by a
 // few cells, the thinnest first, with words near the map's own difficulty.
 void TopUp(const std::vector<BankWord>& bank, const WordIndex& index, const std::vector<int>& useCount, std::vector<char>& used,
-           std::vector<Layout>& layouts, Rng& rng) {
+           std::vector<Layout>& layouts, const ThemeMarks& themes, Rng& rng) {
     const int n = static_cast<int>(layouts.size());
     std::vector<int> cells(static_cast<std::size_t>(n));
     std::vector<double> meanDifficulty(static_cast<std::size_t>(n), 0);
@@ -646,8 +859,10 @@ void TopUp(const std::vector<BankWord>& bank, const WordIndex& index, const std:
             state.used = used;
             state.perCategory.fill(MIN_PER_CATEGORY_IN_LEVEL);  // adding words never breaks a level's mix
             state.maxDifficulty = i < MAPS_PER_LEVEL ? FIRST_LEVEL_MAX_DIFFICULTY : 5;
+            state.minDifficulty = MinDifficulty(i / MAPS_PER_LEVEL, (n + MAPS_PER_LEVEL - 1) / MAPS_PER_LEVEL);
             state.mapInLevel = i % MAPS_PER_LEVEL;
             state.cellCap = std::min(TOP_UP_CAP, cells[i] + TOP_UP_STEP);
+            themes.Apply(state, i / MAPS_PER_LEVEL);
             // Distance from the map's own difficulty, in the units of AheadPenalty.
             state.ahead.resize(bank.size());
             for (std::size_t w = 0; w < bank.size(); ++w)
@@ -658,6 +873,7 @@ void TopUp(const std::vector<BankWord>& bank, const WordIndex& index, const std:
             int bestCells = cells[i];
             for (int t = 0; t < TOP_UP_TRIES; ++t) {
                 Layout l = grower.Extend(layouts[i], rng);
+                if (grower.Breaks(l) > 0) continue;
                 int c = FilledCells(l, bank);
                 if (c > bestCells || (c == bestCells && c > cells[i] && l.score > best.score)) best = std::move(l), bestCells = c;
             }
@@ -675,7 +891,7 @@ void TopUp(const std::vector<BankWord>& bank, const WordIndex& index, const std:
 // words and every unused one, with many more tries; a new layout is kept when it fills more cells and
 // its level keeps two words of every category.
 void Regrow(const std::vector<BankWord>& bank, const WordIndex& index, const std::vector<int>& useCount, std::vector<char>& used,
-            std::vector<Layout>& layouts, int attempts, Rng& rng) {
+            std::vector<Layout>& layouts, int attempts, const ThemeMarks& themes, Rng& rng) {
     const int n = static_cast<int>(layouts.size());
     for (int i = 0; i < n; ++i) {
         int cells = FilledCells(layouts[i], bank);
@@ -688,7 +904,9 @@ void Regrow(const std::vector<BankWord>& bank, const WordIndex& index, const std
             if (k != i)
                 for (const auto& p : layouts[k].words) ++state.perCategory[bank[p.word].category];
         state.maxDifficulty = level == 0 ? FIRST_LEVEL_MAX_DIFFICULTY : 5;
+        state.minDifficulty = MinDifficulty(level, (n + MAPS_PER_LEVEL - 1) / MAPS_PER_LEVEL);
         state.mapInLevel = MAPS_PER_LEVEL - 1;  // the level's gaps count as if this were its last map
+        themes.Apply(state, level);
         state.cellCap = TOP_UP_CAP;
         double sum = 0;
         for (const auto& p : layouts[i].words) sum += bank[p.word].difficulty;
@@ -703,7 +921,7 @@ void Regrow(const std::vector<BankWord>& bank, const WordIndex& index, const std
         for (int a = 0; a < REGROW_ATTEMPTS * attempts; ++a) {
             Layout l = grower.Grow(rng);
             int c = FilledCells(l, bank);
-            if (c <= bestCells || static_cast<int>(l.words.size()) < MIN_WORDS_PER_MAP) continue;
+            if (c <= bestCells || static_cast<int>(l.words.size()) < MIN_WORDS_PER_MAP || grower.Breaks(l) > 0) continue;
             std::array<int, 11> perCategory = state.perCategory;
             for (const auto& p : l.words) ++perCategory[bank[p.word].category];
             if (std::any_of(perCategory.begin() + 1, perCategory.end(), [](int k) { return k < MIN_PER_CATEGORY_IN_LEVEL; }))
@@ -726,6 +944,12 @@ struct Built {
     double score = -1e18;
 };
 
+double MeanDifficulty(const Layout& layout, const std::vector<BankWord>& bank) {
+    double d = 0;
+    for (const auto& p : layout.words) d += bank[static_cast<std::size_t>(p.word)].difficulty;
+    return layout.words.empty() ? 0.0 : d / static_cast<double>(layout.words.size());
+}
+
 // How near a catalogue comes to the goals: each goal met counts most, then the mean, the thinnest
 // map and how steadily the difficulty rises.
 double CatalogueScore(const std::vector<Layout>& layouts, const std::vector<BankWord>& bank) {
@@ -737,22 +961,22 @@ double CatalogueScore(const std::vector<Layout>& layouts, const std::vector<Bank
         sum += c;
         lowest = std::min(lowest, c);
         crossings += l.crossings;
-        double d = 0;
-        for (const auto& p : l.words) d += bank[static_cast<std::size_t>(p.word)].difficulty;
         stage.push_back(static_cast<double>(stage.size()));
-        difficulty.push_back(l.words.empty() ? 0.0 : d / static_cast<double>(l.words.size()));
+        difficulty.push_back(MeanDifficulty(l, bank));
     }
     double mean = static_cast<double>(sum) / static_cast<double>(layouts.size());
     double crossed = sum ? static_cast<double>(crossings) / sum : 0.0;
     double rise = Spearman(stage, difficulty);
     int met = (mean >= MEAN_CELLS_AIM) + (lowest >= LOWEST_CELLS_AIM) + (crossed >= CROSSED_AIM) + (rise >= SPEARMAN_AIM);
-    return 1000.0 * met + mean + 0.5 * lowest + CURVE_WEIGHT * rise;
+    int breaks = 0;
+    for (const auto& l : layouts) breaks += LayoutBreaks(l, bank, nullptr);
+    return 1000.0 * met + mean + 0.5 * lowest + CURVE_WEIGHT * rise - BREAK_WEIGHT * breaks;
 }
 
 // One catalogue with every map capped at `cellCap` cells while it is grown, in stage order, then
 // topped up with what is left.
 Built BuildCatalogue(const std::vector<BankWord>& bank, const WordIndex& index, const GeneratorOptions& options, int cellCap,
-                     Curve curve, std::uint64_t seed) {
+                     Curve curve, const ThemeMarks& themes, std::uint64_t seed) {
     Built built;
     std::vector<int> useCount(bank.size(), 0);
     Rng rng(seed);
@@ -762,7 +986,9 @@ Built BuildCatalogue(const std::vector<BankWord>& bank, const WordIndex& index, 
         LevelState state;
         state.used = used;
         state.maxDifficulty = level == 0 ? FIRST_LEVEL_MAX_DIFFICULTY : 5;
+        state.minDifficulty = MinDifficulty(level, options.levels);
         state.cellCap = cellCap;
+        themes.Apply(state, level);
         for (int m = 0; m < MAPS_PER_LEVEL; ++m) {
             state.mapInLevel = m;
             int stage = level * MAPS_PER_LEVEL + m;
@@ -788,9 +1014,15 @@ Built BuildCatalogue(const std::vector<BankWord>& bank, const WordIndex& index, 
             built.layouts.push_back(std::move(best));
         }
     }
-    TopUp(bank, index, useCount, used, built.layouts, rng);
-    Regrow(bank, index, useCount, used, built.layouts, options.attemptsPerMap, rng);
-    TopUp(bank, index, useCount, used, built.layouts, rng);
+    TopUp(bank, index, useCount, used, built.layouts, themes, rng);
+    Regrow(bank, index, useCount, used, built.layouts, options.attemptsPerMap, themes, rng);
+    TopUp(bank, index, useCount, used, built.layouts, themes, rng);
+    // Within a level the stages go from its easiest map to its hardest; the level's words stay the same.
+    for (std::size_t start = 0; start < built.layouts.size(); start += MAPS_PER_LEVEL) {
+        auto end = built.layouts.begin() + static_cast<std::ptrdiff_t>(std::min(built.layouts.size(), start + MAPS_PER_LEVEL));
+        std::stable_sort(built.layouts.begin() + static_cast<std::ptrdiff_t>(start), end,
+                         [&](const Layout& a, const Layout& b) { return MeanDifficulty(a, bank) < MeanDifficulty(b, bank); });
+    }
     built.score = CatalogueScore(built.layouts, bank);
     return built;
 }
@@ -798,7 +1030,8 @@ Built BuildCatalogue(const std::vector<BankWord>& bank, const WordIndex& index, 
 }  // namespace
 
 std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWord>& bank, const GeneratorOptions& options) {
-    WordIndex index(bank);
+    WordIndex index(bank, options.known);
+    const ThemeMarks themes = MarkThemes(bank, options.themes, options.levels);
     // The cap that shares the bank's letters evenly: too high and the last stages starve, too low and
     // the top-up has to place many hard words. A few caps around the estimate are tried at once.
     double letters = 0;
@@ -817,7 +1050,8 @@ std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWor
         }
     std::vector<Built> built(caps.size());
     auto build = [&](std::size_t k) {
-        built[k] = BuildCatalogue(bank, index, options, caps[k], curves[k], options.seed ^ (0x9E3779B97F4A7C15ull * (k + 1)));
+        built[k] =
+            BuildCatalogue(bank, index, options, caps[k], curves[k], themes, options.seed ^ (0x9E3779B97F4A7C15ull * (k + 1)));
     };
     std::vector<std::thread> threads;
     for (std::size_t k = 1; k < caps.size(); ++k) threads.emplace_back(build, k);

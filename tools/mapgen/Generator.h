@@ -4,14 +4,18 @@
 
 #include "Bank.h"
 #include "Layout.h"
+#include "Rules.h"
+#include "Themes.h"
 
 namespace Quillhaven::Tools {
 
 struct GeneratorOptions {
     std::uint64_t seed = 1;  // the shipped catalogue
     int levels = 20;
-    int attemptsPerMap = 100;  // layouts grown per map; the best one is kept
-    int capSpread = 1;         // catalogues built at once with a map cap this far either side of the estimate
+    int attemptsPerMap = 100;                    // layouts grown per map; the best one is kept
+    int capSpread = 1;                           // catalogues built at once with a map cap this far either side of the estimate
+    const std::vector<Theme>* themes = nullptr;  // one a level; the level's maps lean to its words
+    const KnownWords* known = nullptr;           // words of their own besides the bank's (the shared-root rule)
 };
 
 // Lays bank words onto boards, level by level. The same bank, options and seed give the same maps.

@@ -36,6 +36,8 @@ public:
     bool Pattern(const Slot& slot, std::u16string& pattern) const;
     void Place(const Slot& slot, const std::u16string& letters);
     int Filled() const { return filledCells; }
+    // A cell where an across and a down word meet.
+    bool Crossed(int x, int y) const { return Inside(x, y) && acrossAt[y][x] && downAt[y][x]; }
 
 private:
     Crossword::Letter cellLetters[BOARD_Y][BOARD_X];

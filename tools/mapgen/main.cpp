@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "Generator.h"
 #include "Layout.h"
 #include "Rules.h"
+#include "Themes.h"
 #include "wordplay/CrosswordMapValidator.h"
 
 using namespace Quillhaven::Tools;
@@ -29,9 +31,11 @@ int Usage() {
                  "  mapgen generate [--bank DIR] [--out DIR] [--seed N] [--levels N] [--attempts N] [--draft]\n"
                  "                                        lay the bank onto maps 0001.json ...; refuses a catalogue\n"
                  "                                        that breaks a rule or misses a goal (--draft writes it anyway)\n"
-                 "  mapgen report [--bank DIR] [DIR|FILE...]\n"
-                 "                                        figures per map and for the catalogue; fails when a\n"
-                 "                                        catalogue misses a goal\n"
+                 "  mapgen report [--bank DIR] [--editorial-count] [DIR|FILE...]\n"
+                 "                                        figures per map and for the catalogue, the answer and clue\n"
+                 "                                        rules' counts, the bank's style mix and the level themes;\n"
+                 "                                        fails when a catalogue misses a goal or breaks a rule\n"
+                 "                                        (with --editorial-count the rules are only counted)\n"
                  "  mapgen check [--bank DIR] [--editorial-count] FILE|DIR...\n"
                  "                                        check maps; a folder is checked as a catalogue, and with\n"
                  "                                        a bank also against the catalogue goals and the answer and\n"
@@ -117,6 +121,32 @@ std::unordered_map<std::string, int> DifficultyOf(const Bank& bank) {
     return out;
 }
 
+// The level themes of a bank folder (themes.tsv); faults are printed.
+std::vector<Theme> ThemesOf(const std::string& bankDir) {
+    auto path = (std::filesystem::path(bankDir) / "themes.tsv").string();
+    std::string text;
+    if (!ReadFile(path, text)) {
+        std::cerr << path << ": cannot read the level themes\n";
+        return {};
+    }
+    std::vector<Fault> faults;
+    auto themes = ReadThemes(path, text, faults);
+    for (const auto& f : faults) std::cerr << f.ToString() << "\n";
+    return themes;
+}
+
+// The answer and clue rules over a catalogue, by rule, with each finding printed when `print`.
+std::map<std::string, int> CountWordRules(const std::vector<Quillhaven::Crossword::CrosswordMap>& maps,
+                                          const std::vector<std::string>& names, const WordRules& rules, std::ostream* print) {
+    std::map<std::string, int> counts;
+    for (std::size_t i = 0; i < maps.size(); ++i)
+        for (const auto& f : CheckWordRules(maps[i], rules)) {
+            ++counts[f.rule];
+            if (print) *print << names[i] << ": " << f.message << "\n";
+        }
+    return counts;
+}
+
 // Takes "--bank DIR" off the front of the arguments.
 bool TakeBank(std::vector<std::string>& args, std::string& bankDir) {
     if (args.size() >= 2 && args[0] == "--bank") {
@@ -162,6 +192,10 @@ int Generate(const std::vector<std::string>& args) {
     }
     if (!bank.faults.empty())
         std::cerr << "mapgen: " << bank.faults.size() << " bank fault(s) (see checkwords); those rows are left out\n";
+    const auto themes = ThemesOf(bankDir);
+    const auto known = KnownOf(bank);
+    options.themes = &themes;
+    options.known = &known;
     auto maps = GenerateCatalogue(bank.words, options);
     // Never write a catalogue that the checker would turn down.
     std::vector<std::string> names;
@@ -173,7 +207,6 @@ int Generate(const std::vector<std::string>& args) {
         for (const auto& f : CheckLayout(maps[i])) std::cerr << names[i] << ": " << f << "\n", ++faults;
     }
     const auto difficulty = DifficultyOf(bank);
-    const auto known = KnownOf(bank);
     const WordRules words{&difficulty, bank.hanja, &bank.synonyms, &known};
     for (std::size_t i = 0; i < maps.size(); ++i) {
         for (const auto& f : CheckClueLeaks(maps[i])) std::cerr << names[i] << ": " << f << "\n", ++faults;
@@ -183,12 +216,13 @@ int Generate(const std::vector<std::string>& args) {
     auto figures = MeasureCatalogue(maps, names, difficulty);
     PrintFigures(figures, CatalogueGoals{}, std::cout);
     for (const auto& f : MissedGoals(figures, CatalogueGoals{})) std::cerr << "goal missed: " << f << "\n", ++faults;
+    for (const auto& f : ReportThemes(maps, themes, std::cout)) std::cerr << "goal missed: " << f << "\n", ++faults;
     if (faults > 0 && !draft) {
         std::cerr << "mapgen: the generated catalogue breaks " << faults << " rule(s); nothing written\n";
         return 1;
     }
     std::string error;
-    if (!WriteCatalogue(outDir, maps, error)) {
+    if (!WriteCatalogue(outDir, maps, error, &themes)) {
         std::cerr << "mapgen: " << error << "\n";
         return 1;
     }
@@ -199,6 +233,8 @@ int Generate(const std::vector<std::string>& args) {
 int Report(std::vector<std::string> paths) {
     std::string bankDir = "content/words";
     TakeBank(paths, bankDir);
+    bool asCount = !paths.empty() && paths[0] == "--editorial-count";
+    if (asCount) paths.erase(paths.begin());
     if (paths.empty()) paths.push_back("content/maps");
     std::vector<LoadedMap> maps;
     bool catalogue = paths.size() == 1 && std::filesystem::is_directory(paths[0]);
@@ -229,7 +265,22 @@ int Report(std::vector<std::string> paths) {
         std::cout << "note: " << stale << " answer(s) carry a clue or Hanja the bank has since changed, first " << firstStale
                   << "; generate again to bring them in\n";
     PrintShortage(parsed, names, bank.words, CatalogueGoals{}, std::cout);
-    return missed.empty() && parsed.size() == maps.size() ? 0 : 1;
+    // The answer and clue rules, the bank's style mix and the themes.
+    const auto difficulty = DifficultyOf(bank);
+    const auto known = KnownOf(bank);
+    auto counts = CountWordRules(parsed, names, {&difficulty, bank.hanja, &bank.synonyms, &known}, nullptr);
+    int findings = 0;
+    for (const auto& [rule, n] : counts) findings += n;
+    std::cout << "\nanswer and clue rules: " << WordRuleCounts(counts) << (asCount && findings ? " (counted, not failed)" : "")
+              << "\n";
+    std::cout << "bank: ";
+    PrintStyleMix(bank, std::cout);
+    auto themeMisses = ReportThemes(parsed, ThemesOf(bankDir), std::cout);
+    for (const auto& f : CheckTitles(paths[0], ThemesOf(bankDir), static_cast<int>(parsed.size()) / MAPS_PER_LEVEL))
+        themeMisses.push_back(f);
+    for (const auto& f : themeMisses) std::cout << "theme: " << f << "\n";
+    bool ruled = asCount || (findings == 0 && themeMisses.empty());
+    return missed.empty() && ruled && parsed.size() == maps.size() ? 0 : 1;
 }
 
 // Lays out given word lists one map each, for comparisons with other layout programs.
@@ -316,7 +367,31 @@ int main(int argc, char** argv) {
         std::map<std::string, int> counted;
         int faults = CheckMaps(args, std::cout, withBank ? &difficulty : nullptr, CatalogueGoals{}, withBank ? &words : nullptr,
                                asCount ? &counted : nullptr);
-        if (asCount) std::cout << "answer and clue rules: " << WordRuleCounts(counted) << " (counted, not failed)\n";
+        if (withBank)
+            for (const auto& path : args) {
+                std::error_code ec;
+                if (!std::filesystem::is_directory(path, ec)) continue;
+                std::string error;
+                std::vector<Quillhaven::Crossword::CrosswordMap> maps;
+                for (const auto& f : MapFilesIn(path, error))
+                    if (auto m = LoadMap(f); m.parsed) maps.push_back(std::move(m.map));
+                const auto themes = ThemesOf(bankDir);
+                std::ostringstream ignored;
+                auto misses = ReportThemes(maps, themes, ignored);
+                for (const auto& f : CheckTitles(path, themes, static_cast<int>(maps.size()) / MAPS_PER_LEVEL))
+                    misses.push_back(f);
+                for (const auto& f : misses) {
+                    if (asCount) {
+                        ++counted["theme"];
+                        continue;
+                    }
+                    std::cout << path << ": " << f << "\n";
+                    ++faults;
+                }
+            }
+        if (asCount)
+            std::cout << "answer and clue rules: " << WordRuleCounts(counted) << ", theme goals missed " << counted["theme"]
+                      << " (counted, not failed)\n";
         std::cout << (faults == 0 ? "all maps pass\n" : std::to_string(faults) + " fault(s)\n");
         return faults == 0 ? 0 : 1;
     }
