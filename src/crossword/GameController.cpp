@@ -120,6 +120,18 @@ std::string GameController::WordLabel(const WordDataForGame& word) const {
     return std::string(word.direction == Direction::Vertical ? "세로 " : "가로 ") + std::to_string(number);
 }
 
+std::vector<UI::Clue> GameController::Clues() const {
+    std::vector<UI::Clue> clues;
+    if (!boardController) return clues;
+    const StageModel& stage = boardController->Stage();
+    std::vector<StageModel::Entry> words = stage.WordsInReadingOrder();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const WordDataForGame& word = *words[i].word;
+        clues.push_back({static_cast<int>(i), WordNumber(&word), word.direction, word.info, stage.IsSolved(word)});
+    }
+    return clues;
+}
+
 bool GameController::TakesInput() const {
     if (state != GameState::Play) return false;
     auto* popups = Popups::PopupMgr::Instance();

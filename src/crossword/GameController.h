@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "crossword/ClueListPopup.h"
 #include "engine/Component.h"
 #include "foundation/PressChecker.h"
 #include "persistence/SaveData.h"
@@ -78,6 +79,8 @@ public:
     int WordNumber(const WordData* word) const;
     // "가로 3" or "세로 7"; "" when the word has no number.
     std::string WordLabel(const WordDataForGame& word) const;
+    // Every clue of the stage in reading order, with its number and whether it is solved.
+    std::vector<UI::Clue> Clues() const;
     void OnZoomButtonPressDown();
     void OnZoomButtonPressUp();
 #if GV_DEVELOPER_CONTROLS

@@ -41,6 +41,9 @@ void PlayScreen::Enter(const GameScreens::ArgList& args) {
 
 void PlayScreen::Exit(const GameScreens::ArgList& args) {
     FadeAndScaleTweenScreen::Exit(args);
+    // The list selects words of this screen: it does not outlive it.
+    if (auto* list = PopupMgr::Instance()->GetPopupById(Popups::PopupID::ClueList); list && list->IsShowing())
+        PopupMgr::Instance()->Exit(Popups::PopupID::ClueList, {});
     Unsubscribe();
 }
 
@@ -86,6 +89,14 @@ void PlayScreen::OnModifyReviewButtonClick() {
     PopupMgr::Instance()->EnterWithAnimation(
         Popups::PopupID::ModifyReview, SlideUp(),
         StateMachine::MakeArgs(std::any{}, CrosswordMapManager::Instance()->ActivePackIndex()));
+    ButtonSound::Play();
+}
+
+void PlayScreen::OnClueListButtonClick() {
+    if (!gameController || gameController->State() != State::Play) return;
+    GameController* game = gameController;
+    std::function<void(int)> pick = [game](int readingIndex) { game->SelectWord(readingIndex); };
+    PopupMgr::Instance()->EnterWithAnimation(Popups::PopupID::ClueList, SlideUp(), StateMachine::MakeArgs(game->Clues(), pick));
     ButtonSound::Play();
 }
 

@@ -28,6 +28,8 @@ public:
 
     void OnBackButtonClick();
     void OnModifyReviewButtonClick();
+    // The stage's clues; a tap on one selects its word.
+    void OnClueListButtonClick();
     void OnPlayExitPopupClosed(const std::string& message);
     void OnPopupEntered(StateMachine::IStateMachine<Popups::Popup>* sender, const StateMachine::StateEventArgs<Popups::Popup>& e);
     void OnPopupExited(StateMachine::IStateMachine<Popups::Popup>* sender, const StateMachine::StateEventArgs<Popups::Popup>& e);

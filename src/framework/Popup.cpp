@@ -31,6 +31,8 @@ std::string Popup::PopupIDName(PopupID id) {
             return "StatisticsHowTo";
         case PopupID::Message:
             return "Message";
+        case PopupID::ClueList:
+            return "ClueList";
     }
     return std::to_string(static_cast<int>(id));
 }

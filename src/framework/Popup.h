@@ -30,6 +30,7 @@ public:
         MainBack = 9,
         StatisticsHowTo = 10,
         Message = 11,
+        ClueList = 12,
     };
     static std::string PopupIDName(PopupID id);
 

@@ -112,9 +112,10 @@ void ApplyStyle(Button* button, ButtonStyle style) {
     if (Text* label = ButtonLabel(button)) SetRole(label->GetNode(), roles.ink);
 }
 
-Button* MakeButton(Node* parent, const std::string& name, Vector2 size, Vector2 pos, ButtonStyle style, Vector2 anchor) {
+Button* MakeButton(Node* parent, const std::string& name, Vector2 size, Vector2 pos, ButtonStyle style, Vector2 anchor,
+                   float radius) {
     Node* n = Anchored(parent, name, anchor, pos, size);
-    Image* box = Fill(n, RolesOf(style).box, std::min(size.y / 2, Radius::L), RolesOf(style).boxAlpha);
+    Image* box = Fill(n, RolesOf(style).box, radius, RolesOf(style).boxAlpha);
     box->raycastTarget = true;
     auto* button = n->AddComponent<Button>();
     button->targetGraphic = box;
@@ -225,9 +226,14 @@ Text* LabelAt(Node* parent, const std::string& name, const std::string& text, Ve
 
 // ---------------------------------------------------------------- controls
 
+Button* BoxButton(Node* parent, const std::string& name, Vector2 size, Vector2 pos, ButtonStyle style, Vector2 anchor,
+                  float radius) {
+    return MakeButton(parent, name, size, pos, style, anchor, radius);
+}
+
 Button* TextButton(Node* parent, const std::string& name, const std::string& label, Vector2 size, Vector2 pos, ButtonStyle style,
                    Vector2 anchor) {
-    Button* button = MakeButton(parent, name, size, pos, style, anchor);
+    Button* button = MakeButton(parent, name, size, pos, style, anchor, std::min(size.y / 2, Radius::L));
     LabelStyle ls;
     ls.size = size.y >= 64 ? TypeScale::BODY : TypeScale::LABEL;
     ls.bold = true;
@@ -239,7 +245,7 @@ Button* TextButton(Node* parent, const std::string& name, const std::string& lab
 
 Button* IconButton(Node* parent, const std::string& name, std::string_view sprite, Vector2 size, Vector2 pos, ButtonStyle style,
                    Vector2 anchor) {
-    Button* button = MakeButton(parent, name, size, pos, style, anchor);
+    Button* button = MakeButton(parent, name, size, pos, style, anchor, std::min(size.y / 2, Radius::L));
     Node* icon = Stretch(button->GetNode(), "Icon", std::min(size.x, size.y) * 0.18f);
     if (style == ButtonStyle::Ghost)
         Picture(icon, sprite);

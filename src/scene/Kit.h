@@ -137,6 +137,10 @@ enum class ButtonStyle : std::uint8_t {
     Danger,     // filled red
     Success,    // filled green
 };
+// A button with only its box, for rows that lay out their own content.
+Engine::Button* BoxButton(Engine::Node* parent, const std::string& name, Engine::Vector2 size, Engine::Vector2 pos = {0, 0},
+                          ButtonStyle style = ButtonStyle::Secondary, Engine::Vector2 anchor = {0.5f, 0.5f},
+                          float radius = Radius::M);
 // A button with a text label (child "Text"). The node is placed on parent's anchor point.
 Engine::Button* TextButton(Engine::Node* parent, const std::string& name, const std::string& label, Engine::Vector2 size,
                            Engine::Vector2 pos = {0, 0}, ButtonStyle style = ButtonStyle::Primary,

@@ -95,9 +95,10 @@ Node* BuildPlayScreenTemplate(Node* parent) {
                                    {-Kit::Spacing::L - 14, -Kit::Spacing::L - 4}, Kit::ButtonStyle::Secondary, {1, 1});
     game->zoomPressChecker = zoom->GetNode()->AddComponent<PressChecker>();
     Kit::LabelStyle stage;
-    stage.size = Kit::TypeScale::CAPTION;
-    stage.role = Role::InkMuted;
-    stage.align = TextAnchor::MiddleRight;
+    stage.size = Kit::TypeScale::BODY;
+    stage.bold = true;
+    stage.role = Role::Ink;
+    stage.align = TextAnchor::MiddleLeft;
     // The clue number and direction of the word shown, beside its category.
     Node* numberChip =
         Kit::Anchored(panel, "WordNumber", {0, 1}, {Kit::Spacing::L + 180 + 12 + 50, -Kit::Spacing::L - 2}, {100, 36});
@@ -107,9 +108,14 @@ Node* BuildPlayScreenTemplate(Node* parent) {
     numberStyle.bold = true;
     numberStyle.role = Role::Ink;
     game->wordNumberText = Kit::Label(numberChip, "wordNumberText", "", numberStyle);
+    // The list of every clue, between the number and the zoom.
+    Button* clues =
+        Kit::TextButton(panel, "clueListButton", "단서 목록", {132, 44},
+                        {Kit::Spacing::L + 180 + 12 + 100 + 12 + 66, -Kit::Spacing::L - 2}, Kit::ButtonStyle::Secondary, {0, 1});
+    clues->onClick.Add(screen, &PlayScreen::OnClueListButtonClick);
+    // The stage's name at the top, beside the back button (the header has no room left for it).
     int stageNumber = CrosswordMapManager::Instance()->ActivePackIndex() + 1;
-    Kit::LabelAt(panel, "Stage", "스테이지 " + std::to_string(stageNumber), {1, 1},
-                 {-Kit::Spacing::L - 140, -Kit::Spacing::L - 2}, {160, 32}, stage);
+    Kit::LabelAt(root, "Stage", "스테이지 " + std::to_string(stageNumber), {0, 1}, {112 + 90, -48}, {180, 40}, stage);
 
     // The enlarged panel, shown over the board while the zoom button is held.
     game->bigWordMeaningController =

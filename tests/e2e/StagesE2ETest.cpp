@@ -225,7 +225,7 @@ TEST_F(StagesEndToEnd, FirstStageSolvedWithTapsThenTheNextLeftAndTheSameSelectio
                          "tap Main/Screens/Clear Screen/Card/nextStageButton\n"
                          "expect screen Play\n"
                          "wait 0.6\n"
-                         "expect text Main/Screens/Play Screen/Meaning Panel/Stage | 스테이지 2\n" +
+                         "expect text Main/Screens/Play Screen/Stage | 스테이지 2\n" +
                          second.Solve(0) +
                          "key escape\n"
                          "expect popup PlayExit\n"

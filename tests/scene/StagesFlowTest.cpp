@@ -7,6 +7,7 @@
 
 #include "Harness.h"
 #include "crossword/ClearScreen.h"
+#include "crossword/ClueListPopup.h"
 #include "crossword/GameController.h"
 #include "crossword/PlayScreen.h"
 #include "crossword/StageSelectButton.h"
@@ -158,6 +159,61 @@ TEST_F(StagesFlow, PlayScreenPausesUnderPopupsAndLeavesThroughTheExitPopup) {
     std::shared_ptr<Save::ProgressData> record;
     ASSERT_TRUE(SaveMgr::Instance().TryGetProgressData(0, record));
     EXPECT_EQ(record->matchedWords, std::vector<std::string>{"가나다"});
+}
+
+TEST_F(StagesFlow, ClueListShowsBothDirectionsMarksSolvedCluesAndSelectsTheTappedOne) {
+    Start();
+    TapStage(0);
+    GameController* game = Game();
+    AnswerSelected();  // 가나다, across 1
+    h.StepSeconds(1.2f);
+    h.Tap(PLAY + "Meaning Panel/clueListButton");
+    h.StepSeconds(0.4f);
+    ASSERT_TRUE(TopPopup());
+    ASSERT_EQ(TopPopup()->GetID(), Popups::PopupID::ClueList);
+    EXPECT_EQ(game->State(), State::Pause);  // the play loop waits under it as under any popup
+    auto* list = static_cast<ClueListPopup*>(TopPopup());
+    struct Row {
+        std::string column, number, clue;
+        bool solved;
+    };
+    // Across, then down, each by number: the numbers the board's cells carry.
+    const std::vector<Row> expected = {{"across", "1", "첫 가로 낱말", true},
+                                       {"across", "3", "왼쪽 아래 낱말", false},
+                                       {"across", "4", "외딴 낱말", false},
+                                       {"down", "1", "첫 세로 낱말", false},
+                                       {"down", "2", "둘째 세로 낱말", false}};
+    std::vector<ClueListRow*> rows = list->Rows();
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i]->GetNode()->Parent()->Name(), expected[i].column) << i;
+        EXPECT_EQ(rows[i]->numberText->GetText(), expected[i].number) << i;
+        EXPECT_EQ(rows[i]->clueText->GetText(), expected[i].clue) << i;
+        EXPECT_EQ(rows[i]->solvedMark->ActiveSelf(), expected[i].solved) << i;  // a tick, not a colour alone
+    }
+    // Rows stack from the top without overlapping; scripts name them by number.
+    EXPECT_EQ(h.Find("Main/Popups/Clue List Popup/Window/Viewport/content/down/clue2"), rows[4]->GetNode());
+    for (std::size_t i = 1; i < 3; ++i)
+        EXPECT_LT(rows[i]->GetNode()->WorldRect().Max().y, rows[i - 1]->GetNode()->WorldRect().Min().y) << i;
+
+    // A tap on 세로 2 closes the list and selects that word; play goes on.
+    h.Tap(rows[4]->GetNode());
+    h.StepSeconds(0.4f);
+    EXPECT_FALSE(TopPopup());
+    EXPECT_EQ(game->State(), State::Play);
+    EXPECT_EQ(game->boardHighlightController->SelectedWordData()->word, "다바사");
+    EXPECT_EQ(game->wordNumberText->GetText(), "세로 2");
+
+    // Opened again (the rows are reused), the back key closes it and leaves the play screen be.
+    h.Tap(PLAY + "Meaning Panel/clueListButton");
+    h.StepSeconds(0.4f);
+    ASSERT_TRUE(TopPopup());
+    EXPECT_EQ(list->Rows().size(), expected.size());
+    Back();
+    EXPECT_FALSE(TopPopup());
+    EXPECT_EQ(Current(), ScreenID::Play);
+    EXPECT_EQ(game->State(), State::Play);
+    EXPECT_EQ(game->boardHighlightController->SelectedWordData()->word, "다바사");
 }
 
 TEST_F(StagesFlow, LeavingWithNothingSolvedSavesNoRecord) {
