@@ -142,6 +142,27 @@ struct InFlightEntry {
     InFlightEntry(const InFlightEntry&) = delete;
     InFlightEntry& operator=(const InFlightEntry&) = delete;
 };
+
+// The kill test's hook, in builds with developer controls only: GV_KILL_AT_RENAME="N before" (or
+// "N after") kills the program with SIGKILL just before (after) the Nth rename that replaces a
+// file, counting from the start.
+void RenameBoundary([[maybe_unused]] bool after) {
+#if GV_DEVELOPER_CONTROLS
+    {
+        static const std::pair<long, bool> WHEN = [] {
+            const char* v = std::getenv("GV_KILL_AT_RENAME");
+            if (!v) return std::pair<long, bool>{0, false};
+            char* end = nullptr;
+            long n = std::strtol(v, &end, 10);
+            return std::pair<long, bool>{n, end && std::strstr(end, "after") != nullptr};
+        }();
+        static std::atomic<long> renames{0};
+        if (WHEN.first <= 0) return;
+        long n = after ? renames.load() : ++renames;
+        if (n == WHEN.first && after == WHEN.second) ::raise(SIGKILL);
+    }
+#endif
+}
 }  // namespace
 
 bool FileSystem::WriteAllText(const std::string& path, const std::string& text) {
@@ -178,6 +199,7 @@ bool FileSystem::WriteAllText(const std::string& path, const std::string& text) 
     }
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
+    if (ok) RenameBoundary(false);
     if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
     if (!ok) {
         Log::Warning("Cannot write " + path + ": " + std::strerror(errno));
@@ -189,6 +211,7 @@ bool FileSystem::WriteAllText(const std::string& path, const std::string& text) 
         ::fsync(dfd);
         ::close(dfd);
     }
+    RenameBoundary(true);
     // A crash in the middle of an earlier write leaves its temporary file behind; sweep them so
     // they do not pile up on the device. A file of a writer that still runs is left alone: two
     // installs may share one folder (the desktop cloud) and write the same file at once.

@@ -170,15 +170,7 @@ void GuestClearsStageOne(Player& p) {
         ASSERT_TRUE(p.Tap("Main/Popups/DailyCommonSense/Window/closeButton"));
     }
     ASSERT_TRUE(p.ExpectNoPopup());
-    ASSERT_TRUE(p.TapLabel("Main/Screens/Title Screen", "게임 시작"));
-    ASSERT_TRUE(p.ExpectScreen("StageSelect"));
-    ASSERT_TRUE(p.Tap("Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0"));
-    ASSERT_TRUE(p.ExpectScreen("Play"));
-    ASSERT_TRUE(p.SolveStage(0, false, false));
-    ASSERT_TRUE(p.ExpectScreen("Clear"));
-    p.coins += 30;
-    ASSERT_TRUE(p.Wait(3));
-    ASSERT_TRUE(p.CheckCoins());
+    ClearStageOneFromTitle(p, false);
 }
 
 // Journey 4: what a hostile network, a failing phone toolkit and a broken disk do to a player.

@@ -19,6 +19,46 @@ inline bool LeaveClearScreen(Player& p, bool next) {
     return p.Tap(next ? "Main/Screens/Clear Screen/Card/nextStageButton" : "Main/Screens/Clear Screen/Card/exitButton");
 }
 
+// From the title through stage selection to stage 1, solved (with one hint if asked) up to its
+// first clear's 30 coins on the counter.
+inline void ClearStageOneFromTitle(Player& p, bool useHint) {
+    ASSERT_TRUE(p.TapLabel("Main/Screens/Title Screen", "게임 시작"));
+    ASSERT_TRUE(p.ExpectScreen("StageSelect"));
+    ASSERT_TRUE(p.Tap("Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0"));
+    ASSERT_TRUE(p.ExpectScreen("Play"));
+    ASSERT_TRUE(p.SolveStage(0, useHint, false));
+    ASSERT_TRUE(p.ExpectScreen("Clear"));
+    p.coins += 30;
+    ASSERT_TRUE(p.Wait(3));
+    ASSERT_TRUE(p.CheckCoins());
+}
+
+// Every reward and spend once, short: a guest takes the day's word (20), solves stage 1 with a
+// hint (-5) for its first clear (30) and watches the shop's ad (30). The boundary kill run kills
+// it at each file rename.
+inline void RewardJourney(Player& p) {
+    ASSERT_TRUE(p.ExpectPopup("Login"));
+    ASSERT_TRUE(p.TapLabel("Main/Popups/Login Popup", "게스트로 시작"));
+    ASSERT_TRUE(p.ExpectScreen("Title"));
+    ASSERT_TRUE(p.ExpectPopup("DailyCommonSense"));
+    ASSERT_TRUE(p.Tap("Main/Popups/DailyCommonSense/Window/WordCard/questionMarkObject"));
+    p.coins += 20;
+    ASSERT_TRUE(p.Wait(1.5));
+    ASSERT_TRUE(p.Tap("Main/Popups/DailyCommonSense/Window/closeButton"));
+    ASSERT_TRUE(p.ExpectNoPopup());
+    ClearStageOneFromTitle(p, true);
+    ASSERT_TRUE(LeaveClearScreen(p, false));
+    ASSERT_TRUE(p.ExpectScreen("StageSelect"));
+    ASSERT_TRUE(p.Tap("Main/Top/Top Bar/coinObject"));
+    ASSERT_TRUE(p.ExpectPopup("Shop"));
+    ASSERT_TRUE(p.Tap("Main/Popups/Shop Popup/Window/rewardButton"));
+    ASSERT_TRUE(p.Wait(2.5));
+    p.coins += 30;
+    ASSERT_TRUE(p.CheckCoins());
+    ASSERT_TRUE(p.Do("key escape"));
+    ASSERT_TRUE(p.ExpectNoPopup());
+}
+
 // Journey 1: a new player from the login popup to a second ability test; the coin balance is
 // checked at every step against the rules of the game. Leaves the balance in p.coins.
 inline void NewPlayerJourney(Player& p) {

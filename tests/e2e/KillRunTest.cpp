@@ -246,6 +246,97 @@ TEST_F(KillRun, TheNewPlayerJourneySurvivesAKillAtAnyMoment) {
     EXPECT_GT(kills, 0);
 }
 
+// The reward journey killed at each file rename it makes, just before and just after it (the
+// game's GV_KILL_AT_RENAME, a developer control). Each reward and its mark must be on disk both or
+// neither: the next start offers the day's word again exactly when its coins are missing, and the
+// coins are those of the rewards the files mark as paid. GV_KILL_BOUNDARIES limits the renames
+// tried (0: all of them).
+TEST_F(KillRun, TheRewardJourneyKilledAtEveryRenameLosesNoCoinAndPaysNoneTwice) {
+    setenv("GV_ADS_LOAD_SECONDS", "0", 1);
+    setenv("GV_ADS_SHOW_SECONDS", "1", 1);
+    ContentServer server(SERVER_DAY);
+    ASSERT_FALSE(server.Url().empty()) << "the content server did not start";
+    const std::string day = "20261225";  // SERVER_DAY in Korea
+    const int limit = EnvInt("GV_KILL_BOUNDARIES", 0);
+    int kills = 0;
+    bool finished = false;
+    for (int rename = 1; !finished && (limit <= 0 || rename <= limit); ++rename)
+        for (const char* side : {"before", "after"}) {
+            const std::string at = std::to_string(rename) + " " + side;
+            SCOPED_TRACE("killed " + at + " rename");
+            fs::path data = root / ("rename" + std::to_string(rename) + side);
+            fs::create_directories(data);
+            setenv("GV_KILL_AT_RENAME", at.c_str(), 1);
+            ::testing::TestPartResultArray failures;
+            int code = 0;
+            {
+                Player p(data, {"--content-url", server.Url()});
+                {
+                    ::testing::ScopedFakeTestPartResultReporter intercept(
+                        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+                    RewardJourney(p);
+                }
+                code = p.game.Finish();
+            }
+            unsetenv("GV_KILL_AT_RENAME");
+            if (code != -1) {
+                // The journey makes fewer renames: every boundary has been tried.
+                for (int i = 0; i < failures.size(); ++i) ADD_FAILURE() << failures.GetTestPartResult(i).message();
+                EXPECT_EQ(code, 0);
+                finished = true;
+                break;
+            }
+            ++kills;
+            // What the files hold now.
+            auto left = fs::exists(data / SaveMgr::SAVE_FILE_NAME)
+                            ? SaveDataFromJson(EncryptUtils::Decrypt(Slurp(data / SaveMgr::SAVE_FILE_NAME)))
+                            : nullptr;
+            const bool cleared = left && !left->completeDatas.empty() && left->completeDatas[0];
+            const std::string prefs = fs::exists(data / "playerprefs.json") ? Slurp(data / "playerprefs.json") : "";
+            const bool dayInPrefs = prefs.find("\"" + day + "\"") != std::string::npos;
+
+            // The next start: the title offers the day's word by opening its popup.
+            fs::path script = data / "restart.txt";
+            std::ofstream(script) << "wait 4\ndump\nquit\n";
+            fs::path out = data / "restart-out.txt", err = data / "restart-err.txt";
+            pid_t again = Spawn({game, "--data-dir", data.string(), "--content-url", server.Url(), "--script", script.string()},
+                                out.string(), err.string());
+            int status = 0;
+            waitpid(again, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the restart failed:\n" << Slurp(err);
+            std::istringstream lines(Slurp(out));
+            std::vector<std::string> dump;
+            for (std::string l; std::getline(lines, l);) dump.push_back(l);
+            const int coins = std::atoi(InteractiveGame::Field(dump, "coins").c_str());
+            const std::string popup = InteractiveGame::Field(dump, "popups");
+            std::printf("kill %s rename: %d coins, day's word %s, stage 1 %s\n", at.c_str(), coins,
+                        popup == "DailyCommonSense" ? "offered"
+                        : popup == "Login"          ? "(login)"
+                                                    : "taken",
+                        cleared ? "cleared" : "open");
+            std::fflush(stdout);
+            if (popup == "Login") {
+                // Nothing was kept of the session: no reward may be marked either.
+                EXPECT_EQ(coins, 200);
+                EXPECT_FALSE(dayInPrefs) << "the day's word marked paid, its coins lost";
+                EXPECT_FALSE(cleared);
+                continue;
+            }
+            const bool dailyPaid = popup != "DailyCommonSense";
+            // Besides the marked rewards: nothing yet, the hint's spend (written with the clear) or
+            // that and the shop's ad.
+            const int rest = coins - (dailyPaid ? 20 : 0) - (cleared ? 30 : 0);
+            EXPECT_TRUE(rest == 200 || (cleared && (rest == 195 || rest == 225)))
+                << coins << " coins with the day's word " << (dailyPaid ? "taken" : "offered") << " and stage 1 "
+                << (cleared ? "cleared" : "open") << "; the restart showed:\n"
+                << Slurp(out) << Slurp(err);
+            if (!HasFailure()) fs::remove_all(data);
+        }
+    std::printf("kill run (renames): %d kills\n", kills);
+    EXPECT_TRUE(finished || limit > 0) << "the journey never ran to its end";
+    EXPECT_GT(kills, 0);
+}
+
 // A monkey run killed at a random moment: random screens, popups and half-made moves.
 TEST_F(KillRun, AMonkeyRunSurvivesAKillAtAnyMoment) {
     const int runs = Runs(3);
