@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ void FillRecord(SaveMgr& s, int stages, int levels) {
     for (int l = 0; l < levels; ++l) {
         auto level = std::make_shared<LevelData>();
         level->completed = l % 5 != 4;
-        for (int c = 0; c < 11; ++c) level->rightAnswerCountDatas.push_back({c * 3 + l % 4, c * 4 + 2});
+        for (int c = 0; c < 11; ++c) level->rightAnswerCountDatas.push_back({c * 3 + l % 3, c * 4 + 2});
         s.SetLevelData(l, level);
     }
     for (int p = 0; p < 5; ++p)
@@ -103,6 +104,51 @@ void BM_Load(benchmark::State& state) {
     ReportPercentiles(state, us);
 }
 BENCHMARK(BM_Load)->Args({1000, 200})->Unit(benchmark::kMicrosecond);
+
+// The longest read and decode of player data on the main thread: save.dat as large as the cap
+// lets it be (a record of thousands of levels), whole (0), with its first block spoilt (1,
+// parsed twice) or with every count out of range (2, a warning each); and a file over the cap
+// (3: 50 MB, 4: 600 MB, sparse), which is moved aside unread.
+void BM_LoadAtTheCap(benchmark::State& state) {
+    Fixture f;
+    const auto kind = state.range(0);
+    const auto cap = Engine::FileSystem::MaxDataFileBytes();
+    std::string json = R"({"completeDatas":[true],"levelDatas":[)";
+    std::string counts;
+    for (int c = 0; c < 11; ++c)
+        counts += std::string(c ? "," : "") +
+                  (kind == 2 ? R"({"rightAnswerCount":9,"answerCount":-1})" : R"({"rightAnswerCount":1,"answerCount":2})");
+    const std::string one = R"({"completed":true,"rightAnswerCountDatas":[)" + counts + "]}";
+    // The envelope grows the text by a third (Base64) plus a block: stop below the cap.
+    while ((json.size() + one.size()) * 4 / 3 + 64 < cap) json += (json.back() == '[' ? "" : ",") + one;
+    json += R"(],"coin":500,"playedCommonSenseTest":true,"loginType":1})";
+    const std::string path = Engine::FileSystem::PathInData(SaveMgr::SAVE_FILE_NAME);
+    std::string file = Quillhaven::EncryptUtils::Encrypt(json);
+    if (kind == 1) file[3] = file[3] == 'A' ? 'B' : 'A';
+    std::vector<double> us;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (kind >= 3) {
+            { std::ofstream(path, std::ios::binary) << "x"; }
+            std::filesystem::resize_file(path, kind == 3 ? 50'000'000 : 600'000'000);
+        } else {
+            Engine::FileSystem::WriteAllText(path, file);
+        }
+        SaveMgr::Instance().Unload();
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        SaveMgr::Instance().Load(false, nullptr);
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        state.PauseTiming();
+        for (const auto& e : std::filesystem::directory_iterator(f.dir))
+            if (e.path().filename().string().find(".unreadable-") != std::string::npos) std::filesystem::remove(e.path());
+        state.ResumeTiming();
+    }
+    state.counters["file_bytes"] = kind >= 3 ? (kind == 3 ? 50e6 : 600e6) : static_cast<double>(file.size());
+    if (kind < 3 && SaveMgr::Instance().GetCoin() != 500) state.SkipWithError("the record did not load");
+    ReportPercentiles(state, us);
+}
+BENCHMARK(BM_LoadAtTheCap)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 void BM_EncryptDecrypt(benchmark::State& state) {
     std::string text(static_cast<std::size_t>(state.range(0)), 'a');

@@ -20,6 +20,12 @@ set(GV_AD_INTERSTITIAL_ID "desktop-interstitial" CACHE STRING "Interstitial ad u
 set(GV_AD_REWARDED_ID "desktop-rewarded" CACHE STRING "Rewarded ad unit")
 set(GV_GAME_SERVICES_ID "desktop-games" CACHE STRING "Game services application id")
 
-# Largest save, progress or player-preference file read (bytes). A bigger one is treated as
-# unreadable (kept aside, a new record used): a real one is a few kilobytes.
-set(GV_MAX_DATA_FILE_BYTES "4194304" CACHE STRING "Largest data file read, in bytes")
+# Largest save, progress, player-preference file or cloud blob read (bytes). A bigger one is
+# unreadable: moved aside unread, a new record used. A real save is a few kilobytes (138 KB for
+# 1,000 stages and 200 levels), and a file at the cap reads and decodes on the main thread within a
+# frame (bench/persistence_save: BM_LoadAtTheCap).
+set(GV_MAX_DATA_FILE_BYTES "262144" CACHE STRING "Largest data file read, in bytes")
+if(GV_MAX_DATA_FILE_BYTES STREQUAL "4194304")
+  # The old default, left in build folders made before: 4 MB took some 60 ms to decode.
+  set(GV_MAX_DATA_FILE_BYTES "262144" CACHE STRING "Largest data file read, in bytes" FORCE)
+endif()

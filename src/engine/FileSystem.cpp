@@ -76,10 +76,10 @@ std::optional<std::string> FileSystem::ReadAllText(const std::string& path, std:
 
 std::uintmax_t FileSystem::MaxDataFileBytes() { return Quillhaven::BuildSettings::MAX_DATA_FILE_BYTES; }
 
-std::string FileSystem::KeepDatedCopy(const std::string& path, int keep) {
-    fs::path source(path);
+namespace {
+// NAME.unreadable-yyyyMMdd-HHmmss (the local time) beside the file, free at this moment.
+fs::path DatedName(const fs::path& source, const std::string& prefix) {
     fs::path dir = source.parent_path().empty() ? fs::path(".") : source.parent_path();
-    const std::string prefix = source.filename().string() + ".unreadable-";
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -96,12 +96,12 @@ std::string FileSystem::KeepDatedCopy(const std::string& path, int keep) {
         if (name.size() > stamped.size() + 1 && name.compare(0, stamped.size() + 1, stamped + "-") == 0)
             last = std::max(last, std::atoi(name.c_str() + stamped.size() + 1));
     }
-    fs::path copy = dir / (last == 0 ? stamped : stamped + "-" + std::to_string(last + 1));
-    auto bytes = ReadAllText(path);
-    if (!bytes || !WriteAllText(copy.string(), *bytes)) {
-        Log::Warning("Cannot keep a copy of the unreadable " + path);
-        return "";
-    }
+    return dir / (last == 0 ? stamped : stamped + "-" + std::to_string(last + 1));
+}
+
+// Only the newest `keep` copies with that prefix stay.
+void PruneCopies(const fs::path& dir, const std::string& prefix, int keep) {
+    std::error_code ec;
     std::vector<std::string> copies;
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::string name = it->path().filename().string();
@@ -115,7 +115,56 @@ std::string FileSystem::KeepDatedCopy(const std::string& path, int keep) {
     };
     std::sort(copies.begin(), copies.end(), [&order](const std::string& a, const std::string& b) { return order(a) < order(b); });
     for (std::size_t i = 0; i + static_cast<std::size_t>(std::max(keep, 1)) < copies.size(); ++i) fs::remove(dir / copies[i], ec);
+}
+
+fs::path FolderOf(const fs::path& path) { return path.parent_path().empty() ? fs::path(".") : path.parent_path(); }
+}  // namespace
+
+std::string FileSystem::KeepDatedCopy(const std::string& path, int keep) {
+    fs::path source(path);
+    const std::string prefix = source.filename().string() + ".unreadable-";
+    fs::path copy = DatedName(source, prefix);
+    // A second name for the same bytes: nothing is read or written whatever the file's size, and
+    // the save that follows renames a new file over the old name, leaving this one the old bytes.
+    // Where links are refused (some file systems), a copy of a file within the cap.
+    if (::link(source.c_str(), copy.c_str()) != 0) {
+        std::string whyNot;
+        auto bytes = ReadAllText(path, MaxDataFileBytes(), &whyNot);
+        if (!bytes || !WriteAllText(copy.string(), *bytes)) {
+            Log::Warning("Cannot keep a copy of the unreadable " + path + (bytes ? std::string() : ": " + whyNot));
+            return "";
+        }
+    }
+    PruneCopies(FolderOf(source), prefix, keep);
     return copy.string();
+}
+
+std::string FileSystem::MoveAside(const std::string& path, int keep) {
+    fs::path source(path);
+    const std::string prefix = source.filename().string() + ".unreadable-";
+    fs::path aside = DatedName(source, prefix);
+    if (::rename(source.c_str(), aside.c_str()) != 0) {
+        Log::Warning("Cannot move the unreadable " + path + " aside: " + std::strerror(errno));
+        return "";
+    }
+    PruneCopies(FolderOf(source), prefix, keep);
+    return aside.string();
+}
+
+std::string FileSystem::KeepDatedBytes(const std::string& path, const std::string& bytes, int keep) {
+    fs::path target(path);
+    const std::string prefix = target.filename().string() + ".unreadable-";
+    fs::path copy = DatedName(target, prefix);
+    if (!WriteAllText(copy.string(), bytes)) return "";
+    PruneCopies(FolderOf(target), prefix, keep);
+    return copy.string();
+}
+
+std::optional<std::uintmax_t> FileSystem::SizeOf(const std::string& path) {
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    if (ec) return std::nullopt;
+    return size;
 }
 
 namespace {

@@ -19,11 +19,19 @@ public:
     static std::optional<std::string> ReadAllText(const std::string& path, std::uintmax_t maxBytes, std::string* whyNot);
     // The cap for the player's data files (saves, progress, preferences): a build setting.
     static std::uintmax_t MaxDataFileBytes();
-    // Copies a file that could not be read beside itself as NAME.unreadable-yyyyMMdd-HHmmss (the
-    // local time), before something replaces it: a person or a later build may still read it.
-    // Only the newest `keep` copies of that file stay. Returns the copy's path ("" on failure,
-    // which is logged).
+    // Keeps a file that could not be read beside itself as NAME.unreadable-yyyyMMdd-HHmmss (the
+    // local time), before something replaces it: a person or a later build may still read it. The
+    // copy is a second link to the same bytes (nothing is read, whatever the size), or where links
+    // are refused a copy of a file within the cap. Only the newest `keep` copies of that file stay.
+    // Returns the copy's path ("" on failure, which is logged).
     static std::string KeepDatedCopy(const std::string& path, int keep = 3);
+    // Renames the file to that dated name (a file too large to read is moved aside, never read).
+    static std::string MoveAside(const std::string& path, int keep = 3);
+    // Writes `bytes` as a dated copy named after `path` (which need not exist): a record that came
+    // from elsewhere, such as the cloud.
+    static std::string KeepDatedBytes(const std::string& path, const std::string& bytes, int keep = 3);
+    // The size of a file, measured without opening it; nothing when it cannot be measured.
+    static std::optional<std::uintmax_t> SizeOf(const std::string& path);
     // Replaces the file atomically: a temporary file in the same folder is written and flushed to
     // disk, renamed over the old one, and the folder is flushed. Returns false (and logs) on failure;
     // the old file then stays as it was. Safe from several threads, also for the same file (the

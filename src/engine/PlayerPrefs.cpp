@@ -123,6 +123,19 @@ Store& Loaded() {
     s.values.clear();
     s.onDisk.clear();
     if (!FileSystem::Exists(PlayerPrefs::FilePath())) return s;
+    // Never read whole when over the cap: moved aside at once under its dated name.
+    auto size = FileSystem::SizeOf(PlayerPrefs::FilePath());
+    if (size && *size > FileSystem::MaxDataFileBytes()) {
+        std::string aside = FileSystem::MoveAside(PlayerPrefs::FilePath());
+        Log::Warning("Player preferences are unreadable and start empty: the file is " + std::to_string(*size) +
+                     " bytes, larger than the " + std::to_string(FileSystem::MaxDataFileBytes()) + " read" +
+                     (aside.empty() ? std::string() : "; it is moved aside as " + aside));
+        return s;
+    }
+    if (size && *size == 0) {
+        Log::Warning("Player preferences are empty (0 bytes) and start empty");
+        return s;
+    }
     std::string whyNot;
     auto text = FileSystem::ReadAllText(PlayerPrefs::FilePath(), FileSystem::MaxDataFileBytes(), &whyNot);
     const std::string kept = " (the file is kept beside it as a dated copy when preferences are next saved)";

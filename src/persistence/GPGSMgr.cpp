@@ -1,5 +1,7 @@
 #include "persistence/GPGSMgr.h"
 
+#include <ctime>
+
 #include "engine/Log.h"
 
 using Engine::Log;
@@ -128,5 +130,30 @@ void GPGSMgr::WriteSavedGame(Bytes data, std::function<void(bool)> writeCallback
                 if (writeCallback) writeCallback(false);
                 Log::Info("Writing saved game data failed with error: " + error);
             }
+        });
+}
+
+void GPGSMgr::KeepCopy(Bytes data) {
+    if (!GameServices().IsInitialized()) return;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string name = std::string(SAVE_KEY) + ".unreadable-" + stamp;
+    // A saved game of its own beside the slot; the slot's handle and write flag are not touched.
+    SavedGames().OpenWithAutomaticConflictResolution(
+        name, [name, data = std::move(data)](const Engine::SavedGamePtr& game, const std::string& error) mutable {
+            if (!error.empty() || !game) {
+                Log::Info("The unreadable cloud save could not be kept beside it as " + name + ": " + error);
+                return;
+            }
+            SavedGames().WriteSavedGameData(
+                game, std::move(data), [name](const Engine::SavedGamePtr&, const std::string& writeError) {
+                    if (writeError.empty())
+                        Log::Info("The unreadable cloud save is kept beside it as " + name);
+                    else
+                        Log::Info("The unreadable cloud save could not be kept beside it as " + name + ": " + writeError);
+                });
         });
 }

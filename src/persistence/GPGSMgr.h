@@ -20,6 +20,9 @@ public:
     // `data` is empty whenever success is false.
     void ReadSavedGame(std::function<void(bool, Bytes)> readCallback);
     void WriteSavedGame(Bytes data, std::function<void(bool)> writeCallback);
+    // Keeps bytes the game could not read as a saved game of their own beside the slot
+    // (SAVE_KEY.unreadable-yyyyMMdd-HHmmss), where the cloud has room; the answer is logged.
+    void KeepCopy(Bytes data);
 
     // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     std::function<void(bool)> _loginCallBack;

@@ -19,6 +19,8 @@ struct RightAnswerCountData {
 // The result of one level's test. The counts are empty or one entry per WordType below Max.
 struct LevelData {
     static constexpr std::size_t COUNT_LIST_LENGTH = 11;
+    // More answers of one category than a level test could ask: a larger count is damage.
+    static constexpr std::int32_t MAX_ANSWER_COUNT = 10000;
     bool completed = false;
     std::vector<RightAnswerCountData> rightAnswerCountDatas;
     bool operator==(const LevelData&) const = default;
@@ -68,12 +70,16 @@ std::string ToJson(const ProgressStore& store);
 
 // Reading follows the files' rules: members matched by name, missing ones keep the new-record
 // value, unknown ones are ignored, a null list is empty. An empty text or the literal null yields
-// nullptr (no record). Broken JSON or a member of the wrong type raises (SaveFormatError or the
-// parser's error). Described in `warnings` (the record is then not quite what the file held):
-// missing and unknown members (rewardTime may be missing: only a record that paid a day's word
-// has it), a level's count list that is neither empty nor 11 long (read as
-// empty) and a negative coin balance (read as 0).
+// nullptr (no record). Only a text that is no JSON object raises (SaveFormatError or the parser's
+// error); a record whose first 16 bytes (one cipher block, what a damaged IV spoils) are broken
+// gets them back. Member by member, each described in `warnings` (the record is then not quite
+// what the file held): missing, unknown and twice-given members (rewardTime may be missing: only
+// a record that paid a day's word has it); a member of the wrong type,
+// which takes its new-record value; numbers out of range, clamped (a negative balance or count is
+// 0, more right answers than asked are as many as asked, a count above MAX_ANSWER_COUNT is that);
+// an unknown login type, read as none; a level's count list that is neither empty nor 11 long
+// (read as empty). In the progress store an entry with a bad key or of the wrong type is dropped.
 std::shared_ptr<SaveData> SaveDataFromJson(std::string_view text, std::vector<std::string>* warnings = nullptr);
-std::shared_ptr<ProgressStore> ProgressStoreFromJson(std::string_view text);
+std::shared_ptr<ProgressStore> ProgressStoreFromJson(std::string_view text, std::vector<std::string>* warnings = nullptr);
 
 }  // namespace Quillhaven::Crossword::Save

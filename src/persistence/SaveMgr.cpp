@@ -15,19 +15,37 @@ using Engine::FileSystem;
 using Engine::Log;
 
 namespace {
+// A damaged record can name thousands of members; the first few say what happened.
 void LogWarnings(const std::string& source, const std::vector<std::string>& warnings) {
-    for (const auto& w : warnings) Log::Warning(std::string(source).append(": ").append(w));
+    constexpr std::size_t SHOWN = 20;
+    for (std::size_t i = 0; i < warnings.size() && i < SHOWN; ++i)
+        Log::Warning(std::string(source).append(": ").append(warnings[i]));
+    if (warnings.size() > SHOWN)
+        Log::Warning(source + ": and " + std::to_string(warnings.size() - SHOWN) + " more members like these");
 }
 
 // One of the two files: a missing file is a new record without a word; anything unreadable is a
 // new record with a warning. The broken file stays until the next save replaces it, and that save
 // first keeps it beside itself (`keep`): a person or a later build may still read it. So is a
-// file that read only in part (a member missing, unknown or dropped).
+// file that read only in part (a member missing, unknown, out of range or of the wrong type; the
+// members that read are kept). A file over the cap is never read: it is moved aside at once.
 template <class T, class Parse>
 std::shared_ptr<T> ReadRecordFile(const std::string& path, const char* name, bool& keep, Parse parse) {
     keep = false;
     if (!FileSystem::Exists(path)) return nullptr;
     const std::string kept = " (the file is kept beside it as a dated copy when the next save replaces it)";
+    auto size = FileSystem::SizeOf(path);
+    if (size && *size > FileSystem::MaxDataFileBytes()) {
+        std::string aside = FileSystem::MoveAside(path);
+        Log::Warning(std::string(name) + " is unreadable, a new record is used: it is " + std::to_string(*size) +
+                     " bytes, larger than the " + std::to_string(FileSystem::MaxDataFileBytes()) + " read" +
+                     (aside.empty() ? std::string(" (it could not be moved aside)") : "; it is moved aside as " + aside));
+        return nullptr;
+    }
+    if (size && *size == 0) {
+        Log::Warning(std::string(name) + " is empty (0 bytes), a new record is used");
+        return nullptr;
+    }
     try {
         std::string whyNot;
         auto text = FileSystem::ReadAllText(path, FileSystem::MaxDataFileBytes(), &whyNot);
@@ -43,7 +61,7 @@ std::shared_ptr<T> ReadRecordFile(const std::string& path, const char* name, boo
         LogWarnings(name, warnings);
         if (!warnings.empty()) {
             keep = true;
-            Log::Warning(std::string(name) + " was not read whole" + kept);
+            Log::Warning(std::string(name) + " was not read whole; what read is kept" + kept);
         }
         return record;
     } catch (const std::exception& e) {
@@ -97,7 +115,7 @@ void SaveMgr::Load(bool loadGoogle, std::function<void(bool)> saveCallBack) {
 
     progressDatas = ReadRecordFile<ProgressStore>(
         ProgressFilePath(), PROGRESS_FILE_NAME, keepProgressFile,
-        [](std::string_view text, std::vector<std::string>&) { return ProgressStoreFromJson(text); });
+        [](std::string_view text, std::vector<std::string>& w) { return ProgressStoreFromJson(text, &w); });
     if (!progressDatas) progressDatas = std::make_shared<ProgressStore>();
 
     if (loadGoogle) LoadGoogleGameService(std::move(saveCallBack));
@@ -212,16 +230,38 @@ void SaveMgr::SaveAll() {
     SettingMgr::SaveToLocal();
 }
 
+// The cloud blob this build cannot read (or only in part) is kept before anything can replace it:
+// a dated copy in the data folder at once, and one beside the slot in the cloud where it has room.
+void SaveMgr::KeepCloudBlob(const GPGSMgr::Bytes& data, const std::string& why) {
+    std::string copy =
+        FileSystem::KeepDatedBytes(FileSystem::PathInData(CLOUD_COPY_FILE_NAME), std::string(data.begin(), data.end()));
+    Log::Warning("The cloud save " + why +
+                 (copy.empty() ? "; no copy could be kept in the data folder" : "; it is kept as " + copy));
+    if (data.size() <= FileSystem::MaxDataFileBytes()) GPGSMgr::Instance().KeepCopy(data);
+}
+
 void SaveMgr::LoadGoogleGameService(std::function<void(bool)> saveCallBack) {
     GPGSMgr::Instance().ReadSavedGame([this, saveCallBack = std::move(saveCallBack)](bool success, const GPGSMgr::Bytes& data) {
         if (success && !data.empty()) {
             std::shared_ptr<SaveData> cloud;
-            try {
-                std::vector<std::string> warnings;
-                cloud = SaveDataFromJson(EncryptUtils::Decrypt(Base64::Encode(data)), &warnings);
-                LogWarnings("The cloud save", warnings);
-            } catch (const std::exception& e) {
-                Log::Warning(std::string("The cloud save is unreadable and is not merged: ") + e.what());
+            std::vector<std::string> warnings;
+            std::string unreadable;
+            if (data.size() > FileSystem::MaxDataFileBytes()) {
+                unreadable = "is " + std::to_string(data.size()) + " bytes, larger than the " +
+                             std::to_string(FileSystem::MaxDataFileBytes()) + " read";
+            } else {
+                try {
+                    cloud = SaveDataFromJson(EncryptUtils::Decrypt(Base64::Encode(data)), &warnings);
+                    if (!cloud) unreadable = "holds no record";
+                } catch (const std::exception& e) {
+                    unreadable = e.what();
+                }
+            }
+            LogWarnings("The cloud save", warnings);
+            if (!cloud) {
+                KeepCloudBlob(data, "is unreadable and is not merged: " + unreadable);
+            } else if (!warnings.empty()) {
+                KeepCloudBlob(data, "was not read whole; what read is merged");
             }
             if (cloud) {
                 if (!saveData) {

@@ -77,10 +77,14 @@ public:
 
     static constexpr const char* SAVE_FILE_NAME = "save.dat";
     static constexpr const char* PROGRESS_FILE_NAME = "progress.dat";
+    // The name the kept copies of an unreadable cloud blob take in the data folder
+    // (cloud-save.dat.unreadable-yyyyMMdd-HHmmss).
+    static constexpr const char* CLOUD_COPY_FILE_NAME = "cloud-save.dat";
 
 private:
     SaveMgr() = default;
     void WriteCloud();
+    void KeepCloudBlob(const std::vector<std::uint8_t>& data, const std::string& why);
 
     std::shared_ptr<SaveData> saveData;
     bool loaded = false;

@@ -90,6 +90,29 @@ TEST(PlayerPrefs, BrokenFileStartsEmptyWithAWarning) {
     EXPECT_EQ(PlayerPrefs::GetInt("use_bgm1", 3), 1);
 }
 
+// A file over the cap is moved aside unread, under its dated name; an empty one is named.
+TEST(PlayerPrefs, AnOversizeFileIsMovedAsideUnreadAndAnEmptyOneNamed) {
+    Harness h;
+    const auto big = FileSystem::MaxDataFileBytes() * 12 + 1;
+    std::ofstream(PlayerPrefs::FilePath()) << R"({"use_bgm1":{"t":"i","v":0}})";
+    std::filesystem::resize_file(PlayerPrefs::FilePath(), big);  // sparse: nothing written past the entry
+    PlayerPrefs::Unload();
+    EXPECT_EQ(PlayerPrefs::GetInt("use_bgm1", 3), 3);
+    EXPECT_FALSE(std::filesystem::exists(PlayerPrefs::FilePath()));
+    EXPECT_TRUE(h.Logged("warning: Player preferences are unreadable and start empty: the file is " + std::to_string(big) +
+                         " bytes, larger than the " + std::to_string(FileSystem::MaxDataFileBytes()) +
+                         " read; it is moved aside as " + PlayerPrefs::FilePath() + ".unreadable-"));
+    int aside = 0;
+    for (const auto& e : std::filesystem::directory_iterator(h.DataDir()))
+        if (e.path().filename().string().rfind("playerprefs.json.unreadable-", 0) == 0) aside += e.file_size() == big;
+    EXPECT_EQ(aside, 1);
+
+    std::ofstream(PlayerPrefs::FilePath()).close();
+    PlayerPrefs::Unload();
+    EXPECT_EQ(PlayerPrefs::GetInt("use_bgm1", 3), 3);
+    EXPECT_TRUE(h.Logged("warning: Player preferences are empty (0 bytes) and start empty"));
+}
+
 // A damaged file costs only the entries the damage touches, and is kept beside the new one.
 TEST(PlayerPrefs, ADamagedFileKeepsEveryReadableEntryAndACopy) {
     const std::string lines =

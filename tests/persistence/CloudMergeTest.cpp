@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,19 @@ protected:
         FileSystem::WriteAllText(CloudFile(), std::string(blob.begin(), blob.end()));
     }
     void WriteLocal(const SaveData& d) { FileSystem::WriteAllText(SaveFile(), EncryptUtils::Encrypt(ToJson(d))); }
+
+    // Files named NAME.unreadable-... in a folder: the kept copies.
+    static std::vector<std::string> CopiesIn(const std::string& dir, const std::string& name) {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+            if (e.path().filename().string().rfind(name + ".unreadable-", 0) == 0) out.push_back(e.path().string());
+        return out;
+    }
+    std::vector<std::string> KeptBeside() const {
+        return CopiesIn(cloud.settings->cloudDir, "com.quillhaven.gridverse2_save_game");
+    }
+    std::vector<std::string> KeptLocally() const { return CopiesIn(h.DataDir(), SaveMgr::CLOUD_COPY_FILE_NAME); }
 
     // The loading screen's order: local files, sign-in and open, then the merge.
     std::vector<bool> LoadAndMerge() {
@@ -113,18 +127,26 @@ TEST_F(CloudMerge, NoMergeWhenTheCloudHasNothingUsable) {
         {"read fails", "x", true, false, nullptr},
         {"not an envelope", std::string(40, '\x07'), false, true, "warning: The cloud save is unreadable and is not merged: "},
         {"a broken record", "", false, true, "warning: The cloud save is unreadable and is not merged: "},
+        {"too large for the desktop cloud", "", false, false, nullptr},
     };
     for (const auto& c : cases) {
         Restart();
         cloud.settings->failRead = c.failRead;
         std::filesystem::create_directories(cloud.settings->cloudDir);
         FileSystem::Delete(CloudFile());
+        for (const auto& old : KeptBeside()) std::filesystem::remove(old);
         std::string bytes = c.cloudBytes;
         if (std::string(c.name) == "a broken record") {
-            auto env = Quillhaven::Base64::Decode(EncryptUtils::Encrypt(R"({"coin":"many"})"));
+            auto env = Quillhaven::Base64::Decode(EncryptUtils::Encrypt(R"({"coin":12,"completeDatas":[tru)"));
             bytes.assign(env.bytes->begin(), env.bytes->end());
         }
         if (!bytes.empty()) FileSystem::WriteAllText(CloudFile(), bytes);
+        const bool tooLarge = std::string(c.name) == "too large for the desktop cloud";
+        if (tooLarge) {
+            // A sparse file far over the cap: the stand-in moves it aside unread and answers false.
+            std::ofstream(CloudFile(), std::ios::binary) << "x";
+            std::filesystem::resize_file(CloudFile(), FileSystem::MaxDataFileBytes() * 12);
+        }
         WriteLocal(Record(1, 0, 10, false));
         const std::string localText = *FileSystem::ReadAllText(SaveFile());
         h.ClearLog();
@@ -133,10 +155,73 @@ TEST_F(CloudMerge, NoMergeWhenTheCloudHasNothingUsable) {
         EXPECT_EQ(S().GetCoin(), 10) << c.name;
         EXPECT_EQ(*FileSystem::ReadAllText(SaveFile()), localText) << c.name;
         EXPECT_EQ(FileSystem::ReadAllText(CloudFile()).value_or(""), bytes) << c.name;
+        if (tooLarge) {
+            EXPECT_EQ(LinesWith("is " + std::to_string(FileSystem::MaxDataFileBytes() * 12) + " bytes, larger than the").size(),
+                      1u);
+            EXPECT_EQ(KeptBeside().size(), 1u) << "moved aside in the cloud folder";
+            for (const auto& k : KeptBeside()) std::filesystem::remove(k);
+        }
         EXPECT_EQ(LinesWith("warning:").size(), c.warning ? 1u : 0u) << c.name;
         if (c.warning) {
             EXPECT_EQ(LinesWith(c.warning).size(), 1u) << c.name;
         }
+    }
+}
+
+// A richer cloud record this build cannot read whole is kept, in the data folder at once and
+// beside the slot in the cloud, before anything replaces it; the quit's push then replaces the
+// slot only. What reads of a record read in part is merged.
+TEST_F(CloudMerge, ACloudRecordNotReadWholeIsKeptBeforeAnythingReplacesIt) {
+    const std::string rich =
+        R"({"completeDatas":[true,true,true,true,true,true,true,true,false],"levelDatas":[],"coin":777,"playedCommonSenseTest":true,"loginType":2})";
+    auto blobOf = [](const std::string& json) {
+        auto env = Quillhaven::Base64::Decode(EncryptUtils::Encrypt(json));
+        return std::string(env.bytes->begin(), env.bytes->end());
+    };
+    std::string cut = blobOf(rich);
+    cut.resize(cut.size() - 5);
+    std::string wrongType = rich;
+    wrongType.replace(wrongType.find("777"), 3, "\"777\"");
+    struct Case {
+        const char* name;
+        std::string blob;
+        int clearedAfterMerge;  // the local record starts with none
+        const char* warning;
+    } cases[] = {
+        {"a cut blob", cut, 0, "warning: The cloud save is unreadable and is not merged: "},
+        {"garbage", std::string(64, '\x5a'), 0, "warning: The cloud save is unreadable and is not merged: "},
+        {"a member of the wrong type", blobOf(wrongType), 8, "warning: The cloud save was not read whole; what read is merged"},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        for (const auto& old : KeptLocally()) std::filesystem::remove(old);
+        for (const auto& old : KeptBeside()) std::filesystem::remove(old);
+        std::filesystem::create_directories(cloud.settings->cloudDir);
+        FileSystem::WriteAllText(CloudFile(), c.blob);
+        SaveData local;
+        local.loginType = LoginType::Google;
+        WriteLocal(local);
+        h.ClearLog();
+
+        LoadAndMerge();
+        EXPECT_EQ(S().Data()->LastUnlockPackIndex(), c.clearedAfterMerge) << c.name;
+        auto lines = LinesWith(c.warning);
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        auto local0 = KeptLocally();
+        ASSERT_EQ(local0.size(), 1u) << c.name;
+        EXPECT_NE(lines[0].find("it is kept as " + local0[0]), std::string::npos) << lines[0];
+        EXPECT_EQ(*FileSystem::ReadAllText(local0[0]), c.blob) << c.name;
+        h.Step(4);
+        auto beside = KeptBeside();
+        ASSERT_EQ(beside.size(), 1u) << c.name;
+        EXPECT_EQ(*FileSystem::ReadAllText(beside[0]), c.blob) << c.name;
+        EXPECT_TRUE(h.Logged("The unreadable cloud save is kept beside it as com.quillhaven.gridverse2_save_game.unreadable-"));
+
+        S().SaveGoogleService();  // the quit's push
+        h.Step(4);
+        EXPECT_NE(*FileSystem::ReadAllText(CloudFile()), c.blob) << c.name;
+        EXPECT_EQ(*FileSystem::ReadAllText(local0[0]), c.blob) << c.name;
+        EXPECT_EQ(*FileSystem::ReadAllText(beside[0]), c.blob) << c.name;
     }
 }
 

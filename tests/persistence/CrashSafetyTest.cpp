@@ -32,7 +32,8 @@ void FillRecord(SaveMgr& s, std::int64_t i) {
     for (int k = 0; k < 16; ++k) {
         auto level = std::make_shared<LevelData>();
         level->completed = (bits >> (k + 7)) & 1;
-        for (int c = 0; c < 11; ++c) level->rightAnswerCountDatas.push_back({static_cast<int>(i % 1000) + c, k * c});
+        for (int c = 0; c < 11; ++c)
+            level->rightAnswerCountDatas.push_back({static_cast<int>(i % 1000) + c, static_cast<int>(i % 1000) + c + k * c});
         s.SetLevelData(k, level);
     }
     s.SetPlayedCommonSenseTest(i % 2 == 0);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -177,8 +178,7 @@ TEST_F(SaveManager, DamagedFilesGiveANewRecordWithOneLine) {
     } cases[] = {
         {"random text", "this is not a save file at all", "info: The input is not a valid Base64 string"},
         {"broken JSON", garbledJson, "warning: save.dat is unreadable, a new record is used: "},
-        {"wrong member type", EncryptUtils::Encrypt(R"({"coin":"abc"})"),
-         "warning: save.dat is unreadable, a new record is used: "},
+        {"a JSON string", EncryptUtils::Encrypt(R"("save")"), "warning: save.dat is unreadable, a new record is used: "},
         {"cut envelope", cut, "warning: save.dat is unreadable, a new record is used: "},
         {"a JSON array", EncryptUtils::Encrypt("[]"), "warning: save.dat is unreadable, a new record is used: "},
         {"JSON null", EncryptUtils::Encrypt("null"), nullptr},
@@ -215,24 +215,33 @@ TEST_F(SaveManager, AFileThatDidNotLoadWhollyIsKeptBeforeTheSaveReplacesIt) {
     }
     std::string cut = EncryptUtils::Encrypt(full);
     cut.resize(cut.size() / 2);
+    std::string ivCharFlipped = EncryptUtils::Encrypt(full);  // one Base64 character of the IV changed
+    ivCharFlipped[3] = ivCharFlipped[3] == 'A' ? 'B' : 'A';
     struct Case {
         const char* name;
         std::string content;
         std::int32_t coin;    // what the game reads
+        int cleared;          // and the stages it keeps
         const char* warning;  // a fragment of the warning that names the reason
     } cases[] = {
-        {"hand-edited plain JSON", full, 200, "save.dat is unreadable, a new record is used: it is not an encrypted save"},
-        {"coin as text", EncryptUtils::Encrypt(R"({"coin":"4321"})"), 200, "coin is string, expected a 32-bit integer"},
-        {"coin as a float", EncryptUtils::Encrypt(R"({"coin":4321.0})"), 200, "coin is number, expected a 32-bit integer"},
-        {"cut in half", cut, 200, "save.dat is unreadable, a new record is used: "},
-        {"first member's name garbled", flipped, 4321, "the save record holds unknown members \"bompleteDatas\""},
+        {"hand-edited plain JSON", full, 200, 0, "save.dat is unreadable, a new record is used: it is not an encrypted save"},
+        {"coin as text, the rest kept",
+         EncryptUtils::Encrypt(
+             R"({"completeDatas":[true,true],"levelDatas":[],"coin":"4321","playedCommonSenseTest":true,"loginType":1})"),
+         200, 2, "coin is string, expected a 32-bit integer"},
+        {"coin as a float", EncryptUtils::Encrypt(R"({"coin":4321.0})"), 200, 0, "coin is number, expected a 32-bit integer"},
+        {"cut in half", cut, 200, 0, "save.dat is unreadable, a new record is used: "},
+        {"a bit of the IV flipped", flipped, 4321, 2, "the start of the save record was damaged and is restored"},
+        {"a character of the IV changed", ivCharFlipped, 4321, 2, "the start of the save record was damaged and is restored"},
         {"a member missing", EncryptUtils::Encrypt(R"({"levelDatas":[],"coin":7,"playedCommonSenseTest":false,"loginType":1})"),
-         7, "the save record lacks completeDatas"},
+         7, 0, "the save record lacks completeDatas"},
         {"negative coin",
          EncryptUtils::Encrypt(R"({"completeDatas":[],"levelDatas":[],"coin":-50,"playedCommonSenseTest":false,"loginType":1})"),
-         0, "coin -50 is below 0 and is read as 0"},
-        {"too large", EncryptUtils::Encrypt(full) + std::string(FileSystem::MaxDataFileBytes(), ' '), 200,
-         "larger than the 4194304 read"},
+         0, 0, "coin -50 is below 0 and is read as 0"},
+        {"an unknown login type",
+         EncryptUtils::Encrypt(
+             R"({"completeDatas":[true],"levelDatas":[],"coin":60,"playedCommonSenseTest":false,"loginType":99})"),
+         60, 1, "loginType 99 is no sign-in choice"},
     };
     namespace fs = std::filesystem;
     auto copies = [&] {
@@ -254,6 +263,7 @@ TEST_F(SaveManager, AFileThatDidNotLoadWhollyIsKeptBeforeTheSaveReplacesIt) {
         FileSystem::WriteAllText(SaveFile(), c.content);
         S().Load(false, nullptr);
         EXPECT_EQ(S().GetCoin(), c.coin) << c.name;
+        EXPECT_EQ(S().Data()->LastUnlockPackIndex(), c.cleared) << c.name;
         EXPECT_EQ(LinesWith(c.warning).size(), 1u) << c.name;
         for (const auto& l : LinesWith(c.warning)) EXPECT_EQ(l.rfind("warning: ", 0), 0u) << c.name << ": " << l;
         EXPECT_TRUE(copies().empty()) << c.name;  // nothing is copied until a save would replace the file
@@ -304,13 +314,59 @@ TEST_F(SaveManager, AnUnreadableProgressFileIsKeptToo) {
     EXPECT_EQ(kept, 1);
 }
 
-TEST_F(SaveManager, ADamagedProgressFileGivesAnEmptyStore) {
-    FileSystem::WriteAllText(ProgressFile(), EncryptUtils::Encrypt(R"({"abc":{"matchedWords":[]}})"));
+TEST_F(SaveManager, ADamagedProgressEntryIsDroppedAlone) {
+    FileSystem::WriteAllText(ProgressFile(),
+                             EncryptUtils::Encrypt(R"({"abc":{"matchedWords":[]},"5":{"matchedWords":["가로"]}})"));
     FileSystem::WriteAllText(SaveFile(), EncryptUtils::Encrypt(R"({"coin":12})"));
     S().Load(false, nullptr);
     EXPECT_EQ(S().GetCoin(), 12);
-    EXPECT_TRUE(S().progressDatas && S().progressDatas->empty());
-    EXPECT_EQ(LinesWith("warning: progress.dat is unreadable").size(), 1u);
+    ASSERT_TRUE(S().progressDatas);
+    ASSERT_EQ(S().progressDatas->size(), 1u);
+    EXPECT_EQ(S().progressDatas->at(5)->matchedWords, std::vector<std::string>{"가로"});
+    EXPECT_EQ(LinesWith("warning: progress.dat: progress \"abc\" is not a 32-bit puzzle index; the entry is dropped").size(), 1u);
+    EXPECT_EQ(LinesWith("warning: progress.dat was not read whole").size(), 1u);
+}
+
+// A file over the cap is never read: it is moved aside by a rename at once, under its dated name,
+// and play goes on with a new record. An empty file is said to be empty.
+TEST_F(SaveManager, OversizeFilesAreMovedAsideUnreadAndEmptyOnesNamed) {
+    namespace fs = std::filesystem;
+    const auto big = FileSystem::MaxDataFileBytes() * 12 + 1;  // 50 MB at the shipped cap, a sparse file
+    struct Case {
+        std::string file;
+        const char* warning;
+    } cases[] = {{SaveFile(), "warning: save.dat is unreadable, a new record is used: it is "},
+                 {ProgressFile(), "warning: progress.dat is unreadable, a new record is used: it is "}};
+    for (const auto& c : cases) {
+        Restart();
+        h.ClearLog();
+        { std::ofstream(c.file, std::ios::binary) << "x"; }
+        fs::resize_file(c.file, big);
+        S().Load(false, nullptr);
+        EXPECT_EQ(S().GetCoin(), 200);
+        EXPECT_FALSE(fs::exists(c.file)) << c.file;
+        auto lines = LinesWith(c.warning);
+        ASSERT_EQ(lines.size(), 1u) << c.file;
+        EXPECT_NE(
+            lines[0].find(std::to_string(big) + " bytes, larger than the " + std::to_string(FileSystem::MaxDataFileBytes()) +
+                          " read; it is moved aside as " + c.file + ".unreadable-"),
+            std::string::npos)
+            << lines[0];
+        std::string aside = lines[0].substr(lines[0].find(c.file + ".unreadable-"));
+        EXPECT_EQ(fs::file_size(aside), big);
+        S().Save();
+        S().SaveProgressData();
+        EXPECT_EQ(fs::file_size(aside), big) << "the save makes a new file beside it";
+        fs::remove(aside);
+    }
+    Restart();
+    h.ClearLog();
+    FileSystem::WriteAllText(SaveFile(), "");
+    FileSystem::WriteAllText(ProgressFile(), "");
+    S().Load(false, nullptr);
+    EXPECT_EQ(S().GetCoin(), 200);
+    EXPECT_EQ(LinesWith("warning: save.dat is empty (0 bytes), a new record is used").size(), 1u);
+    EXPECT_EQ(LinesWith("warning: progress.dat is empty (0 bytes), a new record is used").size(), 1u);
 }
 
 TEST_F(SaveManager, ADamagedCountListIsDroppedWithAWarningAndTheRestKept) {

@@ -129,10 +129,17 @@ int Encode(std::vector<std::string> args) {
                 if (!record) return Fail(in + " holds no record (empty or null)");
                 plain = ToJson(*record);
             } else {
-                auto store = ProgressStoreFromJson(*json);
+                auto store = ProgressStoreFromJson(*json, &warnings);
                 if (!store) return Fail(in + " holds no record (empty or null)");
                 plain = ToJson(*store);
             }
+            // The game reads a damaged member as its default and goes on; a file mended by hand
+            // should say what it means, so only members left out (which take their defaults as
+            // the game documents) and members it does not know (ignored) pass.
+            for (const auto& w : warnings)
+                if (w.find(" lacks ") == std::string::npos && w.find(" holds unknown members ") == std::string::npos)
+                    return Fail(
+                        std::string(in).append(" is not a ").append(*kind).append(" record the game can read whole: ").append(w));
             for (const auto& w : warnings) std::cerr << "savetool: warning: " << w << "\n";
         } catch (const std::exception& e) {
             return Fail(in + " is not a " + *kind + " record the game can read: " + e.what());

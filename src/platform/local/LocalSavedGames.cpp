@@ -65,8 +65,19 @@ void LocalSavedGames::ReadSavedGameData(SavedGamePtr game, std::function<void(Sa
         if (me->settings->failRead) return callback(game, {}, "The saved game could not be read (GV_FAIL_READ)");
         if (!local || !local->open) return callback(game, {}, "The saved game is not open");
         if (!FileSystem::Exists(local->path)) return callback(game, {}, "");  // opened but never written
-        auto text = FileSystem::ReadAllText(local->path);
-        if (!text) return callback(game, {}, "The cloud file " + local->path + " cannot be read");
+        // No saved game of the phone's service is larger than a few megabytes: a bigger file is
+        // no save, and is moved aside unread (the next write then makes a fresh slot).
+        auto size = FileSystem::SizeOf(local->path);
+        if (size && *size > FileSystem::MaxDataFileBytes()) {
+            std::string aside = FileSystem::MoveAside(local->path);
+            return callback(game, {},
+                            "The cloud file " + local->path + " is " + std::to_string(*size) + " bytes, larger than the " +
+                                std::to_string(FileSystem::MaxDataFileBytes()) + " read" +
+                                (aside.empty() ? std::string() : "; it is moved aside as " + aside));
+        }
+        std::string whyNot;
+        auto text = FileSystem::ReadAllText(local->path, FileSystem::MaxDataFileBytes(), &whyNot);
+        if (!text) return callback(game, {}, "The cloud file " + local->path + " cannot be read: " + whyNot);
         callback(game, Bytes(text->begin(), text->end()), "");
     });
 }
