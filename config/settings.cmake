@@ -6,6 +6,9 @@
 set(GV_CONTENT_BASE_URL "http://127.0.0.1:8787" CACHE STRING "Content server base URL")
 # Time limit of each request of the daily-word load (connect and whole answer), in seconds.
 set(GV_DAILY_REQUEST_TIMEOUT_SECONDS "5" CACHE STRING "Daily word request time limit (s)")
+# How long the loading screen waits for the whole daily-word load (all its requests together), in
+# seconds; after it the title comes and the load finishes behind it.
+set(GV_DAILY_LOAD_DEADLINE_SECONDS "8" CACHE STRING "Daily word load deadline of the loading screen (s)")
 
 # AES-128 key of the save files and the cloud blob: exactly 16 ASCII characters. Changing it makes
 # every existing save unreadable, so it stays this value from build to build.

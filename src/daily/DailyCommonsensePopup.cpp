@@ -1,5 +1,8 @@
 #include "daily/DailyCommonsensePopup.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <utility>
 
 #include "BuildSettings.h"
@@ -26,6 +29,11 @@ std::string& BaseUrlSetting() {
 
 float& TimeoutSetting() {
     static float seconds = BuildSettings::DAILY_REQUEST_TIMEOUT_SECONDS;
+    return seconds;
+}
+
+float& DeadlineSetting() {
+    static float seconds = BuildSettings::DAILY_LOAD_DEADLINE_SECONDS;
     return seconds;
 }
 
@@ -57,6 +65,8 @@ void DailyCommonsensePopup::SetBaseUrl(std::string url) { BaseUrlSetting() = std
 std::string DailyCommonsensePopup::URL_PATH() { return WithoutTrailingSlash(BaseUrl()) + "/crossword"; }
 float DailyCommonsensePopup::RequestTimeoutSeconds() { return TimeoutSetting(); }
 void DailyCommonsensePopup::SetRequestTimeoutSeconds(float seconds) { TimeoutSetting() = seconds; }
+float DailyCommonsensePopup::LoadDeadlineSeconds() { return DeadlineSetting(); }
+void DailyCommonsensePopup::SetLoadDeadlineSeconds(float seconds) { DeadlineSetting() = seconds; }
 
 DailyCommonsensePopup::~DailyCommonsensePopup() { *alive = false; }
 
@@ -140,6 +150,21 @@ Task DailyCommonsensePopup::LoadCommonSenseAsync() {
     if (curPage >= MaxPage()) curPage = MaxPage() - 1;
     if (curPage < 0) curPage = 0;
     isProgressing = false;
+}
+
+Task DailyCommonsensePopup::LoadCommonSenseWithin(float seconds) {
+    // Each request has its own limit, but nine of them one after another could still hold the
+    // caller for minutes: the wait as a whole has one deadline, in real time as the requests are.
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                        std::chrono::duration<double>(std::max(seconds, 0.0f)));
+    TaskHandle load = TaskRunner::StartStaticTask(LoadCommonSenseAsync());
+    WaitUntil over([load, until] { return load.IsDone() || std::chrono::steady_clock::now() >= until; });
+    co_await over;
+    if (!load.IsDone()) {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", static_cast<double>(seconds));
+        Log::Info(std::string("Daily word: not loaded within ") + limit + " s; it goes on loading behind the title");
+    }
 }
 
 void DailyCommonsensePopup::Enter(const Popups::ArgList& args) {

@@ -46,6 +46,10 @@ public:
     // or dripping server cannot hold the loading screen.
     static float RequestTimeoutSeconds();
     static void SetRequestTimeoutSeconds(float seconds);
+    // The loading screen waits this long (real time) for the whole load, all nine requests
+    // together; then it goes on and the load finishes behind the title.
+    static float LoadDeadlineSeconds();
+    static void SetLoadDeadlineSeconds(float seconds);
 
     // Set in the scene.
     Engine::Button* nextButton = nullptr;
@@ -71,6 +75,9 @@ public:
 
     // Loads the date, then the eight days oldest first; the caller may wait for its end.
     Engine::Task LoadCommonSenseAsync();
+    // Starts LoadCommonSenseAsync on the global task runner and ends when it has ended or after
+    // `seconds` of real time, whichever comes first; a load still running goes on by itself.
+    Engine::Task LoadCommonSenseWithin(float seconds);
     // Asks the server's clock: TodayKoreaDateTime := its Date header + 9 hours.
     Engine::Task LoadTodayDate();
 

@@ -138,7 +138,7 @@ void LoadingScreen::OpenSaveGame() {
 Task LoadingScreen::LoadServerContents() {
     auto* popup = dynamic_cast<DailyCommonsensePopup*>(PopupMgr::Instance()->GetPopupById(PopupID::DailyCommonSense));
     if (popup)
-        co_await popup->LoadCommonSenseAsync();
+        co_await popup->LoadCommonSenseWithin(DailyCommonsensePopup::LoadDeadlineSeconds());
     else
         Log::Warning("No daily common-sense popup in the scene: the day's quiz is not loaded");
     // After the first frame is on screen: the letter database takes a frame's time of its own.

@@ -300,6 +300,35 @@ TEST_F(DailyWord, AMisbehavingServerLeavesTheListEmptyWithoutStalling) {
     EXPECT_FALSE(DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD);
 }
 
+// A server that answers every request slowly, each within the request limit, cannot hold the
+// loading screen past the one deadline of the whole load: the wait ends with the load still
+// running, and the load then finishes behind it with every day.
+TEST_F(DailyWord, TheWaitForTheWholeLoadHasOneDeadlineAndTheLoadGoesOnBehindIt) {
+    DailyTest::DailyFolder folder;
+    const char* days[] = {"20261225", "20261226", "20261227", "20261228", "20261229", "20261230", "20261231", "20270101"};
+    for (const char* d : days) folder.Day(d, std::string("단어\n풀이 ") + d);
+    // Nine answers of 0.6 s each: 5.4 s in all, each well within its 5 s limit.
+    DailyTest::ContentServerProcess server(folder.Root(), {"--slow", "600", "--fixed-date", NEW_YEAR_EVE});
+    ASSERT_FALSE(server.Url().empty()) << "content server did not start";
+    DailyCommonsensePopup::SetBaseUrl(server.Url());
+    ASSERT_TRUE(RunTask(Popup()->LoadCommonSenseWithin(1.5f)));
+    EXPECT_TRUE(Popup()->isProgressing) << "the wait must end before the load";
+    EXPECT_LT(Popup()->MaxPage(), 8);
+    EXPECT_TRUE(h.Logged("Daily word: not loaded within 1.5 s; it goes on loading behind the title"));
+    ASSERT_TRUE(Pump([&] { return !Popup()->isProgressing; }));
+    EXPECT_EQ(Popup()->MaxPage(), 8);
+    EXPECT_TRUE(DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD);
+
+    // A load that ends first ends the wait at once, with nothing logged.
+    h.ClearLog();
+    DailyTest::ContentServerProcess quick(folder.Root(), {"--fixed-date", NEW_YEAR_EVE});
+    DailyCommonsensePopup::SetBaseUrl(quick.Url());
+    ASSERT_TRUE(RunTask(Popup()->LoadCommonSenseWithin(60.0f)));
+    EXPECT_FALSE(Popup()->isProgressing);
+    EXPECT_EQ(Popup()->MaxPage(), 8);
+    EXPECT_FALSE(h.Logged("not loaded within"));
+}
+
 TEST_F(DailyWord, ZoomCarriesOverAReopening) {
     DailyTest::DailyFolder folder;
     folder.Day("20270101", "새해\n긴 풀이\n여러 줄\n셋째 줄");

@@ -68,6 +68,7 @@ protected:
     void TearDown() override {
         DailyCommonsensePopup::SetBaseUrl(Quillhaven::BuildSettings::CONTENT_BASE_URL);
         DailyCommonsensePopup::SetRequestTimeoutSeconds(Quillhaven::BuildSettings::DAILY_REQUEST_TIMEOUT_SECONDS);
+        DailyCommonsensePopup::SetLoadDeadlineSeconds(Quillhaven::BuildSettings::DAILY_LOAD_DEADLINE_SECONDS);
         DailyCommonsensePopup::READY_TO_DAY_COMMONSENSE_AND_NOT_GET_TODAY_REWARD = false;
     }
 
