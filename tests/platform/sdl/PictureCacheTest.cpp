@@ -80,8 +80,9 @@ TEST(PictureCache, ANewColourIsANewPictureAndTheOldOneIsLetGo) {
 }
 
 TEST(PictureCache, PastItsBudgetWhatWasNotDrawnLastGoesFirst) {
-    // Pictures of 1.4 MB each: two are past the budget.
-    auto big = [](int n) { return PictureKey{PictureKey::Kind::Picture, static_cast<std::uint64_t>(n), 600, 600, 0}; };
+    // Pictures of 640 kB each: two are past the budget.
+    static_assert(400 * 400 * 4 < PictureCache::BUDGET_BYTES && 2 * 400 * 400 * 4 > PictureCache::BUDGET_BYTES);
+    auto big = [](int n) { return PictureKey{PictureKey::Kind::Picture, static_cast<std::uint64_t>(n), 400, 400, 0}; };
     Counting k;
     for (int i = 0; i < 3; ++i, k.Frames(1)) k.Draw(big(1));
     for (int i = 0; i < 3; ++i, k.Frames(1)) k.Draw(big(2));
