@@ -10,6 +10,8 @@ namespace Engine {
 
 // A picture: RGBA pixels (8 bits a channel, rows from the top) with an optional nine-slice border
 // (left, bottom, right, top, in pixels). Pictures are made by code, so nothing ships of unknown origin.
+// The desktop renderer lets the pixels go once they are in a texture: a picture made from another's
+// pixels is made before the other is first drawn (when the scene is built).
 struct Sprite {
     std::string name;
     int width = 0;

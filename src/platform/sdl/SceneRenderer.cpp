@@ -314,6 +314,9 @@ SDL_Texture* SceneRenderer::SpriteTexture(const SpritePtr& sprite) {
     SDL_UpdateTexture(t, nullptr, argb.data(), sprite->width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    // The texture is kept as long as the sprite lives, so its own copy of the pixels is not needed
+    // again (every sprite is made by code as a non-const object).
+    if (releasePixelsOnceUploaded) std::vector<std::uint8_t>().swap(const_cast<Sprite&>(*sprite).rgba);
     spriteTextures[sprite->id] = {t, sprite, frame};
     return t;
 }

@@ -61,6 +61,9 @@ public:
     // Off: every text is drawn whole by SDL_ttf into a cached texture (the reference the glyph
     // cache is checked and measured against).
     bool useGlyphCache = true;
+    // On: a sprite's pixels are let go once they are in its texture (the program's memory; a
+    // picture derived from another is made before the first is drawn).
+    bool releasePixelsOnceUploaded = false;
     Color barColor = Color::Black();
     Color clearColor = Color::Hex(0xF4F1EA);
 

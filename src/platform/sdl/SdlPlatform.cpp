@@ -225,6 +225,7 @@ bool SdlPlatform::Init(const PlatformOptions& options) {
     if (!fonts.Load(options.fontPath, options.boldFontPath)) Log::Warning("Texts are not drawn: the font is missing");
     TextMetrics::Set(std::make_shared<SdlTextMetrics>(fonts));
     sceneRenderer = std::make_unique<SceneRenderer>(renderer, fonts);
+    sceneRenderer->releasePixelsOnceUploaded = options.releasePicturePixels;
     device = std::make_shared<SdlDevice>(*this);
     Platform::SetDevice(device);
     UpdateLetterbox();

@@ -27,6 +27,9 @@ struct PlatformOptions {
     std::string title = "가로세로";
     bool vsync = true;
     std::string fontPath, boldFontPath;
+    // Pictures' pixels let go once they are in textures (the program; a benchmark that reads them
+    // after they are drawn keeps them).
+    bool releasePicturePixels = false;
     // Application folders for SDL's pref path (the persistent-data folder).
     std::string organisation = "Quillhaven", application = "Gridverse";
 };

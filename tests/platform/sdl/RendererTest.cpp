@@ -473,6 +473,37 @@ TEST_F(Drawing, SpriteTexturesAreMadeOncePerPicture) {
     EXPECT_EQ(drawer->SpriteTextures(), 1u);
 }
 
+// The program lets a picture's pixels go once they are in its texture; the picture still shows on
+// every later frame, and a picture not drawn yet keeps its pixels.
+TEST_F(Drawing, PixelsLetGoOnceUploadedStillShow) {
+    drawer->releasePixelsOnceUploaded = true;
+    auto picture = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        auto s = std::make_shared<Sprite>();
+        s->width = s->height = 2;
+        s->rgba.assign(16, 255);
+        for (std::size_t i = 0; i < 16; i += 4) {
+            s->rgba[i] = r;
+            s->rgba[i + 1] = g;
+            s->rgba[i + 2] = b;
+        }
+        return s;
+    };
+    auto red = picture(255, 0, 0), blue = picture(0, 0, 255);
+    Image* box = Box("Pic", {40, 40}, {0, 0}, Color::White());
+    box->sprite = red;
+    Frame();
+    EXPECT_TRUE(red->rgba.empty());
+    EXPECT_EQ(blue->rgba.size(), 16u);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_TRUE(Near(At(288, 512), {255, 0, 0, 255}));
+    box->sprite = blue;
+    Frame();
+    EXPECT_TRUE(Near(At(288, 512), {0, 0, 255, 255}));
+    box->sprite = red;  // the texture outlives the pixels
+    Frame();
+    EXPECT_TRUE(Near(At(288, 512), {255, 0, 0, 255}));
+}
+
 TEST_F(Drawing, ToastIsDrawnAboveTheSceneAndShakeMovesTheBoardOnly) {
     Box("Cover", {576, 1024}, {0, 0}, Color(1, 0, 0));
     Box("Board", {100, 100}, {0, -300}, Color(0, 0, 1));
