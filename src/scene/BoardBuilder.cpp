@@ -103,7 +103,9 @@ LetterSelectionButtonController* BuildLetterButtonRow(Node* parent) {
             auto* image = b->AddComponent<Engine::Image>();
             image->cornerRadius = 6;
             auto* button = b->AddComponent<Engine::Button>();
-            button->transition = Engine::Selectable::Transition::None;
+            // Held, the face darkens; a used or dimmed button keeps its own look (it takes no taps).
+            button->colors.pressedColor = Engine::Color(0.74f, 0.74f, 0.8f);
+            button->colors.disabledColor = Engine::Color::White();
             button->targetGraphic = image;
             auto* lb = b->AddComponent<LetterSelectionButton>();
             lb->image = image;

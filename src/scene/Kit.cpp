@@ -106,10 +106,47 @@ public:
     }
 };
 
+// Shows that a kit button is held: the box darkens (the button's tint), its label or icon shrinks
+// a little, and a button without a box shows one while held.
+class PressLook : public Component {
+public:
+    static constexpr float HELD_SCALE = 0.94f;
+    Button* button = nullptr;
+    ButtonStyle style = ButtonStyle::Primary;
+
+    void LateUpdate() override {
+        bool down = button && button->IsPressed() && button->IsInteractable();
+        if (down != shown) Show(down);
+    }
+    void OnDisable() override {
+        if (shown) Show(false);
+    }
+    void Restyle(ButtonStyle value) {
+        style = value;
+        if (shown) Show(true);
+    }
+
+private:
+    void Show(bool down) {
+        shown = down;
+        for (const auto& child : GetNode()->Children()) {
+            float s = down ? HELD_SCALE : 1.f;
+            child->localScale = {s, s, 1};
+        }
+        if (style != ButtonStyle::Ghost) return;
+        if (Image* box = ButtonBox(button)) {
+            StyleRoles roles = RolesOf(style);
+            SetRole(box->GetNode(), down ? Role::PrimarySoft : roles.box, down ? 1.f : roles.boxAlpha);
+        }
+    }
+    bool shown = false;
+};
+
 void ApplyStyle(Button* button, ButtonStyle style) {
     StyleRoles roles = RolesOf(style);
     if (Image* box = ButtonBox(button)) SetRole(box->GetNode(), roles.box, roles.boxAlpha);
     if (Text* label = ButtonLabel(button)) SetRole(label->GetNode(), roles.ink);
+    if (auto* look = button ? button->GetNode()->GetComponent<PressLook>() : nullptr) look->Restyle(style);
 }
 
 Button* MakeButton(Node* parent, const std::string& name, Vector2 size, Vector2 pos, ButtonStyle style, Vector2 anchor,
@@ -120,6 +157,9 @@ Button* MakeButton(Node* parent, const std::string& name, Vector2 size, Vector2 
     auto* button = n->AddComponent<Button>();
     button->targetGraphic = box;
     button->colors.pressedColor = Color(0.82f, 0.82f, 0.86f);
+    auto* look = n->AddComponent<PressLook>();
+    look->button = button;
+    look->style = style;
     return button;
 }
 

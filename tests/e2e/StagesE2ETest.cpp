@@ -291,3 +291,45 @@ TEST_F(StagesEndToEnd, FirstStageSolvedWithTapsThenTheNextLeftAndTheSameSelectio
     EXPECT_NEAR(RingPixels(next, 1), partial, partial / 10);
     EXPECT_NEAR(RingPixels(next, 0), full, full / 10);
 }
+
+TEST_F(StagesEndToEnd, AHeldButtonDrawsDifferently) {
+    // Screen points (y up) inside a letter button, the ⌫ button and 다시 쓰기, and a half size
+    // that stays within each.
+    struct Control {
+        std::string path;
+        int x, y, halfWidth, halfHeight;
+    };
+    const std::vector<Control> controls = {
+        {PLAY + "Letter Buttons/Slot 0/Letter Button 0", 35, 214, 16, 20},
+        {"Main/Screens/Play Screen/Controls/takeBackButton", 220, 92, 28, 28},
+        {"Main/Screens/Play Screen/Controls/resetButton", 295, 92, 60, 28},
+    };
+    std::string script = std::string(GUEST_TO_STAGE_SELECT) + "tap " + SELECT +
+                         "Stages/stageSelectButton0\n"
+                         "expect screen Play\n"
+                         "wait 1\n"
+                         "shot " +
+                         (dir / "rest.png").string() + "\n";
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        script += "hold " + controls[i].path + " 0.4\nwait 0.2\nshot " + (dir / ("held" + std::to_string(i) + ".png")).string() +
+                  "\nwait 0.4\n";
+    script += "quit\n";
+    GameRun run = Play("held", script);
+    ASSERT_EQ(run.code, 0) << run.err;
+
+    Png rest(dir / "rest.png");
+    ASSERT_TRUE(rest.ok);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Control& c = controls[i];
+        Png held(dir / ("held" + std::to_string(i) + ".png"));
+        ASSERT_TRUE(held.ok);
+        int differ = 0;
+        for (int y = c.y - c.halfHeight; y < c.y + c.halfHeight; ++y)
+            for (int x = c.x - c.halfWidth; x < c.x + c.halfWidth; ++x) {
+                SDL_Color a = rest.At(x, y), b = held.At(x, y);
+                differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30 ? 1 : 0;
+            }
+        // Most of the control's face changes while the finger is down.
+        EXPECT_GT(differ, c.halfWidth * c.halfHeight * 2) << c.path;
+    }
+}

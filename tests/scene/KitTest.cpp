@@ -51,4 +51,31 @@ TEST(SceneKit, KitGraphicsFollowDarkModeAndSwitchesSlide) {
     EXPECT_FLOAT_EQ(knob->anchoredPosition.x, -onX);
 }
 
+TEST(SceneKit, AHeldButtonShowsItUntilLetGoBoxlessOnesIncluded) {
+    Harness h;
+    DarkMode::SetUseDarkMode(false);
+    Node* root = MakeCanvas();
+    Button* filled = Kit::TextButton(root, "Filled", "확인", Kit::ControlSize::BUTTON, {0, 200});
+    Button* ghost = Kit::IconButton(root, "Ghost", "none", Kit::ControlSize::ICON_BUTTON, {0, -200});
+    h.Step();
+    for (Button* b : {filled, ghost}) {
+        Image* box = Kit::ButtonBox(b);
+        Node* content = b->GetNode()->GetChild(0);
+        Color restColor = box->color;
+        Vector2 at = Harness::CenterOf(b->GetNode());
+        Input::PointerDown(at);
+        h.Step(2);
+        EXPECT_NE(b->TintColor(), Color::White()) << b->GetNode()->Name();
+        EXPECT_LT(content->localScale.x, 1.f) << b->GetNode()->Name();
+        if (b == ghost) {
+            EXPECT_GT(box->color.a, 0.5f);  // a box appears under the icon
+        }
+        Input::PointerUp(at);
+        h.Step(2);
+        EXPECT_EQ(b->TintColor(), Color::White()) << b->GetNode()->Name();
+        EXPECT_FLOAT_EQ(content->localScale.x, 1.f) << b->GetNode()->Name();
+        EXPECT_EQ(box->color, restColor) << b->GetNode()->Name();
+    }
+}
+
 }  // namespace
