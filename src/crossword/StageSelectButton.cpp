@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "crossword/LevelThemes.h"
 #include "crossword/PlayScreen.h"
 #include "engine/Log.h"
 #include "engine/PhoneToolkit.h"
@@ -111,6 +112,7 @@ void StageSelectButtonController::SetPage(int value) {
             badgeGaugeImage->SetEnabled(solvedCount > 0);
         }
         if (guegeLevelText) guegeLevelText->SetText(std::to_string(value + 1));
+        if (themeText) themeText->SetText(LevelThemes::TitleOf(value));
     }
     if (pageText) pageText->SetText(std::to_string(value + 1) + "/" + std::to_string(MaxPage()));
     CrosswordMapManager::Instance()->SetActiveLevelIndex(value);

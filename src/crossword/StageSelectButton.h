@@ -52,6 +52,7 @@ public:
     Engine::Node* badgeGaugeObject = nullptr;
     Engine::Image* badgeGaugeImage = nullptr;
     Engine::Text* guegeLevelText = nullptr;
+    Engine::Text* themeText = nullptr;  // the level's theme, under the gauge
     Engine::Text* pageText = nullptr;
     UpdateSwiper* pageSwiper = nullptr;
     Engine::Node* badgeEffect = nullptr;

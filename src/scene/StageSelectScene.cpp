@@ -103,7 +103,12 @@ void BuildStageSelectScreen(MainScene& scene) {
     hint.size = Kit::TypeScale::CAPTION;
     hint.role = Role::InkMuted;
     hint.align = TextAnchor::MiddleLeft;
-    Kit::LabelAt(gauge, "Hint", "여덟 스테이지를 모두 풀면 레벨 테스트가 열려요", {0, 0.5f}, {340, -40}, {300, 28}, hint);
+    Kit::LabelStyle theme;
+    theme.size = Kit::TypeScale::BODY;
+    theme.role = Role::Primary;
+    theme.align = TextAnchor::MiddleLeft;
+    controller->themeText = Kit::LabelAt(gauge, "themeText", "", {0, 0.5f}, {340, -34}, {300, 30}, theme);
+    Kit::LabelAt(gauge, "Hint", "여덟 스테이지를 모두 풀면 레벨 테스트가 열려요", {0, 0.5f}, {340, -66}, {300, 28}, hint);
 
     Node* badgeArea = Kit::Stretch(cardNode, "Badge Area");
     Node* effect = Kit::Anchored(badgeArea, "badgeEffect", {0, 0.5f}, {84, 0}, {150, 150});
@@ -165,11 +170,11 @@ void BuildStageSelectScreen(MainScene& scene) {
     page->SetActive(true);
 
     scene.AddScreen(screen);
-    Kit::CheckSetInScene(
-        "Stage Select Screen",
-        {GV_SCENE_FIELD(screen, stageSelectButtonController), GV_SCENE_FIELD(controller, badgeImage),
-         GV_SCENE_FIELD(controller, badgeLevelText), GV_SCENE_FIELD(controller, badgeGaugeObject),
-         GV_SCENE_FIELD(controller, badgeGaugeImage), GV_SCENE_FIELD(controller, guegeLevelText),
-         GV_SCENE_FIELD(controller, pageText), GV_SCENE_FIELD(controller, pageSwiper), GV_SCENE_FIELD(controller, badgeEffect),
-         GV_SCENE_FIELD(controller, badgeHintText), GV_SCENE_FIELD(controller, passedMark)});
+    Kit::CheckSetInScene("Stage Select Screen",
+                         {GV_SCENE_FIELD(screen, stageSelectButtonController), GV_SCENE_FIELD(controller, badgeImage),
+                          GV_SCENE_FIELD(controller, badgeLevelText), GV_SCENE_FIELD(controller, badgeGaugeObject),
+                          GV_SCENE_FIELD(controller, badgeGaugeImage), GV_SCENE_FIELD(controller, guegeLevelText),
+                          GV_SCENE_FIELD(controller, themeText), GV_SCENE_FIELD(controller, pageText),
+                          GV_SCENE_FIELD(controller, pageSwiper), GV_SCENE_FIELD(controller, badgeEffect),
+                          GV_SCENE_FIELD(controller, badgeHintText), GV_SCENE_FIELD(controller, passedMark)});
 }
