@@ -269,6 +269,9 @@ void SaveMgr::LoadGoogleGameService(std::function<void(bool)> saveCallBack) {
                 } else if (CloudWins(*saveData, *cloud)) {
                     saveData = cloud;
                     Save();
+                    // The slot read only in part and is kept aside: written again whole, so the
+                    // next start does not keep the same copy once more.
+                    if (!warnings.empty()) SaveGoogleService();
                 } else {
                     SaveGoogleService();
                 }

@@ -186,11 +186,13 @@ TEST_F(CloudMerge, ACloudRecordNotReadWholeIsKeptBeforeAnythingReplacesIt) {
         const char* name;
         std::string blob;
         int clearedAfterMerge;  // the local record starts with none
+        bool slotRewritten;     // by the merge: a record that won having read in part is written whole
         const char* warning;
     } cases[] = {
-        {"a cut blob", cut, 0, "warning: The cloud save is unreadable and is not merged: "},
-        {"garbage", std::string(64, '\x5a'), 0, "warning: The cloud save is unreadable and is not merged: "},
-        {"a member of the wrong type", blobOf(wrongType), 8, "warning: The cloud save was not read whole; what read is merged"},
+        {"a cut blob", cut, 0, false, "warning: The cloud save is unreadable and is not merged: "},
+        {"garbage", std::string(64, '\x5a'), 0, false, "warning: The cloud save is unreadable and is not merged: "},
+        {"a member of the wrong type", blobOf(wrongType), 8, true,
+         "warning: The cloud save was not read whole; what read is merged"},
     };
     for (const auto& c : cases) {
         Restart();
@@ -216,6 +218,15 @@ TEST_F(CloudMerge, ACloudRecordNotReadWholeIsKeptBeforeAnythingReplacesIt) {
         ASSERT_EQ(beside.size(), 1u) << c.name;
         EXPECT_EQ(*FileSystem::ReadAllText(beside[0]), c.blob) << c.name;
         EXPECT_TRUE(h.Logged("The unreadable cloud save is kept beside it as com.quillhaven.gridverse2_save_game.unreadable-"));
+        EXPECT_EQ(*FileSystem::ReadAllText(CloudFile()) != c.blob, c.slotRewritten) << c.name;
+        if (c.slotRewritten) {
+            std::vector<std::string> warnings;
+            auto healed = SaveDataFromJson(
+                EncryptUtils::Decrypt(Quillhaven::Base64::Encode(*FileSystem::ReadAllText(CloudFile()))), &warnings);
+            ASSERT_TRUE(healed) << c.name;
+            EXPECT_EQ(healed->LastUnlockPackIndex(), 8) << c.name;
+            EXPECT_TRUE(warnings.empty()) << c.name << ": " << warnings.front();
+        }
 
         S().SaveGoogleService();  // the quit's push
         h.Step(4);
