@@ -7,6 +7,7 @@
 #include "engine/Widgets.h"
 #include "foundation/UpdateSwiper.h"
 #include "framework/FadeAndScaleTweenScreen.h"
+#include "wordplay/GameMode.h"
 
 namespace Quillhaven::Crossword::UI {
 
@@ -83,7 +84,7 @@ public:
 class StageSelectScreen : public GameScreens::FadeAndScaleTweenScreen {
 public:
     static constexpr const char* LOCKED_TEXT = "먼저 이전 레벨 테스트를 통과해야 해요";
-    static constexpr const char* WORD_MATCHING_TEMPLATE = "Prefabs/Word Matching Play Canvas";
+    static constexpr const char* WORD_MATCHING_TEMPLATE = WORD_MATCHING_PLAY_TEMPLATE;
 
     StageSelectButtonController* stageSelectButtonController = nullptr;  // set in the scene
 

@@ -70,8 +70,7 @@ void DailyCommonsenseLoader::Open(bool wordPopup, bool serverFailed) {
             };
         }
     }
-    popups->EnterWithAnimation(
-        id, std::make_unique<MoveTweenPopupAnimation>(MoveTweenPopupAnimation::MoveDirection::BottonToCenter, 0.5f), {});
+    popups->EnterWithAnimation(id, Popups::SlideFromBottom(0.5f), {});
 }
 
 void DailyCommonsenseLoader::Retry() {

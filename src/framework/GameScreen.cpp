@@ -8,22 +8,13 @@ std::string GameScreen::ScreenIDName(ScreenID id) {
     switch (id) {
         case ScreenID::None:
             return "None";
-        case ScreenID::Title:
-            return "Title";
-        case ScreenID::StageSelect:
-            return "StageSelect";
-        case ScreenID::Statistics:
-            return "Statistics";
-        case ScreenID::Clear:
-            return "Clear";
-        case ScreenID::Play:
-            return "Play";
-        case ScreenID::WordMatchingPlay:
-            return "WordMatchingPlay";
-        case ScreenID::CommonSenseResult:
-            return "CommonSenseResult";
-        case ScreenID::Loading:
-            return "Loading";
+#define GV_SCREEN(name, number, builder) \
+    case ScreenID::name:                 \
+        return #name;
+#define GV_POPUP(name, number, builder)
+#include "framework/ScreensAndPopups.inc"
+#undef GV_POPUP
+#undef GV_SCREEN
     }
     return std::to_string(static_cast<int>(id));
 }

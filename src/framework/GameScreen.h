@@ -10,19 +10,17 @@ namespace Quillhaven::GameScreens {
 using StateMachine::ArgList;
 
 // Base of every full-screen page; a state of the screen manager's machine, registered under the
-// name of its ScreenID value.
+// name of its ScreenID value (framework/ScreensAndPopups.inc lists them).
 class GameScreen : public Engine::Component, public StateMachine::IState {
 public:
+    // The values come from the one table of screens and popups.
     enum class ScreenID : std::int32_t {
         None = 0,
-        Title = 1,
-        StageSelect = 2,
-        Statistics = 3,
-        Clear = 4,
-        Play = 5,
-        WordMatchingPlay = 6,
-        CommonSenseResult = 7,
-        Loading = 8,
+#define GV_SCREEN(name, number, builder) name = (number),
+#define GV_POPUP(name, number, builder)
+#include "framework/ScreensAndPopups.inc"
+#undef GV_POPUP
+#undef GV_SCREEN
     };
     static std::string ScreenIDName(ScreenID id);
 

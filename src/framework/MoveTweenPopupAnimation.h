@@ -80,4 +80,9 @@ public:
     void PlayBackward() override;
 };
 
+// The way most popups come in: sliding up from the bottom edge.
+inline std::unique_ptr<MoveTweenPopupAnimation> SlideFromBottom(float duration = 0.25f) {
+    return std::make_unique<MoveTweenPopupAnimation>(MoveTweenPopupAnimation::MoveDirection::BottonToCenter, duration);
+}
+
 }  // namespace Quillhaven::Popups

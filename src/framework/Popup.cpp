@@ -9,30 +9,13 @@ std::string Popup::PopupIDName(PopupID id) {
     switch (id) {
         case PopupID::None:
             return "None";
-        case PopupID::Shop:
-            return "Shop";
-        case PopupID::Option:
-            return "Option";
-        case PopupID::PlayExit:
-            return "PlayExit";
-        case PopupID::DailyCommonSense:
-            return "DailyCommonSense";
-        case PopupID::InternetConnectionWarning:
-            return "InternetConnectionWarning";
-        case PopupID::WordData:
-            return "WordData";
-        case PopupID::ModifyReview:
-            return "ModifyReview";
-        case PopupID::Login:
-            return "Login";
-        case PopupID::MainBack:
-            return "MainBack";
-        case PopupID::StatisticsHowTo:
-            return "StatisticsHowTo";
-        case PopupID::Message:
-            return "Message";
-        case PopupID::ClueList:
-            return "ClueList";
+#define GV_SCREEN(name, number, builder)
+#define GV_POPUP(name, number, builder) \
+    case PopupID::name:                 \
+        return #name;
+#include "framework/ScreensAndPopups.inc"
+#undef GV_POPUP
+#undef GV_SCREEN
     }
     return std::to_string(static_cast<int>(id));
 }

@@ -14,23 +14,17 @@ namespace Quillhaven::Popups {
 using StateMachine::ArgList;
 
 // Base of every dialog; a state of the popup manager's machine, registered under the name of
-// its PopupID value.
+// its PopupID value (framework/ScreensAndPopups.inc lists them).
 class Popup : public Engine::Component, public StateMachine::IState {
 public:
+    // The values come from the one table of screens and popups.
     enum class PopupID : std::int32_t {
         None = 0,
-        Shop = 1,
-        Option = 2,
-        PlayExit = 3,
-        DailyCommonSense = 4,
-        InternetConnectionWarning = 5,
-        WordData = 6,
-        ModifyReview = 7,
-        Login = 8,
-        MainBack = 9,
-        StatisticsHowTo = 10,
-        Message = 11,
-        ClueList = 12,
+#define GV_SCREEN(name, number, builder)
+#define GV_POPUP(name, number, builder) name = (number),
+#include "framework/ScreensAndPopups.inc"
+#undef GV_POPUP
+#undef GV_SCREEN
     };
     static std::string PopupIDName(PopupID id);
 

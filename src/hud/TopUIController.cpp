@@ -31,12 +31,7 @@ Registered& Slot() {
 }
 
 void OpenPopupFromBottom(Popups::PopupID id) {
-    using Popups::MoveTweenPopupAnimation;
-    Popups::PopupMgr::Instance()->EnterWithAnimation(
-        id,
-        std::make_unique<MoveTweenPopupAnimation>(MoveTweenPopupAnimation::MoveDirection::BottonToCenter,
-                                                  TopUIController::POPUP_SLIDE_DURATION),
-        {});
+    Popups::PopupMgr::Instance()->EnterWithAnimation(id, Popups::SlideFromBottom(TopUIController::POPUP_SLIDE_DURATION), {});
 }
 
 }  // namespace

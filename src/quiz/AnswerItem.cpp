@@ -40,11 +40,8 @@ void AnswerItemController::SetUp(const std::vector<AnswerItemData>& datas) {
 }
 
 void AnswerItemController::OnAnswerPlusButtonClick(int rowIndex) {
-    using Popups::MoveTweenPopupAnimation;
-    Popups::PopupMgr::Instance()->EnterWithAnimation(
-        Popups::PopupID::WordData,
-        std::make_unique<MoveTweenPopupAnimation>(MoveTweenPopupAnimation::MoveDirection::BottonToCenter, 0.25f),
-        StateMachine::MakeArgs(rowIndex, answerItemDatas));
+    Popups::PopupMgr::Instance()->EnterWithAnimation(Popups::PopupID::WordData, Popups::SlideFromBottom(),
+                                                     StateMachine::MakeArgs(rowIndex, answerItemDatas));
     ButtonSound::Play();
 }
 

@@ -35,10 +35,6 @@ namespace {
 
 using Pools = std::array<std::vector<WordDataForGamePtr>, WordMatchingPlayScreen::CATEGORY_COUNT + 1>;
 
-std::unique_ptr<MoveTweenPopupAnimation> SlideUp() {
-    return std::make_unique<MoveTweenPopupAnimation>(MoveTweenPopupAnimation::MoveDirection::BottonToCenter, 0.25f);
-}
-
 // Adds every word of a map to the pool of its category. A text already in a pool is skipped,
 // so the questions of one quiz never share a text (the answer tracker keys them by text).
 void AddMapWords(int index, Pools& pools, std::unordered_set<std::string>& texts) {
@@ -145,7 +141,8 @@ void WordMatchingPlayScreen::Enter(const ArgList& args) {
         Popups::PopupClosedDelegate closed = [this, token](const std::string&) {
             if (!token.expired()) StartQuiz();
         };
-        PopupMgr::Instance()->EnterWithAnimation(PopupID::Message, SlideUp(), StateMachine::MakeArgs(closed, text));
+        PopupMgr::Instance()->EnterWithAnimation(PopupID::Message, Popups::SlideFromBottom(),
+                                                 StateMachine::MakeArgs(closed, text));
         PlayerPrefsDatas::SetBoolData(key, false);
         Engine::PlayerPrefs::Save();
     }
@@ -202,7 +199,7 @@ void WordMatchingPlayScreen::OnBackButtonClick() {
     Popups::PopupClosedDelegate closed = [this, token](const std::string& message) {
         if (!token.expired()) OnPlayExitPopupClosed(message);
     };
-    PopupMgr::Instance()->EnterWithAnimation(PopupID::PlayExit, SlideUp(),
+    PopupMgr::Instance()->EnterWithAnimation(PopupID::PlayExit, Popups::SlideFromBottom(),
                                              StateMachine::MakeArgs(closed, std::string(LEAVE_MESSAGE)));
     ButtonSound::Play();
 }
@@ -232,7 +229,8 @@ void WordMatchingPlayScreen::OnPopupExited(StateMachine::IStateMachine<Popups::P
 void WordMatchingPlayScreen::OnModifyReviewButtonClick() {
     if (!PopupMgr::Instance()->GetPopupById(PopupID::ModifyReview)) return;
     PopupMgr::Instance()->EnterWithAnimation(
-        PopupID::ModifyReview, SlideUp(), StateMachine::MakeArgs(std::any{}, CrosswordMapManager::Instance()->ActivePackIndex()));
+        PopupID::ModifyReview, Popups::SlideFromBottom(),
+        StateMachine::MakeArgs(std::any{}, CrosswordMapManager::Instance()->ActivePackIndex()));
     ButtonSound::Play();
 }
 

@@ -21,7 +21,7 @@ public:
     using GameMode = UI::GameMode;
     using GameState = WordMatchingGameController::GameState;
 
-    static constexpr const char* TEMPLATE_PATH = "Prefabs/Word Matching Play Canvas";
+    static constexpr const char* TEMPLATE_PATH = WORD_MATCHING_PLAY_TEMPLATE;
     static constexpr const char* ABILITY_FIST_VISIT_KEY = "abilityFisrtVisit";
     static constexpr const char* BADGE_TEST_FIST_VISIT_KEY = "badgeTestFisrtVisit";
     static constexpr int QUESTIONS_PER_CATEGORY = 2;

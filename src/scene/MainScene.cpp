@@ -6,10 +6,6 @@
 #include "engine/Widgets.h"
 #include "scene/Kit.h"
 
-#define GV_SCENE_PART(builder) void builder(Quillhaven::MainScene&);
-#include "scene/MainSceneParts.inc"
-#undef GV_SCENE_PART
-
 namespace Quillhaven {
 
 using namespace Engine;
@@ -46,7 +42,12 @@ MainScene& BuildMainScene(const MainSceneOptions& options) {
 
     static constexpr ScenePart PARTS[] = {
 #define GV_SCENE_PART(builder) &(builder),
+#define GV_SCREEN(name, number, builder) GV_SCENE_PART(builder)
+#define GV_POPUP(name, number, builder) GV_SCENE_PART(builder)
+#include "framework/ScreensAndPopups.inc"
 #include "scene/MainSceneParts.inc"
+#undef GV_POPUP
+#undef GV_SCREEN
 #undef GV_SCENE_PART
         nullptr};
     for (ScenePart part : PARTS)

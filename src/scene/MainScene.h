@@ -1,7 +1,7 @@
 #pragma once
 // The main scene: the canvas with its holders (screens, top bar, popups, overlay), the screen and
 // popup managers, and every screen, popup and template of the game, built by the scene parts
-// listed in MainSceneParts.inc.
+// listed in MainSceneParts.inc and framework/ScreensAndPopups.inc.
 #include <string>
 
 #include "engine/Node.h"
@@ -42,7 +42,13 @@ MainScene* CurrentMainScene();
 
 }  // namespace Quillhaven
 
-// Every part's builder, declared once for the files that define them.
+// Every part's builder, declared once for the files that define them: the parts, then the screens
+// and popups.
 #define GV_SCENE_PART(builder) void builder(Quillhaven::MainScene& scene);
+#define GV_SCREEN(name, number, builder) GV_SCENE_PART(builder)
+#define GV_POPUP(name, number, builder) GV_SCENE_PART(builder)
+#include "framework/ScreensAndPopups.inc"
 #include "scene/MainSceneParts.inc"
+#undef GV_POPUP
+#undef GV_SCREEN
 #undef GV_SCENE_PART

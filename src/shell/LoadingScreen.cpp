@@ -71,11 +71,7 @@ Task LoadingScreen::LoadingAll() {
         Popups::PopupClosedDelegate closed = [this, thisRun](const std::string& key) {
             if (!thisRun.expired()) LoginPopupCloseCallBack(key);
         };
-        PopupMgr::Instance()->EnterWithAnimation(
-            PopupID::Login,
-            std::make_unique<MoveTweenPopupAnimation>(MoveTweenPopupAnimation::MoveDirection::BottonToCenter,
-                                                      LOGIN_POPUP_SLIDE_DURATION),
-            {closed});
+        PopupMgr::Instance()->EnterWithAnimation(PopupID::Login, Popups::SlideFromBottom(LOGIN_POPUP_SLIDE_DURATION), {closed});
     }
     serverContentsLoaded = false;
     co_await LoadServerContents();

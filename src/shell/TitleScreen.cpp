@@ -5,8 +5,6 @@
 
 #include "daily/DailyCommonsenseLoader.h"
 #include "daily/DailyCommonsensePopup.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
 #include "foundation/ResourceLoader.h"
 #include "foundation/TaskRunner.h"
 #include "framework/MoveTweenPopupAnimation.h"
@@ -27,17 +25,6 @@ using GameScreens::ScreenMgr;
 using Save::SaveMgr;
 
 TitleScreen::TitleScreen() { id = ScreenID::Title; }
-
-bool TitleScreen::ScreenRegistered(ScreenID screenID) {
-    auto* machine = ScreenMgr::Instance()->StateMachine();
-    if (!machine) return false;
-    try {
-        machine->GetStateInRegisteredStates(GameScreen::ScreenIDName(screenID));
-        return true;
-    } catch (const StateMachine::StateNotFoundError&) {
-        return false;
-    }
-}
 
 void TitleScreen::Enter(const GameScreens::ArgList& args) {
     FadeAndScaleTweenScreen::Enter(args);
@@ -66,21 +53,18 @@ void TitleScreen::ShowDailyCommonsense() {
 }
 
 void TitleScreen::Escape() {
-    using Popups::MoveTweenPopupAnimation;
-    Popups::PopupMgr::Instance()->EnterWithAnimation(
-        Popups::PopupID::MainBack,
-        std::make_unique<MoveTweenPopupAnimation>(MoveTweenPopupAnimation::MoveDirection::BottonToCenter, POPUP_SLIDE_DURATION),
-        {});
+    Popups::PopupMgr::Instance()->EnterWithAnimation(Popups::PopupID::MainBack, Popups::SlideFromBottom(POPUP_SLIDE_DURATION),
+                                                     {});
     SoundMgr::Instance()->PlayOneShotButtonSound();
 }
 
 void TitleScreen::OnGameStartButtonClick() {
-    if (ScreenRegistered(ScreenID::StageSelect)) ScreenMgr::Instance()->ChangeState(ScreenID::StageSelect, {});
+    ScreenMgr::Instance()->ChangeState(ScreenID::StageSelect, {});
     SoundMgr::Instance()->PlayOneShotButtonSound();
 }
 
 void TitleScreen::OnStatisticsButtonClick() {
-    if (ScreenRegistered(ScreenID::Statistics)) ScreenMgr::Instance()->ChangeState(ScreenID::Statistics, {});
+    ScreenMgr::Instance()->ChangeState(ScreenID::Statistics, {});
     SoundMgr::Instance()->PlayOneShotButtonSound();
 }
 
@@ -90,12 +74,6 @@ void TitleScreen::OnDailyCommonsenseButtonClick() {
 }
 
 void TitleScreen::OnWordMatchingGameButtonClick() {
-    // Until the quiz screen exists the button waits, and the free visit stays unused.
-    if (!Resources::HasTemplate(WORD_MATCHING_TEMPLATE)) {
-        Log::Warning(std::string("No template at \"") + WORD_MATCHING_TEMPLATE + "\": the ability test is not available yet");
-        SoundMgr::Instance()->PlayOneShotButtonSound();
-        return;
-    }
     if (SaveMgr::Instance().GetPlayedCommonSenseTest()) {
         std::weak_ptr<bool> self = AliveToken();
         GoogleMobileAdsMgr::Instance()->ShowRewardedAd([this, self] {

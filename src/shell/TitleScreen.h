@@ -3,6 +3,7 @@
 #include "engine/Node.h"
 #include "engine/Widgets.h"
 #include "framework/FadeAndScaleTweenScreen.h"
+#include "wordplay/GameMode.h"
 
 namespace Quillhaven::Crossword::UI {
 
@@ -13,7 +14,7 @@ class DailyCommonsenseLoader;
 // opens the daily quiz by itself when its reward waits.
 class TitleScreen : public GameScreens::FadeAndScaleTweenScreen {
 public:
-    static constexpr const char* WORD_MATCHING_TEMPLATE = "Prefabs/Word Matching Play Canvas";
+    static constexpr const char* WORD_MATCHING_TEMPLATE = WORD_MATCHING_PLAY_TEMPLATE;
     static constexpr float SHOW_DAILY_DELAY = 0.5f;
     static constexpr float POPUP_SLIDE_DURATION = 0.25f;
 
@@ -37,9 +38,6 @@ public:
     void OnDailyCommonsenseButtonClick();
     void OnWordMatchingGameButtonClick();
     void ChangeWordMatchingGameScreen();
-
-    // Whether the screen manager knows the screen (screens of later issues may not be there yet).
-    static bool ScreenRegistered(GameScreens::ScreenID screenID);
 };
 
 }  // namespace Quillhaven::Crossword::UI

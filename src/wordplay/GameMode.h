@@ -12,4 +12,7 @@ enum class GameMode : std::int32_t {
     AbilityTest = 1,  // 20 questions over every category under a 5-minute clock
 };
 
+// The quiz screen's template, made for every quiz (the title and stage selection both open it).
+inline constexpr const char* WORD_MATCHING_PLAY_TEMPLATE = "Prefabs/Word Matching Play Canvas";
+
 }  // namespace Quillhaven::Crossword::UI

@@ -53,12 +53,6 @@ const std::string OPTION = "Main/Popups/Option Popup/Window/";
 const char* NOT_READY_TOAST = "광고를 준비중입니다. 잠시후 다시 시도하세요";
 const char* OFFLINE_TOAST = "인터넷 연결을 확인해주세요";
 
-// A stand-in quiz screen, for the title's ability test while the quiz has no template of its own.
-class StubQuizScreen : public GameScreens::GameScreen {
-public:
-    StubQuizScreen() { id = ScreenID::WordMatchingPlay; }
-};
-
 // A new process on one phone: a fresh data folder with its "cloud", the managers starting over,
 // ads loading at once and counting down for `adSeconds`.
 struct Phone {
@@ -94,12 +88,6 @@ struct Phone {
     }
     void Start() {
         BuildMainScene({});
-        if (!Resources::HasTemplate(TitleScreen::WORD_MATCHING_TEMPLATE))
-            Resources::RegisterTemplate(TitleScreen::WORD_MATCHING_TEMPLATE, [](Node* parent) {
-                Node* n = Kit::ScreenRoot(parent, "Stub Quiz Screen");
-                n->AddComponent<StubQuizScreen>();
-                return n;
-            });
         h.Step();
     }
     // Starts as a guest and waits for the title.
