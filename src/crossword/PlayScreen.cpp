@@ -4,6 +4,7 @@
 
 #include "crossword/PlayExitPopup.h"
 #include "engine/Log.h"
+#include "foundation/DarkMode.h"
 #include "framework/ButtonSound.h"
 #include "framework/MoveTweenPopupAnimation.h"
 #include "framework/PopupMgr.h"
@@ -122,15 +123,16 @@ void PlayScreen::OnPlayExitPopupClosed(const std::string& message) {
 
 // ---------------------------------------------------------------- ModifyReviewPopup
 
-std::string ModifyReviewPopup::ReviewText(int packIndex) {
-    return "현재 <color=#BA2828ff>" + std::to_string(packIndex + 1) +
-           "번</color> 가로세로를 풀고 있습니다.\n<color=#BA2828ff>오타 및 수정사항</color>이 있으신가요?";
+std::string ModifyReviewPopup::ReviewText(int packIndex, const std::string& emphasis) {
+    return "현재 <color=" + emphasis + ">" + std::to_string(packIndex + 1) +
+           "번</color> 가로세로를 풀고 있습니다.\n<color=" + emphasis + ">오타 및 수정사항</color>이 있으신가요?";
 }
 
 void ModifyReviewPopup::Enter(const Popups::ArgList& args) {
     Popup::Enter(args);
     if (args.size() > 1 && reviewText)
-        if (const int* index = Arg<int>(args, 1)) reviewText->SetText(ReviewText(*index));
+        if (const int* index = Arg<int>(args, 1))
+            reviewText->SetText(ReviewText(*index, DarkMode::UseDarkMode() ? darkEmphasis : lightEmphasis));
 }
 
 void ModifyReviewPopup::OnExitButtonClick() {

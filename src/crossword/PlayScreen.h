@@ -44,13 +44,16 @@ private:
 class ModifyReviewPopup : public Popups::Popup {
 public:
     Engine::Text* reviewText = nullptr;  // set in the scene
+    // The emphasis colour of the message ("#RRGGBBAA") in light and dark mode; set in the scene.
+    std::string lightEmphasis = "#BA2828ff";
+    std::string darkEmphasis = "#FFA0A6ff";
 
     ModifyReviewPopup() { popupID = Popups::PopupID::ModifyReview; }
     void Enter(const Popups::ArgList& args) override;
     void OnExitButtonClick();
     void OnReviewButtonClick();
-    // The message for pack index n (shown as n + 1).
-    static std::string ReviewText(int packIndex);
+    // The message for pack index n (shown as n + 1), its emphasis in the given colour.
+    static std::string ReviewText(int packIndex, const std::string& emphasis = "#BA2828ff");
 };
 
 }  // namespace Quillhaven::Crossword::UI

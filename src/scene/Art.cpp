@@ -25,7 +25,6 @@ namespace {
 // density the window needs (see PaintAll).
 constexpr float PPU = 2;
 
-constexpr Color INK = Color::Hex(0x2B2D42);
 constexpr Color TEAL = Color::Hex(0x20B39F);
 constexpr Color CORAL = Color::Hex(0xF2545B);
 constexpr Color GOLD = Color::Hex(0xFFC233);
@@ -165,9 +164,10 @@ void Arrows(Out& out) {
         float tip = left ? 42 : 86, tail = left ? 80 : 48;
         c.Fill([&](float x,
                    float y) { return std::min(Segment(x, y, tail, 28, tip, 64, 10), Segment(x, y, tip, 64, tail, 100, 10)); },
-               INK, 1.2f);
+               Color::White(), 1.2f);
         return c;
     };
+    // White: the buttons tint them with their ink, dark on light and light on dark.
     Register(out, ArtNames::ARROW_LEFT, chevron(true));
     Register(out, ArtNames::ARROW_RIGHT, chevron(false));
 }
@@ -175,16 +175,16 @@ void Arrows(Out& out) {
 void ZoomIcons(Out& out) {
     auto glass = [](bool plus) {
         ArtCanvas c(128, 128);
-        c.Fill([](float x, float y) { return Segment(x, y, 78, 78, 108, 108, 11); }, INK, 1.2f);
-        c.Fill([](float x, float y) { return Circle(x, y, 54, 54, 36); }, Color(1, 1, 1, 0.9f), 1.2f);
-        c.Fill([](float x, float y) { return std::fabs(Circle(x, y, 54, 54, 36)) - 7; }, INK, 1.2f);
+        // White strokes round a clear lens, tinted by the button like the arrows.
+        c.Fill([](float x, float y) { return Segment(x, y, 78, 78, 108, 108, 11); }, Color::White(), 1.2f);
+        c.Fill([](float x, float y) { return std::fabs(Circle(x, y, 54, 54, 36)) - 7; }, Color::White(), 1.2f);
         c.Fill(
             [&](float x, float y) {
                 float d = Segment(x, y, 38, 54, 70, 54, 6);
                 if (plus) d = std::min(d, Segment(x, y, 54, 38, 54, 70, 6));
                 return d;
             },
-            INK, 1.2f);
+            Color::White(), 1.2f);
         return c;
     };
     Register(out, ArtNames::ZOOM_IN, glass(true));
@@ -229,12 +229,12 @@ void StateIcons(Out& out) {
                Color::White(), 1.2f);
     Register(out, ArtNames::CHECK, check);
 
-    // The take-back key: a tag pointing left with a cross in it, drawn in ink like the arrows.
+    // The take-back key: a tag pointing left with a cross in it, white like the arrows.
     ArtCanvas back(128, 128);
     std::vector<Vector2> tag{{16, 64}, {46, 30}, {112, 30}, {112, 98}, {46, 98}};
-    back.Fill([&](float x, float y) { return std::fabs(Polygon(x, y, tag)) - 5; }, INK, 1.2f);
-    back.Fill([](float x, float y) { return std::min(Segment(x, y, 62, 48, 94, 80, 6), Segment(x, y, 94, 48, 62, 80, 6)); }, INK,
-              1.2f);
+    back.Fill([&](float x, float y) { return std::fabs(Polygon(x, y, tag)) - 5; }, Color::White(), 1.2f);
+    back.Fill([](float x, float y) { return std::min(Segment(x, y, 62, 48, 94, 80, 6), Segment(x, y, 94, 48, 62, 80, 6)); },
+              Color::White(), 1.2f);
     Register(out, ArtNames::BACKSPACE, back);
 }
 

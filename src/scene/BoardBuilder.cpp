@@ -9,9 +9,9 @@ namespace {
 using Engine::Node;
 using Engine::Vector2;
 
-constexpr Engine::Color LETTER_COLOR = Engine::Color::Hex(0x222222);
-constexpr Engine::Color NUMBER_COLOR = Engine::Color::Hex(0x5C5A66);
-constexpr int NUMBER_SIZE = 20;
+constexpr Engine::Color LETTER_COLOR = BOARD_LETTER_COLOR;
+constexpr Engine::Color NUMBER_COLOR = BOARD_NUMBER_COLOR;
+constexpr int NUMBER_SIZE = BOARD_NUMBER_SIZE;
 constexpr float BUTTON_WIDTH = 44;
 constexpr float BUTTON_HEIGHT = 56;
 constexpr float BUTTON_SPACING = 2;

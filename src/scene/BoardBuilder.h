@@ -30,6 +30,12 @@ struct BoardSpriteNames {
     static std::vector<std::string> All();  // every name looked up, "_dark" forms included
 };
 
+// The board's letters and clue numbers are drawn in these on every cell and letter-button
+// picture, light or dark (the pictures stay light in dark mode).
+inline constexpr Engine::Color BOARD_LETTER_COLOR = Engine::Color::Hex(0x222222);
+inline constexpr Engine::Color BOARD_NUMBER_COLOR = Engine::Color::Hex(0x3F3D48);
+inline constexpr int BOARD_NUMBER_SIZE = 20;
+
 // Light and dark picture of a name ("cell_basic" and "cell_basic_dark").
 DarkModeSprite LoadDarkModeSprite(const std::string& name);
 

@@ -95,7 +95,7 @@ void BuildCommonSenseResult(Quillhaven::MainScene& scene) {
         Kit::Fill(gauge, Kit::Role::Success, ResultGaugeController::GAUGE_WIDTH / 2);
         gaugeController->guages[i] = gauge;
         Kit::LabelAt(gauges, "Label " + std::to_string(i + 1), GAUGE_LABELS[i], {0, 0}, {x, 32}, {column, 30},
-                     Style(Kit::TypeScale::CAPTION - 2, Kit::Role::InkMuted));
+                     Style(Kit::TypeScale::CAPTION, Kit::Role::InkMuted));
     }
     screen->resultGaugeController = gaugeController;
 

@@ -20,16 +20,21 @@ constexpr Palette MakeLight() {
     set(Role::Surface, Color::Hex(0xFFFFFF));
     set(Role::SurfaceRaised, Color::Hex(0xEEEAF8));
     set(Role::Ink, Color::Hex(0x2B2D42));
-    set(Role::InkMuted, Color::Hex(0x6B6F80));
+    set(Role::InkMuted, Color::Hex(0x5F6373));
     set(Role::InkInverse, Color::Hex(0xFFFFFF));
-    set(Role::Primary, Color::Hex(0x7B61FF));
+    set(Role::Primary, Color::Hex(0x6A4FE8));
     set(Role::PrimarySoft, Color::Hex(0xE4DDFF));
     set(Role::Accent, Color::Hex(0xFFC233));
-    set(Role::Success, Color::Hex(0x20B39F));
-    set(Role::Danger, Color::Hex(0xF0545E));
+    set(Role::Success, Color::Hex(0x0E7C6B));
+    set(Role::Danger, Color::Hex(0xC93340));
     set(Role::Coin, Color::Hex(0xF5B82E));
     set(Role::Scrim, Color(0.09f, 0.09f, 0.14f, 0.55f));
     set(Role::Divider, Color::Hex(0xD9D5E3));
+    set(Role::PrimaryInk, Color::Hex(0x5A3FD6));
+    set(Role::SuccessInk, Color::Hex(0x0B7060));
+    set(Role::DangerInk, Color::Hex(0xB82B38));
+    set(Role::CoinInk, Color::Hex(0x855400));
+    set(Role::InkOnAccent, Color::Hex(0x2B2D42));
     return p;
 }
 
@@ -40,16 +45,21 @@ constexpr Palette MakeDark() {
     set(Role::Surface, Color::Hex(0x2C3242));
     set(Role::SurfaceRaised, Color::Hex(0x39405A));
     set(Role::Ink, Color::Hex(0xE8EAF0));
-    set(Role::InkMuted, Color::Hex(0xA3A9BA));
+    set(Role::InkMuted, Color::Hex(0xB4BACA));
     set(Role::InkInverse, Color::Hex(0xFFFFFF));
-    set(Role::Primary, Color::Hex(0x9C88FF));
+    set(Role::Primary, Color::Hex(0x6C56D9));
     set(Role::PrimarySoft, Color::Hex(0x45407A));
     set(Role::Accent, Color::Hex(0xFFCB52));
-    set(Role::Success, Color::Hex(0x2EC4AE));
-    set(Role::Danger, Color::Hex(0xFF6B74));
+    set(Role::Success, Color::Hex(0x138070));
+    set(Role::Danger, Color::Hex(0xC73845));
     set(Role::Coin, Color::Hex(0xF7C548));
     set(Role::Scrim, Color(0, 0, 0, 0.62f));
     set(Role::Divider, Color::Hex(0x464D63));
+    set(Role::PrimaryInk, Color::Hex(0xBEB2FF));
+    set(Role::SuccessInk, Color::Hex(0x3FD3BD));
+    set(Role::DangerInk, Color::Hex(0xFFA0A6));
+    set(Role::CoinInk, Color::Hex(0xF7C548));
+    set(Role::InkOnAccent, Color::Hex(0x2B2D42));
     return p;
 }
 
@@ -171,11 +181,30 @@ const Palette DARK = MakeDark();
 const Palette& PaletteFor(bool darkMode) { return darkMode ? DARK : LIGHT; }
 Color ColorOf(Role role) { return PaletteFor(DarkMode::UseDarkMode()).Of(role); }
 
+Role InkFor(Role role) {
+    switch (role) {
+        case Role::Primary:
+            return Role::PrimaryInk;
+        case Role::Success:
+            return Role::SuccessInk;
+        case Role::Danger:
+            return Role::DangerInk;
+        case Role::Coin:
+        case Role::Accent:
+            return Role::CoinInk;
+        default:
+            return role;
+    }
+}
+
 void Themed::DarkModeChanged(bool mode) {
     darkMode = mode;
     Graphic* g = graphic ? graphic : GetNode()->GetComponent<Graphic>();
     if (!g) return;
-    Color c = PaletteFor(mode).Of(role);
+    // Text and pictures are read against what is behind them; boxes are what is behind.
+    auto* image = dynamic_cast<Image*>(g);
+    bool ink = !image || image->sprite;
+    Color c = PaletteFor(mode).Of(ink ? InkFor(role) : role);
     g->color = c.WithAlpha(c.a * alpha);
 }
 
@@ -252,7 +281,7 @@ Text* Label(Node* parent, const std::string& name, const std::string& text, cons
     if (style.fit) {
         t->resizeTextForBestFit = true;
         t->resizeTextMaxSize = style.size;
-        t->resizeTextMinSize = std::max(10, style.size * 3 / 5);
+        t->resizeTextMinSize = std::min(style.size, std::max(TypeScale::SMALLEST, style.size * 3 / 5));
     }
     SetRole(n, style.role);
     return t;
@@ -343,7 +372,7 @@ Counter MakeCounter(Node* parent, const std::string& name, std::string_view spri
     c.amount->horizontalOverflow = HorizontalWrapMode::Overflow;
     c.amount->resizeTextForBestFit = true;
     c.amount->resizeTextMaxSize = ls.size;
-    c.amount->resizeTextMinSize = 8;
+    c.amount->resizeTextMinSize = TypeScale::SMALLEST;
     c.amount->SetText("0");
     SetRole(amount, Role::Ink);
     return c;

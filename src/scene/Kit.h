@@ -34,6 +34,13 @@ enum class Role : std::uint8_t {
     Coin,           // the coin's gold
     Scrim,          // the dim behind a popup
     Divider,        // hair lines, empty tracks
+    // The brand, success, danger and coin colours as text or an icon on the surfaces above; a
+    // text or picture given Primary, Success, Danger, Coin or Accent is drawn in these.
+    PrimaryInk,
+    SuccessInk,
+    DangerInk,
+    CoinInk,
+    InkOnAccent,  // text and icons on Accent and Coin (dark in both modes)
     Count
 };
 inline constexpr std::size_t ROLE_COUNT = static_cast<std::size_t>(Role::Count);
@@ -47,6 +54,9 @@ extern const Palette DARK;
 const Palette& PaletteFor(bool darkMode);
 // The colour of a role in the current mode.
 Engine::Color ColorOf(Role role);
+// The role a text or a picture in this role is drawn with: fills' colours are too light (or, in
+// dark mode, too dark) to read on a surface, so each has an ink of its own.
+Role InkFor(Role role);
 
 // Font sizes in reference units.
 struct TypeScale {
@@ -55,7 +65,9 @@ struct TypeScale {
     static constexpr int HEADING = 28;  // popup titles, card headings
     static constexpr int BODY = 24;     // running text, button labels
     static constexpr int LABEL = 21;    // small buttons, list rows
-    static constexpr int CAPTION = 18;  // hints, footnotes
+    static constexpr int CAPTION = 20;  // hints, footnotes
+    // Nothing is drawn smaller, also when a text shrinks to fit (about 14 sp on a 360 dp phone).
+    static constexpr int SMALLEST = 20;
 };
 
 // Spacing and corner radii in reference units.
@@ -121,7 +133,7 @@ struct LabelStyle {
     Engine::TextAnchor align = Engine::TextAnchor::MiddleCenter;
     Role role = Role::Ink;
     bool bold = false;
-    bool fit = true;  // shrink down to 60 % rather than overflow the box
+    bool fit = true;  // shrink (down to TypeScale::SMALLEST) rather than overflow the box
 };
 Engine::Text* Label(Engine::Node* parent, const std::string& name, const std::string& text, const LabelStyle& style = {});
 // A text (child "Text") of a node of the given size at pos on parent's anchor point.

@@ -1,4 +1,8 @@
 // The correction report: the stage being solved, and a button to the store review.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 #include "crossword/PlayScreen.h"
 #include "scene/Kit.h"
 #include "scene/MainScene.h"
@@ -14,6 +18,15 @@ void BuildModifyReviewPopup(MainScene& scene) {
     auto* popup = parts.root->AddComponent<ModifyReviewPopup>();
     popup->window = parts.window;
     popup->reviewText = StagesScene::PopupMessage(parts.window, "reviewText", {0, -138}, {424, 96});
+    // The red of the message is the danger ink of each mode (a fixed red is unreadable on dark).
+    auto hex = [](Color c) {
+        auto byte = [](float v) { return static_cast<int>(std::lround(v * 255)); };
+        char s[10];
+        std::snprintf(s, sizeof s, "#%02X%02X%02Xff", byte(c.r), byte(c.g), byte(c.b));
+        return std::string(s);
+    };
+    popup->lightEmphasis = hex(Kit::LIGHT.Of(Kit::Role::DangerInk));
+    popup->darkEmphasis = hex(Kit::DARK.Of(Kit::Role::DangerInk));
     Kit::LabelStyle note;
     note.size = Kit::TypeScale::CAPTION;
     note.role = Kit::Role::InkMuted;

@@ -9,6 +9,9 @@ using Kit::Role;
 
 namespace {
 
+// Text and glyphs on a fill: white on the strong colours, dark on the yellow ones.
+Role OnFill(Role fill) { return fill == Role::Accent || fill == Role::Coin ? Role::InkOnAccent : Role::InkInverse; }
+
 void Tile(Node* parent, const std::string& name, const std::string& letter, Vector2 pos, float size, Role face) {
     Node* shadow = Kit::Centered(parent, name + " Shadow", {size, size}, {pos.x, pos.y - size * 0.06f});
     Kit::Fill(shadow, Role::Ink, size * 0.2f, 0.18f);
@@ -17,7 +20,7 @@ void Tile(Node* parent, const std::string& name, const std::string& letter, Vect
     Kit::LabelStyle ls;
     ls.size = static_cast<int>(size * 0.56f);
     ls.bold = true;
-    ls.role = Role::InkInverse;
+    ls.role = OnFill(face);
     Kit::Label(tile, "Text", letter, ls);
 }
 
@@ -46,7 +49,7 @@ Row ListRow(Node* parent, const std::string& name, std::string_view icon, const 
     Kit::Fill(row.root, Role::SurfaceRaised, Kit::Radius::M);
     Node* badge = Kit::Anchored(row.root, "Icon", {0, 0.5f}, {38, 0}, {48, 48});
     Kit::Fill(badge, iconRole, 24);
-    Kit::Picture(Kit::Stretch(badge, "Glyph", 10), icon, Role::InkInverse);
+    Kit::Picture(Kit::Stretch(badge, "Glyph", 10), icon, OnFill(iconRole));
     Kit::LabelStyle ls;
     ls.align = TextAnchor::MiddleLeft;
     ls.bold = true;
@@ -85,7 +88,7 @@ Button* TileButton(Node* parent, const std::string& name, std::string_view icon,
     Kit::ButtonLabel(button)->resizeTextMaxSize = Kit::TypeScale::LABEL;
     Node* circle = Kit::Anchored(button->GetNode(), "Icon", {0.5f, 1}, {0, -size.y * 0.36f}, {64, 64});
     Kit::Fill(circle, iconRole, 32);
-    Kit::Picture(Kit::Stretch(circle, "Glyph", 14), icon, Role::InkInverse);
+    Kit::Picture(Kit::Stretch(circle, "Glyph", 14), icon, OnFill(iconRole));
     return button;
 }
 

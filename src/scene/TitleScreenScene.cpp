@@ -63,7 +63,7 @@ void BuildTitleScreen(MainScene& scene) {
     Kit::LabelStyle adLabel;
     adLabel.size = Kit::TypeScale::CAPTION;
     adLabel.bold = true;
-    adLabel.role = Role::Ink;
+    adLabel.role = Role::InkOnAccent;
     Kit::Label(ad, "Text", "AD", adLabel);
     screen->commonSenseTestADImage = ad;
 

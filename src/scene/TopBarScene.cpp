@@ -18,7 +18,7 @@ using Quillhaven::Crossword::UI::TopUIController;
 namespace {
 
 constexpr Vector2 COIN_SIZE{44, 44};
-constexpr Vector2 COUNTER_SIZE{168, 56};
+constexpr Vector2 COUNTER_SIZE{180, 56};
 
 Node* MakeFlyingCoin(Node* parent) {
     Node* coin = Kit::Centered(parent, "Coin", COIN_SIZE);

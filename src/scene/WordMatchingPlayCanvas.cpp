@@ -91,10 +91,10 @@ Node* Build(Node* parent) {
     Node* progress = Kit::Anchored(header, "Progress", {0, 0.5f}, {70, 0}, {140, 52});
     Kit::Fill(progress, Kit::Role::Surface, 26);
     game->progressText = Kit::Label(progress, "Text", "", Style(Kit::TypeScale::BODY, Kit::Role::Ink, true));
-    Node* time = Kit::Anchored(header, "Time", {1, 0.5f}, {-80, 0}, {160, 52});
+    Node* time = Kit::Anchored(header, "Time", {1, 0.5f}, {-106, 0}, {212, 52});
     Kit::Fill(time, Kit::Role::Surface, 26);
-    Kit::LabelAt(time, "Caption", "남은 시간", {0, 0.5f}, {40, 0}, {64, 40},
-                 Style(Kit::TypeScale::CAPTION - 4, Kit::Role::InkMuted));
+    Kit::LabelAt(time, "Caption", "남은 시간", {0, 0.5f}, {62, 0}, {100, 40},
+                 Style(Kit::TypeScale::CAPTION, Kit::Role::InkMuted));
     game->timeText =
         Kit::LabelAt(time, "Clock", "--:--", {1, 0.5f}, {-52, 0}, {92, 44}, Style(Kit::TypeScale::BODY, Kit::Role::Danger, true));
     game->timeObject = time;
@@ -117,7 +117,7 @@ Node* Build(Node* parent) {
     game->wordMeaningController = BuildMeaningCard(root, "Meaning", {CONTENT_WIDTH, 230}, {0, top - 250}, Kit::TypeScale::BODY);
     Button* zoom = Kit::IconButton(game->wordMeaningController->GetNode(), "Zoom Button", Art::ArtNames::ZOOM_IN, {56, 56},
                                    {-40, -38}, Kit::ButtonStyle::Ghost, {1, 1});
-    Kit::SetRole(zoom->GetNode()->Find("Icon"), Kit::Role::Ink);  // drawn in ink, so it shows on a dark card too
+    Kit::SetRole(zoom->GetNode()->Find("Icon"), Kit::Role::Ink);  // a white picture: dark on light, light on dark
     game->zoomPressChecker = zoom->GetNode()->AddComponent<PressChecker>();
 
     // The one-row board: cells are made per question, laid out in a centred row.

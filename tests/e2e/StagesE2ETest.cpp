@@ -164,7 +164,7 @@ struct Png {
 // The stage buttons of a page: 112 units wide, four to a row; the first row's centres.
 int StageX(int i) { return 288 + static_cast<int>((static_cast<float>(i % 4) - 1.5f) * 130); }
 constexpr int STAGE_ROW_Y = 540;
-bool Teal(SDL_Color c) { return c.r < 90 && c.g > 140 && c.b > 120; }
+bool Teal(SDL_Color c) { return c.r < 90 && c.g > 90 && c.b > 70 && c.g > c.r + 40; }
 bool Gold(SDL_Color c) { return c.r > 200 && c.g > 140 && c.b < 110; }
 int RingPixels(const Png& p, int i) { return p.Count(StageX(i) - 56, STAGE_ROW_Y - 56, 112, 112, Teal); }
 int StarPixels(const Png& p, int i) { return p.Count(StageX(i) + 22, STAGE_ROW_Y - 62, 40, 40, Gold); }

@@ -132,7 +132,8 @@ TEST_F(StagesFlow, PlayScreenPausesUnderPopupsAndLeavesThroughTheExitPopup) {
     ASSERT_TRUE(TopPopup());
     EXPECT_EQ(TopPopup()->GetID(), Popups::PopupID::ModifyReview);
     EXPECT_EQ(game->State(), State::Pause);
-    EXPECT_EQ(h.TextOf("Main/Popups/Modify Review Popup/Window/reviewText"), ModifyReviewPopup::ReviewText(0));
+    EXPECT_EQ(h.TextOf("Main/Popups/Modify Review Popup/Window/reviewText"),
+              ModifyReviewPopup::ReviewText(0, static_cast<ModifyReviewPopup*>(TopPopup())->lightEmphasis));
     h.Tap("Main/Popups/Modify Review Popup/Window/exitButton");
     h.StepSeconds(0.4f);
     EXPECT_FALSE(TopPopup());
