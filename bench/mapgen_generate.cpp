@@ -8,6 +8,9 @@
 #include "Catalogue.h"
 #include "Generator.h"
 #include "Layout.h"
+#include "Rules.h"
+#include "Text.h"
+#include "Themes.h"
 
 using namespace Quillhaven::Tools;
 
@@ -18,9 +21,31 @@ const Bank& TheBank() {
     return bank;
 }
 
+// The level themes and the bank's words, as `mapgen generate` passes them.
+const std::vector<Theme>& TheThemes() {
+    static const std::vector<Theme> themes = [] {
+        std::string text;
+        std::vector<Fault> faults;
+        return ReadFile(GV_SOURCE_DIR "/content/words/themes.tsv", text) ? ReadThemes("themes.tsv", text, faults)
+                                                                         : std::vector<Theme>{};
+    }();
+    return themes;
+}
+
+const KnownWords& TheKnownWords() {
+    static const KnownWords known = [] {
+        KnownWords k;
+        for (const auto& w : TheBank().words) k.insert(CodePoints(w.word));
+        return k;
+    }();
+    return known;
+}
+
 void Generate(benchmark::State& state) {
     GeneratorOptions options;
     options.levels = static_cast<int>(state.range(0));
+    options.themes = &TheThemes();
+    options.known = &TheKnownWords();
     std::vector<Quillhaven::Crossword::CrosswordMap> maps;
     for (auto _ : state) {
         maps = GenerateCatalogue(TheBank().words, options);

@@ -77,9 +77,10 @@ constexpr double HARD_CROSS_BONUS = 6.0;
 constexpr double HARD_OPEN_WEIGHT = 5.0;
 constexpr double BREAK_WEIGHT = 1e5;  // a layout that breaks a rare or hard word rule is no map
 constexpr int REPAIR_ROUNDS = 12;
-constexpr double THEME_BONUS = 12.0;       // a word of the level's theme
-constexpr double THEME_RESERVE = 6.0;      // a word kept for a later level's theme
-constexpr double THEME_MAP_BONUS = 100.0;  // a map that follows its level's theme
+constexpr double THEME_BONUS = 12.0;          // a word of the level's theme
+constexpr double THEME_RESERVE = 6.0;         // a word kept for a later level's theme
+constexpr double THEME_MAP_BONUS = 100.0;     // a map that follows its level's theme
+constexpr double THEMED_LEVEL_WEIGHT = 20.0;  // in a catalogue's score, per level that follows its theme
 
 // Words by (length, position, letter), so a slot with fixed letters finds its candidates at once.
 class WordIndex {
@@ -97,11 +98,19 @@ public:
             syllables.push_back(CodePoints(w.word));
             spellings.push_back(CodePoints(w.hanja));
             known.insert(syllables.back());
+            std::vector<std::uint64_t> pairs;
+            for (std::size_t i = 0; i + 1 < syllables.back().size(); ++i)
+                pairs.push_back((static_cast<std::uint64_t>(syllables.back()[i]) << 32) | syllables.back()[i + 1]);
+            bigrams.push_back(std::move(pairs));
         }
     }
     // Whether two words may not share a map: one holds the other or both hold one morpheme.
     bool ShareRoot(int a, int b) const {
-        return Tools::ShareRoot(syllables[a], spellings[a], syllables[b], spellings[b], &known);
+        // Words that share a root share two syllables in a row; most pairs share none.
+        bool pair = false;
+        for (auto x : bigrams[a])
+            for (auto y : bigrams[b]) pair = pair || x == y;
+        return pair && Tools::ShareRoot(syllables[a], spellings[a], syllables[b], spellings[b], &known);
     }
     double OpennessOf(int w) const { return opennessOf[w]; }
     const std::vector<int>& With(int len, int pos, Letter c) const {
@@ -128,6 +137,7 @@ private:
     std::vector<int> none;
     std::vector<double> opennessOf;
     std::vector<std::u32string> syllables, spellings;
+    std::vector<std::vector<std::uint64_t>> bigrams;  // two syllables in a row, per word
     KnownWords known;
 };
 
@@ -952,7 +962,7 @@ double MeanDifficulty(const Layout& layout, const std::vector<BankWord>& bank) {
 
 // How near a catalogue comes to the goals: each goal met counts most, then the mean, the thinnest
 // map and how steadily the difficulty rises.
-double CatalogueScore(const std::vector<Layout>& layouts, const std::vector<BankWord>& bank) {
+double CatalogueScore(const std::vector<Layout>& layouts, const std::vector<BankWord>& bank, const ThemeMarks& themes) {
     if (layouts.empty()) return -1e18;
     int sum = 0, lowest = BOARD_X * BOARD_Y, crossings = 0;
     std::vector<double> stage, difficulty;
@@ -970,7 +980,20 @@ double CatalogueScore(const std::vector<Layout>& layouts, const std::vector<Bank
     int met = (mean >= MEAN_CELLS_AIM) + (lowest >= LOWEST_CELLS_AIM) + (crossed >= CROSSED_AIM) + (rise >= SPEARMAN_AIM);
     int breaks = 0;
     for (const auto& l : layouts) breaks += LayoutBreaks(l, bank, nullptr);
-    return 1000.0 * met + mean + 0.5 * lowest + CURVE_WEIGHT * rise - BREAK_WEIGHT * breaks;
+    // Levels most of whose maps follow the level's theme.
+    int levels = 0, themed = 0;
+    for (std::size_t start = 0; start < layouts.size() && !themes.member.empty(); start += MAPS_PER_LEVEL, ++levels) {
+        const auto& member = themes.member[std::min(start / MAPS_PER_LEVEL, themes.member.size() - 1)];
+        int following = 0, maps = 0;
+        for (std::size_t m = start; m < std::min(layouts.size(), start + MAPS_PER_LEVEL); ++m, ++maps) {
+            int in = 0;
+            for (const auto& p : layouts[m].words) in += member[static_cast<std::size_t>(p.word)];
+            following += in >= THEME_SHARE * static_cast<double>(layouts[m].words.size());
+        }
+        themed += following >= std::min(MIN_THEMED_MAPS, maps);
+    }
+    met += levels > 0 && themed == levels;
+    return 1000.0 * met + mean + 0.5 * lowest + CURVE_WEIGHT * rise - BREAK_WEIGHT * breaks + THEMED_LEVEL_WEIGHT * themed;
 }
 
 // One catalogue with every map capped at `cellCap` cells while it is grown, in stage order, then
@@ -1023,7 +1046,7 @@ Built BuildCatalogue(const std::vector<BankWord>& bank, const WordIndex& index, 
         std::stable_sort(built.layouts.begin() + static_cast<std::ptrdiff_t>(start), end,
                          [&](const Layout& a, const Layout& b) { return MeanDifficulty(a, bank) < MeanDifficulty(b, bank); });
     }
-    built.score = CatalogueScore(built.layouts, bank);
+    built.score = CatalogueScore(built.layouts, bank, themes);
     return built;
 }
 
