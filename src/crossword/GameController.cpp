@@ -89,6 +89,8 @@ void GameController::SetMeaning(const WordData* word, bool solved) {
         const auto* playable = dynamic_cast<const WordDataForGame*>(word);
         wordNumberText->SetText(playable ? WordLabel(*playable) : std::string());
     }
+    // Solved is told by a mark as well as by the cells' colour.
+    if (solvedMark) solvedMark->SetActive(word && solved);
 }
 
 void GameController::NumberWords() {

@@ -39,6 +39,7 @@ public:
     WordMeaningController* bigWordMeaningController = nullptr;
     PressChecker* zoomPressChecker = nullptr;
     Engine::Text* wordNumberText = nullptr;  // "가로 3" beside the category; optional
+    Engine::Node* solvedMark = nullptr;      // a tick shown while the word shown is solved; optional
 
     std::shared_ptr<Save::ProgressData> progressData;
 

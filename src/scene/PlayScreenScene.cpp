@@ -30,6 +30,8 @@ constexpr float BOARD_TOP = PANEL_TOP - PANEL.y - 14;
 constexpr float GRID_HEIGHT = BoardController::MAP_SIZE_Y * BoardController::CellSize;
 constexpr float GRID_WIDTH = BoardController::MAP_SIZE_X * BoardController::CellSize;
 constexpr float MARK_SIZE = 240;
+// Held zoom: the meaning at 1.67 times its size.
+constexpr int BIG_MEANING_SIZE = 40;
 
 // A meaning panel: the category chip over the meaning, which scrolls when it is long.
 WordMeaningController* MeaningPanel(Node* parent, const std::string& name, Vector2 size, float top, int textSize) {
@@ -48,7 +50,8 @@ WordMeaningController* MeaningPanel(Node* parent, const std::string& name, Vecto
     chipStyle.role = Role::Primary;
     meaning->typeText = Kit::Label(chip, "typeText", "", chipStyle);
 
-    Node* viewport = Kit::Rect(n, "Viewport", {0, 0}, {1, 1}, {0, -26}, {-2 * Kit::Spacing::L, -72});
+    // From under the chips to the panel's foot: three lines of a solved word's meaning and Hanja.
+    Node* viewport = Kit::Rect(n, "Viewport", {0, 0}, {1, 1}, {0, -25}, {-2 * Kit::Spacing::L, -58});
     viewport->AddComponent<RectMask2D>();
     Kit::Fill(viewport, Role::Surface, 0, 0)->raycastTarget = true;  // catches drags for the scroll
     auto* scroll = viewport->AddComponent<ScrollRect>();
@@ -108,6 +111,11 @@ Node* BuildPlayScreenTemplate(Node* parent) {
     numberStyle.bold = true;
     numberStyle.role = Role::Ink;
     game->wordNumberText = Kit::Label(numberChip, "wordNumberText", "", numberStyle);
+    // A tick on the chip's corner while the word shown is solved.
+    game->solvedMark = Kit::Anchored(numberChip, "solvedMark", {1, 1}, {-6, -10}, {26, 26});
+    Kit::Fill(game->solvedMark, Role::Success, 13);
+    Kit::Picture(Kit::Stretch(game->solvedMark, "Glyph", 4), Art::ArtNames::CHECK, Role::InkInverse);
+    game->solvedMark->SetActive(false);
     // The list of every clue, between the number and the zoom.
     Button* clues =
         Kit::TextButton(panel, "clueListButton", "단서 목록", {132, 44},
@@ -119,7 +127,7 @@ Node* BuildPlayScreenTemplate(Node* parent) {
 
     // The enlarged panel, shown over the board while the zoom button is held.
     game->bigWordMeaningController =
-        MeaningPanel(root, "Big Meaning Panel", {PANEL.x, PANEL.y + GRID_HEIGHT}, PANEL_TOP, Kit::TypeScale::HEADING + 4);
+        MeaningPanel(root, "Big Meaning Panel", {PANEL.x, PANEL.y + GRID_HEIGHT}, PANEL_TOP, BIG_MEANING_SIZE);
     Kit::SetRole(game->bigWordMeaningController->GetNode(), Role::SurfaceRaised);
     game->bigWordMeaningController->GetNode()->SetActive(false);
 

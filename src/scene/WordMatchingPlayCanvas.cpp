@@ -30,6 +30,7 @@ constexpr float READY_STEP = 0.7f;         // each number of the count-down
 constexpr float TIME_OUT_LENGTH = 1.8f;    // the time-over card
 constexpr float WRONG_WORD_LENGTH = 1.6f;  // the correct word after a wrong answer
 constexpr float OX_LENGTH = 0.7f;          // the O or X mark
+constexpr int BIG_MEANING_SIZE = 40;
 
 Kit::LabelStyle Style(int size, Kit::Role role = Kit::Role::Ink, bool bold = false, TextAnchor align = TextAnchor::MiddleCenter) {
     Kit::LabelStyle s;
@@ -183,8 +184,9 @@ Node* Build(Node* parent) {
     }
 
     // The enlarged meaning, shown only while the zoom control is held.
+    // Held zoom: the meaning at 1.67 times its size, below the header (clock and progress stay in view).
     game->bigWordMeaningController =
-        BuildMeaningCard(root, "Big Meaning", {CONTENT_WIDTH, 520}, {0, top - 300}, Kit::TypeScale::HEADING + 4);
+        BuildMeaningCard(root, "Big Meaning", {CONTENT_WIDTH, 580}, {0, top - 130 - 290}, BIG_MEANING_SIZE);
     game->bigWordMeaningController->GetNode()->SetActive(false);
 
     // The O / X mark over the board.

@@ -29,10 +29,21 @@ void WordMeaningController::SetText(const WordData* wordData, bool showHanja) {
     }
     if (meaningText) {
         meaningText->SetText(showHanja ? wordData->InfoWithHanja() : wordData->info);
-        Engine::Node* n = meaningText->GetNode();
-        n->SetSizeWithCurrentAnchors(1, meaningText->PreferredHeight());
+        Fit();
     }
     if (content) content->anchoredPosition.y = 0;
+}
+
+void WordMeaningController::Fit() {
+    if (fullFontSize == 0) fullFontSize = meaningText->fontSize;
+    Engine::Node* view = content && content->Parent() ? content->Parent() : nullptr;
+    float room = view ? view->Size().y : 0;
+    meaningText->fontSize = fullFontSize;
+    while (room > 0 && meaningText->fontSize > smallestFontSize && meaningText->PreferredHeight() > room) --meaningText->fontSize;
+    float height = meaningText->PreferredHeight();
+    meaningText->GetNode()->SetSizeWithCurrentAnchors(1, height);
+    // What still does not fit scrolls: the content is as tall as the text.
+    if (content) content->SetSizeWithCurrentAnchors(1, height);
 }
 
 }  // namespace Quillhaven::Crossword

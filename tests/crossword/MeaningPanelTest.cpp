@@ -40,3 +40,49 @@ TEST(CrosswordMeaningPanel, ShowsCategoryAndMeaningFromTheTopAndClearsForNoWord)
     EXPECT_EQ(panel->typeText->GetText(), "");
     EXPECT_EQ(panel->meaningText->GetText(), "");
 }
+
+TEST(CrosswordMeaningPanel, ALongMeaningIsSetSmallerToFitThenScrollsButNeverBelowTheSmallestSize) {
+    Engine::Testing::Harness h;
+    Engine::Node* canvas = Engine::Testing::MakeCanvas();
+    auto* panel = canvas->AddComponent<WordMeaningController>();
+    // The play screen's view: two lines at 24 units, three at 22 (a solved word's Hanja line was cut).
+    Engine::Node* view = Engine::Testing::MakeRect(canvas, "View", {300, 92});
+    panel->content = view->CreateChild("Content", {0, 1}, {1, 1}, {0, 0}, {0, 0});
+    panel->content->pivot = {0.5f, 1};
+    Engine::Node* text = panel->content->CreateChild("Meaning", {0, 1}, {1, 1}, {0, 0}, {0, 24});
+    text->pivot = {0.5f, 1};
+    panel->meaningText = text->AddComponent<Engine::Text>();
+    panel->meaningText->fontSize = 24;
+    panel->meaningText->lineSpacing = 1.15f;
+    panel->meaningText->verticalOverflow = Engine::VerticalWrapMode::Overflow;
+
+    WordData word;
+    word.hanja = "表面張力";
+    struct Case {
+        std::string info;
+        bool solved;
+        int size;      // expected font size; 0: smaller than 24, at least 20
+        bool scrolls;  // taller than the view at 20
+    };
+    const std::string line = "가나다라마바사아자차";  // one line of the view at 24
+    for (const Case& c :
+         {Case{"짧은 뜻", false, 24, false}, Case{line + line, false, 24, false}, Case{line + line + line, true, 0, false},
+          Case{line + line + line + line + line + line, false, 20, true}}) {
+        SCOPED_TRACE(c.info);
+        word.info = c.info;
+        panel->SetText(&word, c.solved);
+        int size = panel->meaningText->fontSize;
+        if (c.size)
+            EXPECT_EQ(size, c.size);
+        else
+            EXPECT_TRUE(size < 24 && size >= 20) << size;
+        float height = panel->meaningText->PreferredHeight();
+        EXPECT_FLOAT_EQ(text->Size().y, height);
+        EXPECT_FLOAT_EQ(panel->content->Size().y, height);  // what the scroll moves through
+        EXPECT_EQ(height > view->Size().y, c.scrolls) << height;
+    }
+    // A short meaning after a long one is back at full size.
+    word.info = "짧은 뜻";
+    panel->SetText(&word);
+    EXPECT_EQ(panel->meaningText->fontSize, 24);
+}

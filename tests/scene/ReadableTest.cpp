@@ -186,4 +186,36 @@ TEST(Readable, EveryTextOfTheSceneIsLargeEnoughAndStandsOutFromItsBox) {
     Resources::Clear();
 }
 
+TEST(Readable, TheHeldZoomShowsTheMeaningAtLeastOneAndAHalfTimesLargerAndLeavesTheQuizHeaderInView) {
+    Testing::Harness h;
+    SaveMgr::Instance().Unload();
+    SaveMgr::Instance().Load(false, nullptr);
+    BuildMainScene({});
+    Node* holder = h.Require("Main")->CreateChild("Templates");
+    holder->SetActive(false);
+    struct Case {
+        const char* path;
+        const char* small;
+        const char* big;
+    };
+    for (Case c : {Case{Crossword::UI::PlayScreen::TEMPLATE, "Meaning Panel/Viewport/content/meaningText",
+                        "Big Meaning Panel/Viewport/content/meaningText"},
+                   Case{Crossword::UI::WordMatchingPlayScreen::TEMPLATE_PATH, "Meaning/View/Content/Meaning",
+                        "Big Meaning/View/Content/Meaning"}}) {
+        Node* made = Resources::Instantiate(c.path, holder);
+        ASSERT_TRUE(made) << c.path;
+        Node* small = made->Find(c.small);
+        Node* big = made->Find(c.big);
+        ASSERT_TRUE(small && big) << c.path;
+        EXPECT_GE(big->GetComponent<Text>()->fontSize, 1.6 * small->GetComponent<Text>()->fontSize) << c.path;
+    }
+    // The quiz's enlarged card stays below its progress pill and clock.
+    Node* quiz = holder->Find("Word Matching Play Canvas");
+    Rect header = quiz->Find("Header")->WorldRect();
+    Rect card = quiz->Find("Big Meaning")->WorldRect();
+    EXPECT_LE(card.Max().y, header.Min().y);
+    SaveMgr::Instance().Unload();
+    Resources::Clear();
+}
+
 }  // namespace

@@ -215,6 +215,12 @@ TEST_F(StagesFlow, ClueListShowsBothDirectionsMarksSolvedCluesAndSelectsTheTappe
     EXPECT_EQ(Current(), ScreenID::Play);
     EXPECT_EQ(game->State(), State::Play);
     EXPECT_EQ(game->boardHighlightController->SelectedWordData()->word, "다바사");
+    // The meaning panel marks a solved word with a tick too, not with the cells' colour alone.
+    EXPECT_FALSE(game->solvedMark->ActiveSelf());
+    ASSERT_TRUE(game->SelectWord(0));  // 가나다, solved
+    EXPECT_TRUE(game->solvedMark->ActiveSelf());
+    ASSERT_TRUE(game->SelectWord(1));
+    EXPECT_FALSE(game->solvedMark->ActiveSelf());
 }
 
 TEST_F(StagesFlow, LeavingWithNothingSolvedSavesNoRecord) {
