@@ -56,8 +56,19 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& fileName, s
 }
 
 void ScriptRunner::ReadFromStandardInput() {
-    interactive = true;
+    ReadFrom([](bool& ended) -> std::optional<std::string> {
+        std::string raw;
+        if (std::getline(std::cin, raw)) return raw;
+        ended = true;
+        return std::nullopt;
+    });
     file = "stdin";
+}
+
+void ScriptRunner::ReadFrom(LineSource lines) {
+    interactive = true;
+    source = std::move(lines);
+    file = "driver";
     commands.clear();
 }
 
@@ -173,12 +184,16 @@ void ScriptRunner::BeforeFrame() {
         if (next >= commands.size()) {
             if (!interactive) break;
             // The next line from the driving program; it waits on this frame until one comes.
-            std::string raw, error;
-            if (!std::getline(std::cin, raw)) {
+            bool ended = false;
+            std::optional<std::string> raw = source(ended);
+            waitingForLine = !raw && !ended;
+            if (ended) {
                 done = true;
                 return;
             }
-            if (!ParseLine(raw, ++stdinLines, error)) {
+            if (!raw) return;
+            std::string error;
+            if (!ParseLine(*raw, ++stdinLines, error)) {
                 failure = error;
                 failureStatus = 2;
                 done = true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@ public:
     // Takes the lines one at a time from standard input as they are needed (--script -), so that
     // a test can read a dump before it decides what to tap next.
     void ReadFromStandardInput();
+    // The same from another driver (the browser page's): the source gives the next line, or
+    // nothing yet (asked again on the next frame, which waits without advancing the game), or
+    // sets `ended` when no line will come.
+    using LineSource = std::function<std::optional<std::string>(bool& ended)>;
+    void ReadFrom(LineSource source);
+    // True while the driver has not given the line this frame needs: the frame loop then neither
+    // steps nor draws, as a desktop run blocks reading its standard input.
+    bool WaitingForLine() const { return waitingForLine; }
 
     // Called before each frame: feeds that frame's input. Screenshots are taken through
     // takeShot after the frame is drawn (the runner asks for them here).
@@ -60,7 +69,8 @@ private:
     int failureStatus = 0;
     std::string file;
     int expectFrames = 0;  // frames the current expectation has waited
-    bool interactive = false;
+    bool interactive = false, waitingForLine = false;
+    LineSource source;
     int stdinLines = 0;
     bool ParseLine(const std::string& raw, int number, std::string& error);
     void Fail(const Command& c, const std::string& why, int status);

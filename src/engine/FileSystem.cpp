@@ -212,7 +212,14 @@ void RenameBoundary([[maybe_unused]] bool after) {
     }
 #endif
 }
+
+std::function<void(const std::string&)>& AfterWrite() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
 }  // namespace
+
+void FileSystem::SetAfterWrite(std::function<void(const std::string& path)> hook) { AfterWrite() = std::move(hook); }
 
 bool FileSystem::WriteAllText(const std::string& path, const std::string& text) {
     static std::atomic<unsigned> counter{0};
@@ -278,6 +285,7 @@ bool FileSystem::WriteAllText(const std::string& path, const std::string& text) 
         }
         fs::remove(it->path(), ec);
     }
+    if (auto& hook = AfterWrite()) hook(path);
     return true;
 }
 

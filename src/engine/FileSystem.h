@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,9 @@ public:
     // the old file then stays as it was. Safe from several threads, also for the same file (the
     // last rename wins).
     static bool WriteAllText(const std::string& path, const std::string& text);
+    // Called with the path after every successful WriteAllText, on the writing thread: a platform
+    // whose files live in memory until copied (the browser's IndexedDB) copies them from here.
+    static void SetAfterWrite(std::function<void(const std::string& path)> hook);
     static bool Delete(const std::string& path);
 };
 

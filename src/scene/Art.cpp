@@ -9,6 +9,7 @@
 #include "ArtVersion.h"
 #include "engine/PictureFile.h"
 #include "engine/Resources.h"
+#include "engine/Threads.h"
 #include "scene/ArtCanvas.h"
 #include "scene/BoardBuilder.h"
 #include "scene/ShellArt.h"
@@ -381,7 +382,7 @@ std::vector<std::pair<std::string, Engine::SpritePtr>> PaintAll(float scale) {
         ArtCanvas::ThreadScale() = scale;
         for (std::size_t j; (j = next++) < jobs.size();) jobs[j](results[j]);
     };
-    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    unsigned threads = Engine::HAS_THREADS ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1u;
     std::vector<std::thread> helpers;
     for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
     work();

@@ -11,6 +11,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Resources.h"
+#include "engine/Threads.h"
 #include "scene/Synth.h"
 
 namespace Quillhaven::SoundBank {
@@ -303,14 +304,15 @@ void StartBackground() {
     auto& b = Loading();
     if (!b.pending) return;
     b.pending = false;
-    b.work = std::async(std::launch::async, SynthesizeEffects);
+    // Without threads the work is deferred and done at the next poll.
+    b.work = std::async(Engine::BACKGROUND, SynthesizeEffects);
 }
 
 bool FinishBackground(bool wait) {
     auto& b = Loading();
     if (wait) StartBackground();
     if (!b.work.valid()) return !b.pending;
-    if (!wait && b.work.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    if (!wait && b.work.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return false;
     for (auto& [name, samples] : b.work.get())
         if (auto it = b.clips.find(name); it != b.clips.end()) it->second->samples = std::move(samples);
     b.clips.clear();
