@@ -180,6 +180,68 @@ TEST(ContentServer, ServesFilesAsUtf8TextWithADateOnEveryAnswer) {
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(site.root) / "crossword" / "20261231.txt"));
 }
 
+TEST(ContentServer, ServesTheBrowserBuildBesideTheContent) {
+    Site site;
+    site.dir.File("site/index.html", "<!doctype html>page");
+    site.dir.File("site/gridverse.wasm", std::string("\0asm", 4));
+    site.dir.File("site/gridverse.js", "var Module;");
+    site.dir.File("site/sw.js", "self;");
+    site.dir.File("site/manifest.webmanifest", "{}");
+    site.dir.File("site/crossword/20261231.txt", "the site's copy");
+    ContentServerOptions o;
+    o.root = site.root;
+    o.site = (site.dir.Path() / "site").string();
+    Running server(o);
+    auto c = server.Client();
+    // The content wins over a site file of the same path; "/" is the page; every answer is
+    // revalidated (the service worker keeps the offline copy) and dated.
+    struct Case {
+        const char *path, *type, *body;
+    } cases[] = {
+        {"/", "text/html; charset=utf-8", "<!doctype html>page"},
+        {"/gridverse.wasm", "application/wasm", nullptr},
+        {"/gridverse.js", "text/javascript; charset=utf-8", "var Module;"},
+        {"/sw.js", "text/javascript; charset=utf-8", "self;"},
+        {"/manifest.webmanifest", "application/manifest+json", "{}"},
+        {"/crossword/20261231.txt", "text/plain; charset=utf-8", "오로라\n극지방 하늘의 빛입니다. 초록빛이 많습니다."},
+    };
+    for (const auto& k : cases) {
+        auto res = c.Get(k.path);
+        ASSERT_TRUE(res) << k.path;
+        EXPECT_EQ(res->status, 200) << k.path;
+        EXPECT_EQ(res->get_header_value("Content-Type"), k.type) << k.path;
+        if (k.body) {
+            EXPECT_EQ(res->body, k.body) << k.path;
+        }
+        EXPECT_EQ(res->get_header_value("Cache-Control"), "no-cache") << k.path;
+        EXPECT_TRUE(IsRfc1123(res->get_header_value("Date"))) << k.path;
+    }
+    // A Brotli copy goes to a browser that takes it, the file itself to any other client.
+    site.dir.File("site/gridverse.wasm.br", "brotli bytes");
+    c.set_decompress(false);
+    auto br = c.Get("/gridverse.wasm", {{"Accept-Encoding", "gzip, deflate, br"}});
+    ASSERT_TRUE(br);
+    EXPECT_EQ(br->get_header_value("Content-Encoding"), "br");
+    EXPECT_EQ(br->get_header_value("Content-Type"), "application/wasm");
+    auto plain = c.Get("/gridverse.wasm", {{"Accept-Encoding", "gzip"}});
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->has_header("Content-Encoding"));
+    EXPECT_EQ(plain->body, std::string("\0asm", 4));
+    for (const char* path : {"/../secret.txt", "/missing.js", "/site/index.html"}) {
+        auto res = c.Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 404) << path;
+    }
+
+    // A site that is no folder is refused like a root that is none.
+    ContentServerOptions bad = o;
+    bad.site = (site.dir.Path() / "secret.txt").string();
+    ContentServer refused(bad);
+    std::string error;
+    EXPECT_FALSE(refused.Bind(error));
+    EXPECT_NE(error.find("site"), std::string::npos) << error;
+}
+
 TEST(ContentServer, MisbehaviourFlags) {
     Site site;
     {

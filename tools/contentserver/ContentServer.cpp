@@ -240,6 +240,9 @@ std::string ContentTypeFor(const std::string& path) {
     if (ext == ".json") return "application/json; charset=utf-8";
     if (ext == ".html") return "text/html; charset=utf-8";
     if (ext == ".png") return "image/png";
+    if (ext == ".js") return "text/javascript; charset=utf-8";
+    if (ext == ".wasm") return "application/wasm";
+    if (ext == ".webmanifest") return "application/manifest+json";
     return "application/octet-stream";
 }
 
@@ -255,6 +258,13 @@ bool ContentServer::Bind(std::string& error) {
         return false;
     }
     canonicalRoot = fs::canonical(options.root, ec).string();
+    if (!options.site.empty()) {
+        if (!fs::is_directory(options.site, ec)) {
+            error = "the site " + options.site + " is not a folder";
+            return false;
+        }
+        canonicalSite = fs::canonical(options.site, ec).string();
+    }
     auto& svr = *server;
 
     svr.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
@@ -279,17 +289,34 @@ bool ContentServer::Bind(std::string& error) {
     });
 
     svr.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-        if (req.path == "/") {
-            // The game asks for "/" only to read the server's clock.
-            res.set_content("Gridverse content server\n", "text/plain; charset=utf-8");
-            return;
-        }
-        std::string file = ResolveUnderRoot(canonicalRoot, req.path);
+        std::string file;
         std::error_code fileError;
-        if (file.empty() || !fs::is_regular_file(file, fileError) || options.missing) {
+        if (req.path == "/") {
+            // The game asks for "/" only to read the server's clock; with a site it is the page.
+            if (canonicalSite.empty()) {
+                res.set_content("Gridverse content server\n", "text/plain; charset=utf-8");
+                return;
+            }
+            file = canonicalSite + "/index.html";
+        } else {
+            file = options.missing ? "" : ResolveUnderRoot(canonicalRoot, req.path);
+            if ((file.empty() || !fs::is_regular_file(file, fileError)) && !canonicalSite.empty())
+                file = ResolveUnderRoot(canonicalSite, req.path);
+        }
+        if (file.empty() || !fs::is_regular_file(file, fileError)) {
             res.status = 404;
             res.set_content("not found\n", "text/plain; charset=utf-8");
             return;
+        }
+        // The browser build's large files have Brotli copies beside them (name.br): sent as they are
+        // to a browser that takes them.
+        std::string type = ContentTypeFor(file);
+        bool brotli = false;
+        if (!canonicalSite.empty() && file.compare(0, canonicalSite.size(), canonicalSite) == 0 &&
+            req.get_header_value("Accept-Encoding").find("br") != std::string::npos &&
+            fs::is_regular_file(file + ".br", fileError)) {
+            file += ".br";
+            brotli = true;
         }
         std::ifstream in(file, std::ios::binary);
         std::ostringstream body;
@@ -306,8 +333,12 @@ bool ContentServer::Bind(std::string& error) {
             for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(0xC0 + (i * 7) % 0x3F);
             content[0] = static_cast<char>(0xFF);
         }
-        res.set_content(content, ContentTypeFor(file).c_str());
+        res.set_content(content, type.c_str());
         res.set_header("Cache-Control", "no-cache");
+        if (brotli) {
+            res.set_header("Content-Encoding", "br");
+            res.set_header("Vary", "Accept-Encoding");
+        }
         if (options.fileStatus != 0) res.status = options.fileStatus;
     });
 

@@ -12,6 +12,9 @@ namespace Quillhaven::Tools {
 
 struct ContentServerOptions {
     std::string root;
+    // The browser build's files (page, program, manifest, service worker), served beside the
+    // content from the same origin; "/" is then its index.html. Empty: none.
+    std::string site;
     std::string host = "127.0.0.1";
     int port = 8787;  // 0 picks a free port
     // Misbehaviour on purpose, for tests of the game's fallbacks.
@@ -65,7 +68,7 @@ public:
 
 private:
     ContentServerOptions options;
-    std::string canonicalRoot;
+    std::string canonicalRoot, canonicalSite;
     std::unique_ptr<httplib::Server> server;
     int port = 0;
     std::atomic<bool> runEntered{false}, runEnded{false}, stopRequested{false};

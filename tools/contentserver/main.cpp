@@ -17,8 +17,9 @@ using Quillhaven::Tools::ContentServerOptions;
 namespace {
 
 int Usage() {
-    std::cerr << "usage: contentserver --root DIR [--port N] [--missing] [--no-date] [--slow MS] [--garbage]\n"
+    std::cerr << "usage: contentserver --root DIR [--site DIR] [--port N] [--missing] [--no-date] [--slow MS] [--garbage]\n"
                  "                     [--status CODE] [--fixed-date \"Thu, 31 Dec 2026 15:30:00 GMT\"]\n"
+                 "  --site DIR    also serve the browser build's files from DIR (\"/\" is its page)\n"
                  "  --port N      port on 127.0.0.1 (default 8787; 0 picks a free one, printed on start)\n"
                  "  --missing     every file answers 404\n"
                  "  --no-date     no Date header\n"
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v) return Usage();
             options.root = v;
+        } else if (a == "--site") {
+            const char* v = value();
+            if (!v) return Usage();
+            options.site = v;
         } else if (a == "--port") {
             const char* v = value();
             if (!v || !ParseInt(v, 0, 65535, options.port)) return Usage();
