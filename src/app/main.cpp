@@ -27,16 +27,26 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/Threads.h"
 #include "foundation/Random.h"
 #include "platform/local/LocalAds.h"
 #include "platform/local/LocalGameServices.h"
 #include "platform/local/LocalSavedGames.h"
-#include "platform/net/CurlHttpBackend.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "scene/Art.h"
 #include "scene/MainScene.h"
 #include "scene/SoundBank.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "foundation/DarkMode.h"
+#include "platform/web/FetchHttpBackend.h"
+#include "platform/web/WebHost.h"
+#include "scene/Kit.h"
+#else
+#include "platform/net/CurlHttpBackend.h"
+#endif
 
 namespace fs = std::filesystem;
 using namespace Engine;
@@ -102,8 +112,17 @@ public:
     bool StartPlatform();
     void LoadAssets();
     void BuildScene();
+    // One frame: events, the script or the monkey, the game's step, the drawing. False once the
+    // run is over. The desktop loops over it; the browser calls it from requestAnimationFrame.
+    bool RunFrame();
+    // The desktop's own loop: frames paced to 60 a second unless presenting waits for the display.
     int RunLoop();
+    // The exit status once the last frame has run (the script's failure, the monkey's finding).
+    int Finish();
     void Shutdown();
+#ifdef __EMSCRIPTEN__
+    void SetDataFolder(const std::string& folder) { options.dataDir = folder; }
+#endif
 
 private:
     StartTrace trace;
@@ -120,7 +139,16 @@ private:
     static constexpr float GUESSED_ART_SCALE = 0.5f;
     Sdl::SdlPlatform platform;
     std::shared_ptr<Sdl::SdlAudioDevice> audio;
+#ifdef __EMSCRIPTEN__
+    bool backHeld = false;
+    std::optional<bool> pageDark;
+#else
     Net::CurlHttpBackend* curl = nullptr;
+#endif
+    static constexpr float STEP = 1.f / 60.f;
+    double last = 0, frameStart = 0;
+    long frame = 0;
+    std::string broken;
 };
 
 std::optional<int> Program::ReadOptions(int argc, char** argv) {
@@ -136,7 +164,11 @@ std::optional<int> Program::ReadOptions(int argc, char** argv) {
     }
     scripted = !options.script.empty();
     if (options.script == "-")
+#ifdef __EMSCRIPTEN__
+        script.ReadFrom(Web::WebHost::NextDriverLine);
+#else
         script.ReadFromStandardInput();
+#endif
     else if (scripted && !script.Load(options.script, error)) {
         std::fprintf(stderr, "gridverse: %s\n", error.c_str());
         return 2;
@@ -168,8 +200,8 @@ bool Program::StartPlatform() {
     if (dataDir.empty()) dataDir = "userdata";
     FileSystem::SetPersistentDataPath(dataDir);
     Quillhaven::SoundBank::RegisterAllInBackground(false);
-    pictures =
-        std::async(std::launch::async, Quillhaven::Art::PaintOrRead, GUESSED_ART_SCALE, PictureFilePath(GUESSED_ART_SCALE));
+    // Without threads (a browser page) they are made when first needed.
+    pictures = std::async(BACKGROUND, Quillhaven::Art::PaintOrRead, GUESSED_ART_SCALE, PictureFilePath(GUESSED_ART_SCALE));
     if (!platform.Init(po)) return false;
     trace.Mark("window, renderer and font");
     Log::Info("Renderer " + platform.RendererName() + ", data folder " + dataDir);
@@ -181,9 +213,13 @@ bool Program::StartPlatform() {
 
     audio = Sdl::SdlAudioDevice::OpenInBackground();
     Audio::SetDevice(audio);
+#ifdef __EMSCRIPTEN__
+    Http::SetBackend(std::make_unique<Web::FetchHttpBackend>());
+#else
     auto http = std::make_unique<Net::CurlHttpBackend>(false);
     curl = http.get();
     Http::SetBackend(std::move(http));
+#endif
     trace.Mark("audio and http");
     return true;
 }
@@ -215,50 +251,83 @@ bool Program::TraceTitle() const {
     return true;
 }
 
+bool Program::RunFrame() {
+    if (frame == 0) last = platform.RealTime();
+    if (monkey && platform.Device().quitRequested) {
+        platform.Device().quitRequested = false;
+        monkey->NoteQuitRequest();
+    }
+#ifdef __EMSCRIPTEN__
+    // The browser's back button arrives as the phone's back key, down one frame and up the next.
+    SDL_Event key{};
+    key.key.keysym.sym = SDLK_AC_BACK;
+    key.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    if (backHeld) {
+        key.type = SDL_KEYUP;
+        SDL_PushEvent(&key);
+        backHeld = false;
+    } else if (Web::WebHost::TakeBackPresses() > 0) {
+        key.type = SDL_KEYDOWN;
+        SDL_PushEvent(&key);
+        backHeld = true;
+    }
+#endif
+    if (!platform.PumpEvents() || platform.Device().quitRequested) return false;
+    if (monkey) monkey->BeforeFrame();
+    if (scripted) {
+        script.BeforeFrame();
+        if (script.QuitRequested() || !script.Failure().empty()) return false;
+        if (script.WaitingForLine()) return true;
+    }
+    frameStart = platform.RealTime();
+    float dt = fixed ? STEP : static_cast<float>(std::clamp(frameStart - last, 0.0, 0.1));
+    last = frameStart;
+    Scene::Current().Step(dt, dt);
+    if (frame == 0) trace.Mark("first frame updated");
+#ifdef __EMSCRIPTEN__
+    if (bool dark = Quillhaven::DarkMode::UseDarkMode(); pageDark != dark) {
+        pageDark = dark;
+        // The page around the game and the bars beside it take the game's background: a phone's
+        // screen is rarely 9:16, and black bars look like a broken page.
+        Color background = Quillhaven::Kit::PaletteFor(dark).Of(Quillhaven::Kit::Role::Background);
+        Web::WebHost::SetThemeColour(background);
+        platform.Drawer().barColor = background;
+    }
+#endif
+    platform.RenderAndPresent();
+    if (++frame == 1) {
+        trace.Mark("first frame presented");
+        Quillhaven::SoundBank::StartBackground();
+#ifndef __EMSCRIPTEN__
+        curl->StartLoading();
+#endif
+        audio->StartLoading();
+    }
+    if (trace.On() && !titleTraced) titleTraced = TraceTitle();
+    if (scripted) {
+        script.AfterFrame([&](const std::string& path) { return platform.WritePng(path); });
+        if (!script.Failure().empty() || script.Finished()) return false;
+    }
+    if (monkey && !(broken = monkey->Check()).empty()) return false;
+    if (maxFrames > 0 && frame >= maxFrames) return false;
+    return true;
+}
+
 int Program::RunLoop() {
-    constexpr float STEP = 1.f / 60.f;
     const bool vsync = platform.PresentWaitsForVsync();
-    double last = platform.RealTime();
-    long frame = 0;
-    std::string broken;
-    while (true) {
-        if (monkey && platform.Device().quitRequested) {
-            platform.Device().quitRequested = false;
-            monkey->NoteQuitRequest();
-        }
-        if (!platform.PumpEvents() || platform.Device().quitRequested) break;
-        if (monkey) monkey->BeforeFrame();
-        if (scripted) {
-            script.BeforeFrame();
-            if (script.QuitRequested() || !script.Failure().empty()) break;
-        }
-        double now = platform.RealTime();
-        float dt = fixed ? STEP : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
-        last = now;
-        Scene::Current().Step(dt, dt);
-        if (frame == 0) trace.Mark("first frame updated");
-        platform.RenderAndPresent();
-        if (++frame == 1) {
-            trace.Mark("first frame presented");
-            Quillhaven::SoundBank::StartBackground();
-            curl->StartLoading();
-            audio->StartLoading();
-        }
-        if (trace.On() && !titleTraced) titleTraced = TraceTitle();
-        if (scripted) {
-            script.AfterFrame([&](const std::string& path) { return platform.WritePng(path); });
-            if (!script.Failure().empty() || script.Finished()) break;
-        }
-        if (monkey && !(broken = monkey->Check()).empty()) break;
-        if (maxFrames > 0 && frame >= maxFrames) break;
+    while (RunFrame()) {
         if (!fixed && platform.Paused())
             SDL_Delay(30);  // in the background: no need for 60 frames a second
         else if (!fixed && !vsync) {
             // No vertical sync (the software renderer): sleep off the rest of a 60 Hz frame.
-            double spent = platform.RealTime() - now;
+            double spent = platform.RealTime() - frameStart;
             if (spent < STEP) SDL_Delay(static_cast<Uint32>((STEP - spent) * 1000));
         }
     }
+    return Finish();
+}
+
+int Program::Finish() {
     int exitCode = 0;
     if (!script.Failure().empty()) {
         std::fprintf(stderr, "gridverse: %s\n", script.Failure().c_str());
@@ -290,6 +359,51 @@ void Program::Shutdown() {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The browser calls main once the page has the game's files; the data folder is read back from
+// IndexedDB before anything loads a save, then frames run on requestAnimationFrame.
+namespace {
+Program* running = nullptr;
+
+void BrowserFrame() {
+    if (running->RunFrame()) return;
+    emscripten_cancel_main_loop();
+    int status = running->Finish();
+    running->Shutdown();
+    // Shutdown saved the last state: the page reports the end once it is in IndexedDB.
+    std::printf("exit %d\n", status);
+    std::fflush(stdout);
+    Web::WebHost::ShowEnded(status);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    running = new Program();  // lives as long as the page
+    if (auto status = running->ReadOptions(argc, argv)) {
+        std::printf("exit %d\n", *status);
+        return *status;
+    }
+    Web::WebHost::TrapBackButton();
+    Web::WebHost::MountDataFolder(Web::WebHost::Parameter("profile"), [](const std::string& folder) {
+        running->SetDataFolder(folder);
+        if (!running->StartPlatform()) {
+            std::printf("exit 1\n");
+            Web::WebHost::ShowEnded(1);
+            return;
+        }
+        running->LoadAssets();
+        running->BuildScene();
+        // Hidden, the page runs no frames: what the player did is saved now, as a phone app
+        // going to the background saves.
+        Web::WebHost::OnVisibilityChange([](bool hidden) {
+            Scene::Current().BroadcastApplicationPause(hidden);
+            if (hidden) PlayerPrefs::Save();
+        });
+        emscripten_set_main_loop(BrowserFrame, 0, false);
+    });
+    return 0;
+}
+#else
 int main(int argc, char** argv) {
     KeepTheHeapSmall();
     Program program;
@@ -301,3 +415,4 @@ int main(int argc, char** argv) {
     program.Shutdown();
     return status;
 }
+#endif
