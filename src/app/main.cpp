@@ -80,8 +80,10 @@ AssetPaths FindAssets() {
 // One heap for every thread (the loading threads' allocations are short-lived) and freed memory
 // handed back to the system: the peak memory over a tour of every screen is about 3 MB lower.
 void KeepTheHeapSmall() {
+#ifdef M_ARENA_MAX  // glibc's malloc (a browser's has one heap and no trimming to set)
     mallopt(M_ARENA_MAX, 1);
     mallopt(M_TRIM_THRESHOLD, 64 << 10);
+#endif
 }
 
 // Painted pictures are kept in the data folder between starts, one file per painting scale.
@@ -378,6 +380,7 @@ void BrowserFrame() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepTheHeapSmall();
     running = new Program();  // lives as long as the page
     if (auto status = running->ReadOptions(argc, argv)) {
         std::printf("exit %d\n", *status);
