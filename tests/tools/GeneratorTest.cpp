@@ -27,6 +27,7 @@ const Bank& RealBank() {
 
 std::vector<CrosswordMap> Generate(std::uint64_t seed, int levels = 2) {
     GeneratorOptions o;
+    o.synonyms = &RealBank().synonyms;
     o.seed = seed;
     o.levels = levels;
     o.attemptsPerMap = 4;

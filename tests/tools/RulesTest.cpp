@@ -100,9 +100,12 @@ TEST(WordRules, AMapsCluesAndAnswersAreCheckedUnderTheirRules) {
     Add(map, "가요", 0, 0, true, "대중이 즐겨 부르는 노래", "歌謠");
     Add(map, "가방", 0, 0, false, "○○을 메고 학교에 간다");
     Add(map, "대중가요", 0, 4, true, "누구나 따라 부르는 유행 노래");
+    Add(map, "노래", 4, 4, false, "곡조에 맞춰 부르는 소리");
     KnownWords known{U"가요"};
-    auto findings = CheckWordRules(map, {nullptr, nullptr, nullptr, &known});
+    SynonymList synonyms{{"가요", {"노래"}}, {"노래", {"가요"}}};
+    auto findings = CheckWordRules(map, {nullptr, nullptr, &synonyms, &known});
     EXPECT_NE(AllOf(findings, "root").find("\"가요\" and \"대중가요\" share a root"), std::string::npos);
+    EXPECT_NE(AllOf(findings, "root").find("\"가요\" and \"노래\" are listed synonyms"), std::string::npos);
     EXPECT_NE(AllOf(findings, "gloss").find("\"가방\": a blank sentence needs a gloss"), std::string::npos);
     EXPECT_EQ(AllOf(findings, "rare"), "") << "no difficulty, no rare-word rules";
 }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "Catalogue.h"
 #include "Rules.h"
@@ -85,8 +86,17 @@ constexpr double THEMED_LEVEL_WEIGHT = 20.0;  // in a catalogue's score, per lev
 // Words by (length, position, letter), so a slot with fixed letters finds its candidates at once.
 class WordIndex {
 public:
-    explicit WordIndex(const std::vector<BankWord>& bank, const KnownWords* alsoKnown = nullptr) {
+    explicit WordIndex(const std::vector<BankWord>& bank, const KnownWords* alsoKnown = nullptr,
+                       const SynonymList* synonymList = nullptr) {
         if (alsoKnown) known = *alsoKnown;
+        if (synonymList) {
+            std::unordered_map<std::string, int> at;
+            for (int i = 0; i < static_cast<int>(bank.size()); ++i) at.emplace(bank[i].word, i);
+            for (const auto& [word, others] : *synonymList)
+                if (auto a = at.find(word); a != at.end())
+                    for (const auto& other : others)
+                        if (auto b = at.find(other); b != at.end()) synonyms.emplace(PairKey(a->second, b->second));
+        }
         for (int i = 0; i < static_cast<int>(bank.size()); ++i) {
             int len = static_cast<int>(bank[i].letters.size());
             if (len < MIN_LEN || len > MAX_LEN) continue;
@@ -106,6 +116,7 @@ public:
     }
     // Whether two words may not share a map: one holds the other or both hold one morpheme.
     bool ShareRoot(int a, int b) const {
+        if (!synonyms.empty() && synonyms.count(PairKey(a, b))) return true;  // as bad as a shared root in one grid
         // Words that share a root share two syllables in a row; most pairs share none.
         bool pair = false;
         for (auto x : bigrams[a])
@@ -139,6 +150,10 @@ private:
     std::vector<std::u32string> syllables, spellings;
     std::vector<std::vector<std::uint64_t>> bigrams;  // two syllables in a row, per word
     KnownWords known;
+    static std::uint64_t PairKey(int a, int b) {
+        return (static_cast<std::uint64_t>(std::min(a, b)) << 32) | static_cast<std::uint32_t>(std::max(a, b));
+    }
+    std::unordered_set<std::uint64_t> synonyms;  // listed synonym pairs of bank words
 };
 
 struct Placement {
@@ -1053,7 +1068,7 @@ Built BuildCatalogue(const std::vector<BankWord>& bank, const WordIndex& index, 
 }  // namespace
 
 std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWord>& bank, const GeneratorOptions& options) {
-    WordIndex index(bank, options.known);
+    WordIndex index(bank, options.known, options.synonyms);
     const ThemeMarks themes = MarkThemes(bank, options.themes, options.levels);
     // The cap that shares the bank's letters evenly: too high and the last stages starve, too low and
     // the top-up has to place many hard words. A few caps around the estimate are tried at once.

@@ -16,6 +16,7 @@ struct GeneratorOptions {
     int capSpread = 1;                           // catalogues built at once with a map cap this far either side of the estimate
     const std::vector<Theme>* themes = nullptr;  // one a level; the level's maps lean to its words
     const KnownWords* known = nullptr;           // words of their own besides the bank's (the shared-root rule)
+    const SynonymList* synonyms = nullptr;       // no two of a pair in one map
 };
 
 // Lays bank words onto boards, level by level. The same bank, options and seed give the same maps.

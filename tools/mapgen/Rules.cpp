@@ -32,6 +32,11 @@ bool ShareRoot(const std::u32string& a, const std::u32string& hanjaA, const std:
     return false;
 }
 
+bool Synonyms(const SynonymList& list, const std::string& a, const std::string& b) {
+    auto it = list.find(a);
+    return it != list.end() && std::find(it->second.begin(), it->second.end(), b) != it->second.end();
+}
+
 namespace {
 
 std::string Quoted(const std::string& word) { return "\"" + word + "\""; }
@@ -57,6 +62,9 @@ std::vector<RuleFinding> CheckWordRules(const Crossword::CrosswordMap& map, cons
             std::string why;
             if (words[j] && ShareRoot(letters[i], hanja[i], letters[j], hanja[j], rules.known, &why))
                 out.push_back({"root", Quoted(w.word) + " and " + Quoted(words[j]->word) + " share a root: " + why});
+            // Two listed synonyms in one grid: the solver cannot tell which goes where.
+            if (words[j] && rules.synonyms && Synonyms(*rules.synonyms, w.word, words[j]->word))
+                out.push_back({"root", Quoted(w.word) + " and " + Quoted(words[j]->word) + " are listed synonyms"});
         }
     }
     if (!rules.difficulty) return out;

@@ -25,6 +25,9 @@ using KnownWords = std::unordered_set<std::u32string>;
 bool ShareRoot(const std::u32string& a, const std::u32string& hanjaA, const std::u32string& b, const std::u32string& hanjaB,
                const KnownWords* known, std::string* why = nullptr);
 
+// Whether the synonym list pairs the two words.
+bool Synonyms(const SynonymList& list, const std::string& a, const std::string& b);
+
 // What the rules on a map's answers and clues need from the bank.
 struct WordRules {
     const std::unordered_map<std::string, int>* difficulty = nullptr;  // the rare-word rules
@@ -34,7 +37,7 @@ struct WordRules {
 };
 
 // A break of one of those rules: "leak" (the clue carries the answer or a synonym), "gloss" (a blank
-// sentence without one), "root" (two answers share a root) or "rare" (the rare and hard word rules).
+// sentence without one), "root" (two answers share a root or are listed synonyms) or "rare" (the rare and hard word rules).
 struct RuleFinding {
     std::string rule;
     std::string message;

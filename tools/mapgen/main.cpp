@@ -196,6 +196,7 @@ int Generate(const std::vector<std::string>& args) {
     const auto known = KnownOf(bank);
     options.themes = &themes;
     options.known = &known;
+    options.synonyms = &bank.synonyms;
     auto maps = GenerateCatalogue(bank.words, options);
     // Never write a catalogue that the checker would turn down.
     std::vector<std::string> names;
