@@ -78,9 +78,12 @@ constexpr double HARD_CROSS_BONUS = 6.0;
 constexpr double HARD_OPEN_WEIGHT = 5.0;
 constexpr double BREAK_WEIGHT = 1e5;  // a layout that breaks a rare or hard word rule is no map
 constexpr int REPAIR_ROUNDS = 12;
-constexpr double THEME_BONUS = 12.0;          // a word of the level's theme
-constexpr double THEME_RESERVE = 6.0;         // a word kept for a later level's theme
-constexpr double THEME_MAP_BONUS = 100.0;     // a map that follows its level's theme
+constexpr double THEME_BONUS = 12.0;       // a word of the level's theme
+constexpr double THEME_RESERVE = 6.0;      // a word kept for a later level's theme
+constexpr double THEME_MAP_BONUS = 100.0;  // a map that follows its level's theme
+// A catalogue that meets all five goals CatalogueScore counts scores at least this.
+constexpr double ALL_GOALS_SCORE = 5000.0;
+constexpr int EXTRA_ROUNDS = 2;
 constexpr double THEMED_LEVEL_WEIGHT = 20.0;  // in a catalogue's score, per level that follows its theme
 
 // Words by (length, position, letter), so a slot with fixed letters finds its candidates at once.
@@ -1086,20 +1089,26 @@ std::vector<Crossword::CrosswordMap> GenerateCatalogue(const std::vector<BankWor
             caps.push_back(std::clamp(estimate + d, MIN_CAP, MAX_CAP));
             curves.push_back(c);
         }
-    std::vector<Built> built(caps.size());
-    auto build = [&](std::size_t k) {
-        built[k] =
-            BuildCatalogue(bank, index, options, caps[k], curves[k], themes, options.seed ^ (0x9E3779B97F4A7C15ull * (k + 1)));
-    };
-    std::vector<std::thread> threads;
-    for (std::size_t k = 1; k < caps.size(); ++k) threads.emplace_back(build, k);
-    if (!caps.empty()) build(0);
-    for (auto& t : threads) t.join();
-    std::size_t best = 0;
-    for (std::size_t k = 1; k < built.size(); ++k)
-        if (built[k].score > built[best].score) best = k;  // ties keep the earlier build, so the pick is the same every run
+    // A round builds every cap both ways at once; when none of its catalogues meets every goal, more
+    // rounds with other seeds follow, and the best catalogue of all is kept.
+    Built chosen;
+    for (int round = 0; round <= EXTRA_ROUNDS && chosen.score < ALL_GOALS_SCORE; ++round) {
+        std::vector<Built> built(caps.size());
+        auto build = [&](std::size_t k) {
+            std::uint64_t n = k + 1 + static_cast<std::uint64_t>(round) * caps.size();
+            built[k] =
+                BuildCatalogue(bank, index, options, caps[k], curves[k], themes, options.seed ^ (0x9E3779B97F4A7C15ull * n));
+        };
+        std::vector<std::thread> threads;
+        for (std::size_t k = 1; k < caps.size(); ++k) threads.emplace_back(build, k);
+        if (!caps.empty()) build(0);
+        for (auto& t : threads) t.join();
+        // Ties keep the earlier build, so the pick is the same every run.
+        for (auto& b : built)
+            if (b.score > chosen.score) chosen = std::move(b);
+    }
     std::vector<Crossword::CrosswordMap> maps;
-    for (const auto& l : built[best].layouts) maps.push_back(ToMap(l, bank));
+    for (const auto& l : chosen.layouts) maps.push_back(ToMap(l, bank));
     return maps;
 }
 
