@@ -280,6 +280,7 @@ struct MainSceneGame {
         if (!Tap("Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0")) return false;
         if (!StepUntil([] { return Current() == ScreenID::Play; }, 5)) return false;
         StepFrames(settleFrames);
+        Tap("Main/Screens/Play Screen/Guide/skipButton");  // the first-stage guide, on a new data folder
         return true;
     }
     // A frame as the game runs one.

@@ -313,6 +313,7 @@ wait 0.8
 tap Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0
 expect screen Play
 wait 0.8
+tap Main/Screens/Play Screen/Guide/skipButton
 tap Main/Screens/Play Screen/Controls/hintButton
 tap Main/Screens/Play Screen/Controls/hintButton
 tap Main/Screens/Play Screen/Controls/hintButton

@@ -26,6 +26,7 @@ shoot() {
     echo "tap Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0"
     echo "expect screen Play"
     echo "wait 0.8"
+    echo "tap Main/Screens/Play Screen/Guide/skipButton"
     echo "shot $out/play-$mode.png"
     for _ in 1 2 3 4 5 6 7 8 9 10; do echo "tap Main/Screens/Play Screen/Controls/hintButton"; done
     echo "shot $out/right-$mode.png"

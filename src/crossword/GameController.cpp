@@ -67,6 +67,13 @@ void GameController::Start() {
 
     state = GameState::Play;
     SetHighlightUnMatchedWord();
+    // The guide covers the first stage the first time; play starts when it closes.
+    if (guide) {
+        guide->onClosed = [this] {
+            if (state == GameState::Pause) state = GameState::Play;
+        };
+        if (guide->ShowIfFirstTime(packIndex)) state = GameState::Pause;
+    }
 
     if (zoomPressChecker) {
         zoomPressChecker->onPointerDown.Clear();
@@ -135,7 +142,7 @@ std::vector<UI::Clue> GameController::Clues() const {
 }
 
 bool GameController::TakesInput() const {
-    if (state != GameState::Play) return false;
+    if (state != GameState::Play || (guide && guide->IsShowing())) return false;
     auto* popups = Popups::PopupMgr::Instance();
     return !(popups && popups->StateMachine() && popups->StateMachine()->CurrentState());
 }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "crossword/ClueListPopup.h"
+#include "crossword/FirstStageGuide.h"
 #include "engine/Component.h"
 #include "foundation/PressChecker.h"
 #include "persistence/SaveData.h"
@@ -40,6 +41,7 @@ public:
     PressChecker* zoomPressChecker = nullptr;
     Engine::Text* wordNumberText = nullptr;  // "가로 3" beside the category; optional
     Engine::Node* solvedMark = nullptr;      // a tick shown while the word shown is solved; optional
+    UI::FirstStageGuide* guide = nullptr;    // shown over stage 1 the first time; optional
 
     std::shared_ptr<Save::ProgressData> progressData;
 

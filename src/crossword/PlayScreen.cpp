@@ -77,7 +77,14 @@ void PlayScreen::OnExitFadeComplete(const GameScreens::ArgList&) {
     screens->UnRegisterState(this);
 }
 
-void PlayScreen::Escape() { OnBackButtonClick(); }
+void PlayScreen::Escape() {
+    // The back key closes the first-stage guide before anything else.
+    if (gameController && gameController->guide && gameController->guide->IsShowing()) {
+        gameController->guide->Skip();
+        return;
+    }
+    OnBackButtonClick();
+}
 
 void PlayScreen::OnBackButtonClick() {
     Popups::PopupClosedDelegate closed = [this](const std::string& message) { OnPlayExitPopupClosed(message); };
@@ -108,7 +115,8 @@ void PlayScreen::OnPopupEntered(StateMachine::IStateMachine<Popups::Popup>*, con
 void PlayScreen::OnPopupExited(StateMachine::IStateMachine<Popups::Popup>* sender,
                                const StateMachine::StateEventArgs<Popups::Popup>&) {
     if (!gameController || !sender) return;
-    if (!sender->CurrentState() && gameController->State() == State::Pause) gameController->SetState(State::Play);
+    bool guided = gameController->guide && gameController->guide->IsShowing();
+    if (!sender->CurrentState() && !guided && gameController->State() == State::Pause) gameController->SetState(State::Play);
 }
 
 void PlayScreen::OnPlayExitPopupClosed(const std::string& message) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "BuildSettings.h"
+#include "crossword/FirstStageGuide.h"
 #include "crossword/GameController.h"
 #include "crossword/PlayScreen.h"
 #include "engine/Resources.h"
@@ -19,6 +20,7 @@ using namespace Engine;
 using namespace Quillhaven;
 using namespace Quillhaven::Crossword;
 using Kit::Role;
+using Quillhaven::Crossword::UI::FirstStageGuide;
 using Quillhaven::Crossword::UI::PlayScreen;
 
 namespace {
@@ -72,6 +74,58 @@ WordMeaningController* MeaningPanel(Node* parent, const std::string& name, Vecto
     Kit::SetRole(text, Role::Ink);
     meaning->meaningText = t;
     return meaning;
+}
+
+// The first-stage guide over the whole screen: four shades round the step's target, a bubble with
+// the step's text, a tap anywhere for the next step and a skip button.
+void BuildGuide(Node* root, GameController* game, Node* board, Node* letters, Node* hint) {
+    Node* overlay = Kit::Stretch(root, "Guide");
+    auto* guide = overlay->AddComponent<FirstStageGuide>();
+    Image* catcher = Kit::Fill(overlay, Role::Surface, 0, 0);
+    catcher->raycastTarget = true;  // every tap lands here while the guide shows
+    auto* next = overlay->AddComponent<Button>();
+    next->targetGraphic = catcher;
+    next->transition = Selectable::Transition::None;
+    next->onClick.Add(guide, &FirstStageGuide::OnNextClick);
+    guide->overlay = overlay;
+    const char* names[] = {"Above", "Below", "Left", "Right"};
+    for (std::size_t i = 0; i < guide->shades.size(); ++i) {
+        guide->shades[i] = Kit::Anchored(overlay, names[i], {0, 0}, {0, 0}, {0, 0});
+        Kit::Fill(guide->shades[i], Role::Scrim);
+    }
+    Image* bubble = Kit::Panel(overlay, "Bubble", {500, 150});
+    guide->bubble = bubble->GetNode();
+    Kit::LabelStyle body;
+    body.size = Kit::TypeScale::BODY;
+    body.align = TextAnchor::MiddleLeft;
+    guide->stepText =
+        Kit::Label(Kit::Rect(guide->bubble, "Body", {0, 0}, {1, 1}, {0, 14}, {-2 * Kit::Spacing::L, -52}), "stepText", "", body);
+    guide->stepText->lineSpacing = 1.15f;
+    Kit::LabelStyle count;
+    count.size = Kit::TypeScale::CAPTION;
+    count.role = Role::InkMuted;
+    count.align = TextAnchor::MiddleLeft;
+    guide->countText = Kit::LabelAt(guide->bubble, "Count", "", {0, 0}, {Kit::Spacing::L + 100, 26}, {200, 28}, count);
+    Kit::LabelAt(guide->bubble, "Tap", "화면을 누르면 다음으로", {1, 0}, {-Kit::Spacing::L - 110, 26}, {220, 28}, count)
+        ->alignment = TextAnchor::MiddleRight;
+    Button* skip = Kit::TextButton(overlay, "skipButton", "건너뛰기", {150, 52}, {-Kit::Spacing::MARGIN - 75, 140},
+                                   Kit::ButtonStyle::Secondary, {1, 0});
+    skip->onClick.Add(guide, &FirstStageGuide::Skip);
+    guide->padding = Kit::Spacing::S;
+    guide->topInset = Kit::ControlSize::TOP_BAR_HEIGHT;
+    guide->steps = {
+        {board, "가로세로 판이에요. 칸을 누르면 그 칸을 지나는 가로 낱말을 고르고, 한 번 더 누르면 세로 낱말을 골라요."},
+        {game->wordMeaningController->GetNode(),
+         "고른 낱말의 뜻이 여기에 나와요. 돋보기를 누르고 있으면 크게 볼 수 있고, 단서 목록에서 다른 낱말을 고를 수도 있어요."},
+        {letters,
+         "글자를 차례대로 눌러 빈칸을 채우세요. 틀리면 코인 1개가 빠져요. 힌트 옆의 지우기 버튼은 마지막 글자를 무료로 "
+         "되돌려요."},
+        {hint, "막힐 때는 힌트! 코인 5개로 다음 글자를 채워 드려요."},
+    };
+    overlay->SetActive(false);
+    game->guide = guide;
+    Kit::CheckSetInScene("Prefabs/Play Screen: guide", {GV_SCENE_FIELD(guide, overlay), GV_SCENE_FIELD(guide, bubble),
+                                                        GV_SCENE_FIELD(guide, stepText), GV_SCENE_FIELD(guide, countText)});
 }
 
 Node* BuildPlayScreenTemplate(Node* parent) {
@@ -189,6 +243,8 @@ Node* BuildPlayScreenTemplate(Node* parent) {
                                     Kit::ButtonStyle::Secondary, {1, 0});
     debug->onClick.Add(game, &GameController::OnDebugButtonClick);
 #endif
+
+    BuildGuide(root, game, frame->GetNode(), board.letterButtons->GetNode(), hint->GetNode());
 
     StagesScene::PopsIn(game->wordMeaningController->GetNode());
     StagesScene::PopsIn(controls);

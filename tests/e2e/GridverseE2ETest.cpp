@@ -146,7 +146,8 @@ Target AcrossOnlyCell() {
 const std::string TO_FIRST_STAGE = std::string(::Gridverse::E2E::GUEST_TO_STAGE_SELECT) +
                                    "tap Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0\n"
                                    "expect screen Play\n"
-                                   "wait 0.6\n";
+                                   "wait 0.6\n"
+                                   "tap Main/Screens/Play Screen/Guide/skipButton\n";
 
 TEST_F(Gridverse, PlaysAScriptAndLeavesScreenshotsAndItsPreferences) {
     Target t = AcrossOnlyCell();
@@ -312,6 +313,7 @@ TEST_F(Gridverse, HoldSwipeAndPopupsAtRestInScripts) {
                          "swipe 450 500 100 500 0.3\nwait 1\necho page\ndump\n"
                          "swipe 100 500 450 500 0.3\nwait 1\n"
                          "tap Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0\nexpect screen Play\nwait 0.6\n"
+                         "tap Main/Screens/Play Screen/Guide/skipButton\n"
                          "hold Main/Screens/Play Screen/Meaning Panel/zoomButton 1.5\nwait 0.5\necho held\ndump\n"
                          "wait 1.5\necho let go\ndump\n"
                          "tap Main/Top/Top Bar/optionButton\nexpect popup Option\necho sliding\ndump\n"

@@ -109,6 +109,7 @@ void GoogleSession(Player& p, const std::vector<int>& stages, bool newPlayer) {
     for (int stage : stages) {
         ASSERT_TRUE(p.Tap("Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton" + std::to_string(stage)));
         ASSERT_TRUE(p.ExpectScreen("Play"));
+        ASSERT_TRUE(stage > 0 || p.Tap("Main/Screens/Play Screen/Guide/skipButton"));  // the first-stage guide
         ASSERT_TRUE(p.SolveStage(stage, false, false));
         ASSERT_TRUE(p.ExpectScreen("Clear"));
         p.coins += 30;

@@ -26,6 +26,7 @@ inline void ClearStageOneFromTitle(Player& p, bool useHint) {
     ASSERT_TRUE(p.ExpectScreen("StageSelect"));
     ASSERT_TRUE(p.Tap("Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0"));
     ASSERT_TRUE(p.ExpectScreen("Play"));
+    ASSERT_TRUE(p.Tap("Main/Screens/Play Screen/Guide/skipButton"));  // the first-stage guide
     ASSERT_TRUE(p.SolveStage(0, useHint, false));
     ASSERT_TRUE(p.ExpectScreen("Clear"));
     p.coins += 30;
@@ -83,6 +84,7 @@ inline void NewPlayerJourney(Player& p) {
     for (int stage = 0; stage < 8; ++stage) {
         SCOPED_TRACE("stage " + std::to_string(stage + 1));
         ASSERT_TRUE(p.ExpectScreen("Play"));
+        ASSERT_TRUE(stage > 0 || p.Tap("Main/Screens/Play Screen/Guide/skipButton"));  // the first-stage guide
         ASSERT_TRUE(p.SolveStage(stage, stage == 0, stage == 1));
         ASSERT_TRUE(p.ExpectScreen("Clear"));
         p.coins += 30;

@@ -215,7 +215,8 @@ TEST_F(StagesEndToEnd, FirstStageSolvedWithTapsThenTheNextLeftAndTheSameSelectio
                          SELECT +
                          "Stages/stageSelectButton0\n"
                          "expect screen Play\n"
-                         "wait 0.6\n" +
+                         "wait 0.6\n"
+                         "tap Main/Screens/Play Screen/Guide/skipButton\n" +
                          first.SolveAll() +
                          "expect screen Clear\n"
                          "expect coins 230\n"
@@ -308,6 +309,7 @@ TEST_F(StagesEndToEnd, AHeldButtonDrawsDifferently) {
                          "Stages/stageSelectButton0\n"
                          "expect screen Play\n"
                          "wait 1\n"
+                         "tap Main/Screens/Play Screen/Guide/skipButton\n"
                          "shot " +
                          (dir / "rest.png").string() + "\n";
     for (std::size_t i = 0; i < controls.size(); ++i)

@@ -8,6 +8,7 @@
 #include "Harness.h"
 #include "crossword/ClearScreen.h"
 #include "crossword/ClueListPopup.h"
+#include "crossword/FirstStageGuide.h"
 #include "crossword/GameController.h"
 #include "crossword/PlayScreen.h"
 #include "crossword/StageSelectButton.h"
@@ -17,6 +18,7 @@
 #include "engine/TextMetrics.h"
 #include "framework/PopupMgr.h"
 #include "framework/ScreenMgr.h"
+#include "persistence/PlayerPrefsDatas.h"
 #include "persistence/SaveMgr.h"
 #include "persistence/SettingMgr.h"
 #include "scene/MainScene.h"
@@ -37,6 +39,7 @@ const std::string PLAY = "Main/Screens/Play Screen/";
 
 struct StagesFlow : ::testing::Test {
     Testing::Harness h;
+    bool guideFirstVisit = false;  // the first-stage guide's own test shows it
 
     StagesFlow() {
         Resources::SetContentPath(std::string(GV_TEST_DATA_DIR) + "/stages");
@@ -55,6 +58,7 @@ struct StagesFlow : ::testing::Test {
         SaveMgr::Instance().Load(false, nullptr);
         SaveMgr::Instance().SetLoginType(SaveMgr::LoginType::Guest);
         BuildMainScene({});
+        PlayerPrefsDatas::SetBoolData(FirstStageGuide::FIRST_VISIT_KEY, guideFirstVisit);
         std::vector<TextAsset> more;
         std::string text = *FileSystem::ReadAllText(std::string(GV_TEST_DATA_DIR) + "/stages/maps/0002.json");
         for (int i = 0; i < extra; ++i) more.push_back({"extra" + std::to_string(i) + ".json", text});
@@ -221,6 +225,66 @@ TEST_F(StagesFlow, ClueListShowsBothDirectionsMarksSolvedCluesAndSelectsTheTappe
     EXPECT_TRUE(game->solvedMark->ActiveSelf());
     ASSERT_TRUE(game->SelectWord(1));
     EXPECT_FALSE(game->solvedMark->ActiveSelf());
+}
+
+TEST_F(StagesFlow, TheFirstStageGuideShowsOnceStepByStepAndTheBackKeySkipsIt) {
+    guideFirstVisit = true;
+    Start();
+    TapStage(1);  // another stage first: no guide
+    EXPECT_FALSE(Game()->guide->IsShowing());
+    Back();
+    h.Tap("Main/Popups/Play Exit Popup/Window/exitButton");
+    h.StepSeconds(0.8f);
+
+    TapStage(0);
+    GameController* game = Game();
+    FirstStageGuide* guide = game->guide;
+    ASSERT_TRUE(guide->IsShowing());
+    EXPECT_EQ(game->State(), State::Pause);
+    // Each step leaves its target unshaded: the four shades meet round it.
+    const std::vector<std::string> targets = {"Board Frame", "Meaning Panel", "Crossword Board/Letter Buttons",
+                                              "Controls/hintButton"};
+    ASSERT_EQ(guide->steps.size(), targets.size());
+    std::string word = game->boardHighlightController->SelectedWordData()->word;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        EXPECT_EQ(guide->StepIndex(), static_cast<int>(i));
+        EXPECT_EQ(h.TextOf(PLAY + "Guide/Bubble/Count"), std::to_string(i + 1) + "/4");
+        Rect target = h.Require(PLAY + targets[i])->WorldRect();
+        Rect above = guide->shades[0]->WorldRect(), below = guide->shades[1]->WorldRect();
+        EXPECT_GE(above.Min().y, target.Max().y - 1) << targets[i];
+        EXPECT_LE(below.Max().y, target.Min().y + 1) << targets[i];
+        EXPECT_LE(guide->shades[2]->WorldRect().Max().x, target.Min().x + 1) << targets[i];
+        EXPECT_GE(guide->shades[3]->WorldRect().Min().x, target.Max().x - 1) << targets[i];
+        // A tap anywhere, a letter button included, only turns the page.
+        h.Tap(game->letterSelectionButtonController->letterSelectionButtons[0]->GetNode());
+    }
+    EXPECT_FALSE(guide->IsShowing());
+    EXPECT_EQ(game->State(), State::Play);
+    EXPECT_EQ(game->boardHighlightController->Stage().Cursor(), 0);  // nothing was typed under it
+    EXPECT_EQ(game->boardHighlightController->SelectedWordData()->word, word);
+    EXPECT_FALSE(PlayerPrefsDatas::GetBoolData(FirstStageGuide::FIRST_VISIT_KEY, true));
+
+    // Never again, also after a restart of the preferences from disk.
+    PlayerPrefs::Unload();
+    Back();
+    h.Tap("Main/Popups/Play Exit Popup/Window/exitButton");
+    h.StepSeconds(0.8f);
+    TapStage(0);
+    EXPECT_FALSE(Game()->guide->IsShowing());
+    EXPECT_EQ(Game()->State(), State::Play);
+}
+
+TEST_F(StagesFlow, TheBackKeyClosesTheFirstStageGuideAndStaysOnTheStage) {
+    guideFirstVisit = true;
+    Start();
+    TapStage(0);
+    ASSERT_TRUE(Game()->guide->IsShowing());
+    Back();
+    EXPECT_FALSE(Game()->guide->IsShowing());
+    EXPECT_FALSE(TopPopup());  // not the leave popup
+    EXPECT_EQ(Current(), ScreenID::Play);
+    EXPECT_EQ(Game()->State(), State::Play);
+    EXPECT_FALSE(PlayerPrefsDatas::GetBoolData(FirstStageGuide::FIRST_VISIT_KEY, true));
 }
 
 TEST_F(StagesFlow, LeavingWithNothingSolvedSavesNoRecord) {
