@@ -11,7 +11,6 @@
 
 namespace Quillhaven::Crossword::UI {
 
-using Popups::MoveTweenPopupAnimation;
 using Popups::PopupID;
 using Popups::PopupMgr;
 

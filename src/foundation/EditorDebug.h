@@ -23,13 +23,16 @@ public:
     };
 
     // The default logger, taken once on first use.
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     static Logger& logger() {
         static Logger l;
         return l;
     }
 #ifdef NDEBUG
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     static constexpr bool isDebugBuild = false;
 #else
+    // NOLINTNEXTLINE(readability-identifier-naming): the name the game documents
     static constexpr bool isDebugBuild = true;
 #endif
     static inline bool drawVerbose = false;

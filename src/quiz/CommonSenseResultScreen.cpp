@@ -18,7 +18,6 @@
 namespace Quillhaven::Crossword::UI {
 
 using GameScreens::ScreenID;
-using GameScreens::ScreenMgr;
 
 void ResultGaugeController::PlayAnimation(const std::vector<Save::RightAnswerCountData>& rightAnswerCountDatas) {
     for (Engine::Node* gauge : guages)

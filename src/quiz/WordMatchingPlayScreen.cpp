@@ -21,7 +21,6 @@ namespace Quillhaven::Crossword::UI {
 
 using GameScreens::ScreenID;
 using GameScreens::ScreenMgr;
-using Popups::MoveTweenPopupAnimation;
 using Popups::PopupID;
 using Popups::PopupMgr;
 

@@ -7,7 +7,6 @@ namespace Quillhaven::Crossword {
 
 namespace {
 using Engine::Node;
-using Engine::Vector2;
 
 constexpr Engine::Color LETTER_COLOR = BOARD_LETTER_COLOR;
 constexpr Engine::Color NUMBER_COLOR = BOARD_NUMBER_COLOR;

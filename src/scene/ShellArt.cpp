@@ -9,7 +9,6 @@
 namespace Quillhaven::Art {
 
 using Engine::Color;
-using Engine::Vector2;
 
 namespace {
 

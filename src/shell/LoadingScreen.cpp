@@ -17,7 +17,6 @@ namespace Quillhaven::Crossword::UI {
 using namespace Engine;
 using GameScreens::ScreenID;
 using GameScreens::ScreenMgr;
-using Popups::MoveTweenPopupAnimation;
 using Popups::PopupID;
 using Popups::PopupMgr;
 using Save::SaveMgr;

@@ -8,7 +8,6 @@
 
 namespace Quillhaven::Crossword::UI {
 
-using GameScreens::GameScreen;
 using GameScreens::ScreenMgr;
 
 StatisticsScreen::StatisticsScreen() {

@@ -22,7 +22,7 @@ struct CrosswordBoard : BoardFixture {
         e.position = w.board->GetNode()->TransformPoint(local);
         w.board->OnPointerClick(e);
     }
-    static constexpr float W = 540, Hh = 486;
+    static constexpr float WIDTH = 540, HEIGHT = 486;
 };
 }  // namespace
 
@@ -87,15 +87,15 @@ TEST_F(CrosswordBoard, HitTestEdges) {
         bool hit;
         CellIndex cell;
     } cases[] = {
-        {{-W / 2 + 1, Hh / 2 - 1}, true, {0, 0}},  // just inside the top-left corner
-        {{-W / 2 + 53.9f, Hh / 2 - 53.9f}, true, {0, 0}},
-        {{-W / 2 + 54, Hh / 2 - 1}, true, {1, 0}},                // px exactly 54 is the next column
-        {{W / 2 - 1, -Hh / 2 + 1}, true, {9, 8}},                 // bottom-right corner
-        {{W / 2, 0}, false, {}},                                  // px exactly 540: column 10
-        {{0, -Hh / 2}, false, {}},                                // py exactly 486: row 9
-        {{-W / 2 - 0.5f, 0}, false, {}},                          // left of the board
-        {{0, Hh / 2 + 0.5f}, false, {}},                          // above the board
-        {{-W / 2 + 5 * 54 + 1, Hh / 2 - 4 * 54 - 1}, false, {}},  // (5, 4) is hidden
+        {{-WIDTH / 2 + 1, HEIGHT / 2 - 1}, true, {0, 0}},  // just inside the top-left corner
+        {{-WIDTH / 2 + 53.9f, HEIGHT / 2 - 53.9f}, true, {0, 0}},
+        {{-WIDTH / 2 + 54, HEIGHT / 2 - 1}, true, {1, 0}},                // px exactly 54 is the next column
+        {{WIDTH / 2 - 1, -HEIGHT / 2 + 1}, true, {9, 8}},                 // bottom-right corner
+        {{WIDTH / 2, 0}, false, {}},                                      // px exactly 540: column 10
+        {{0, -HEIGHT / 2}, false, {}},                                    // py exactly 486: row 9
+        {{-WIDTH / 2 - 0.5f, 0}, false, {}},                              // left of the board
+        {{0, HEIGHT / 2 + 0.5f}, false, {}},                              // above the board
+        {{-WIDTH / 2 + 5 * 54 + 1, HEIGHT / 2 - 4 * 54 - 1}, false, {}},  // (5, 4) is hidden
     };
     for (const auto& c : cases) {
         clicks.clear();

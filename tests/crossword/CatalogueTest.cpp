@@ -14,7 +14,7 @@ using namespace Quillhaven::Crossword;
 using namespace Quillhaven::Crossword::Testing;
 
 namespace {
-const std::string kData = GV_TEST_DATA_DIR "/crossword";
+const std::string DATA = GV_TEST_DATA_DIR "/crossword";
 
 struct CrosswordCatalogue : ::testing::Test {
     Engine::Testing::Harness h;
@@ -36,7 +36,7 @@ struct CrosswordCatalogue : ::testing::Test {
 }  // namespace
 
 TEST_F(CrosswordCatalogue, ShippedMapsLoadInFileNameOrderAndABrokenStageKeepsItsIndex) {
-    Engine::Resources::SetContentPath(kData);
+    Engine::Resources::SetContentPath(DATA);
     auto assets = LoadTextAssetsFromFolder(CrosswordMapManager::ShippedMapFolder());
     ASSERT_EQ(assets.size(), 3u);  // readme.txt is no map
     EXPECT_EQ(assets[0].name, "0001.json");
@@ -73,7 +73,7 @@ TEST_F(CrosswordCatalogue, AnEmptyOrBlankMapFileKeepsItsStageIndex) {
     const std::string folder = h.DataDir() + "/maps";
     std::filesystem::create_directories(folder);
     auto copy = [&](const std::string& from, const std::string& to) {
-        std::ofstream(folder + "/" + to) << *Engine::FileSystem::ReadAllText(kData + "/maps/" + from);
+        std::ofstream(folder + "/" + to) << *Engine::FileSystem::ReadAllText(DATA + "/maps/" + from);
     };
     copy("0001.json", "0001.json");
     std::ofstream(folder + "/0002.json").flush();  // 0 bytes
@@ -93,7 +93,7 @@ TEST_F(CrosswordCatalogue, AnEmptyOrBlankMapFileKeepsItsStageIndex) {
 }
 
 TEST_F(CrosswordCatalogue, MissingMapFolderGivesAnEmptyCatalogueWithAWarning) {
-    EXPECT_TRUE(LoadTextAssetsFromFolder(kData + "/no such folder").empty());
+    EXPECT_TRUE(LoadTextAssetsFromFolder(DATA + "/no such folder").empty());
     EXPECT_TRUE(h.Logged("warning: No map folder at"));
     EXPECT_EQ(Make({})->MaxStage(), 0);
 }
@@ -104,7 +104,7 @@ TEST_F(CrosswordCatalogue, ShippedMapsAreReadWhenNeededAndTheirTextsAreNotKept) 
     const std::string folder = h.DataDir() + "/maps";
     std::filesystem::create_directories(folder);
     for (const char* name : {"0001.json", "0002.json", "0003.json"})
-        std::filesystem::copy_file(kData + "/maps/" + name, folder + "/" + name);
+        std::filesystem::copy_file(DATA + "/maps/" + name, folder + "/" + name);
     auto* m = Engine::Scene::Current().CreateRoot("Maps")->AddComponent<CrosswordMapManager>();
     m->shippedMapFolder = folder;
     m->crosswordTextAssets = {{"extra.json", R"({"wordDatas":[{"word":"하늘","wordType":1,"x":0,"y":0,"direction":1}]})"}};
@@ -131,7 +131,7 @@ TEST_F(CrosswordCatalogue, ShippedMapsAreReadWhenNeededAndTheirTextsAreNotKept) 
 }
 
 TEST_F(CrosswordCatalogue, EveryCallParsesAFreshMap) {
-    auto* m = Make(LoadTextAssetsFromFolder(kData + "/maps"));
+    auto* m = Make(LoadTextAssetsFromFolder(DATA + "/maps"));
     auto a = m->GetCrosswordMap(0);
     a->wordDatas[0]->word = "바뀜";
     a->wordDatas.pop_back();
@@ -142,7 +142,7 @@ TEST_F(CrosswordCatalogue, EveryCallParsesAFreshMap) {
 }
 
 TEST_F(CrosswordCatalogue, ActivePackIndexIgnoresValuesOutsideTheCatalogue) {
-    auto* m = Make(LoadTextAssetsFromFolder(kData + "/maps"));
+    auto* m = Make(LoadTextAssetsFromFolder(DATA + "/maps"));
     EXPECT_EQ(m->ActivePackIndex(), 0);
     m->SetActivePackIndex(2);
     for (int bad : {-1, 3, 1000}) {
@@ -179,7 +179,7 @@ TEST_F(CrosswordCatalogue, LetterDatabaseHoldsEachLetterOnceInFirstSeenOrder) {
         {Map({Word("사과", 0, 0, H), Word("사람", 0, 0, V)}), Map({Word("과자", 2, 3, H), Word("람보", 5, 5, V)})});
     EXPECT_EQ(std::u16string(LetterDatabase::database.begin(), LetterDatabase::database.end()), u"사과람자보");
     // The catalogue feeds only playable maps, in stage order.
-    auto* m = Make(LoadTextAssetsFromFolder(kData + "/maps"));
+    auto* m = Make(LoadTextAssetsFromFolder(DATA + "/maps"));
     m->SetUpDatabase();
     EXPECT_EQ(std::u16string(LetterDatabase::database.begin(), LetterDatabase::database.end()), u"사과람자보");
 }
@@ -200,7 +200,7 @@ TEST_F(CrosswordCatalogue, RandomLetterComesFromTheDatabase) {
 }
 
 TEST_F(CrosswordCatalogue, AddedMapsAreCheckedAndAppended) {
-    auto* m = Make(LoadTextAssetsFromFolder(kData + "/maps"));
+    auto* m = Make(LoadTextAssetsFromFolder(DATA + "/maps"));
     m->AddCrosswordMaps(
         {{"extra.json", R"({"wordDatas":[{"word":"하늘","wordType":1,"x":0,"y":0,"direction":1}]})"}, {"bad.json", "{oops"}});
     EXPECT_EQ(m->MaxStage(), 5);
@@ -210,8 +210,8 @@ TEST_F(CrosswordCatalogue, AddedMapsAreCheckedAndAppended) {
 }
 
 TEST_F(CrosswordCatalogue, BundleMapsAreAppendedAcrossFrames) {
-    Engine::Resources::SetContentPath(kData);
-    auto* m = Make(LoadTextAssetsFromFolder(kData + "/maps"));
+    Engine::Resources::SetContentPath(DATA);
+    auto* m = Make(LoadTextAssetsFromFolder(DATA + "/maps"));
     m->StartTask(m->LoadCrosswordMapAtAssetBundle());
     EXPECT_EQ(m->MaxStage(), 3);  // nothing happens inside the call
     ASSERT_TRUE(h.StepUntil([&] { return m->MaxStage() > 3; }, 1));
@@ -222,8 +222,8 @@ TEST_F(CrosswordCatalogue, BundleMapsAreAppendedAcrossFrames) {
 }
 
 TEST_F(CrosswordCatalogue, FailedBundleAppendsNothing) {
-    Engine::Resources::SetContentPath(kData + "/maps");  // no bundles folder there
-    auto* m = Make(LoadTextAssetsFromFolder(kData + "/maps"));
+    Engine::Resources::SetContentPath(DATA + "/maps");  // no bundles folder there
+    auto* m = Make(LoadTextAssetsFromFolder(DATA + "/maps"));
     auto task = m->StartTask(m->LoadCrosswordMapAtAssetBundle());
     ASSERT_TRUE(h.StepUntil([&] { return task.IsDone(); }, 1));
     EXPECT_EQ(m->MaxStage(), 3);
@@ -231,8 +231,8 @@ TEST_F(CrosswordCatalogue, FailedBundleAppendsNothing) {
 }
 
 TEST_F(CrosswordCatalogue, AssetBundleLoaderRequestsTheBundleWithoutAddingMaps) {
-    Engine::Resources::SetContentPath(kData);
-    auto* m = Make(LoadTextAssetsFromFolder(kData + "/maps"));
+    Engine::Resources::SetContentPath(DATA);
+    auto* m = Make(LoadTextAssetsFromFolder(DATA + "/maps"));
     Engine::Scene::Current().CreateRoot("Loader")->AddComponent<AssetBundleLoader>();
     h.Step(4);
     std::string error;

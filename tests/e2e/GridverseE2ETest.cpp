@@ -37,7 +37,7 @@ struct Outcome {
     std::string out, err;
 };
 
-class Gridverse : public ::testing::Test {
+class GridverseProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
@@ -79,7 +79,8 @@ struct Png {
         s = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32);
         if (!s) return;
         for (int y = 0; y < image.height; ++y)
-            std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, &image.rgba[static_cast<std::size_t>(y * image.width * 4)],
+            std::memcpy(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
+                        &image.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4],
                         static_cast<std::size_t>(image.width) * 4);
     }
     ~Png() {
@@ -87,7 +88,7 @@ struct Png {
     }
     SDL_Color At(int x, int yUp) const {
         int y = s->h - 1 - yUp;
-        auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        auto* p = static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch + static_cast<std::ptrdiff_t>(x) * 4;
         return {p[0], p[1], p[2], p[3]};
     }
     // Pixels in a screen rectangle that satisfy a test.
@@ -149,7 +150,7 @@ const std::string TO_FIRST_STAGE = std::string(::Gridverse::E2E::GUEST_TO_STAGE_
                                    "wait 0.6\n"
                                    "tap Main/Screens/Play Screen/Guide/skipButton\n";
 
-TEST_F(Gridverse, PlaysAScriptAndLeavesScreenshotsAndItsPreferences) {
+TEST_F(GridverseProgram, PlaysAScriptAndLeavesScreenshotsAndItsPreferences) {
     Target t = AcrossOnlyCell();
     ASSERT_GE(t.cell, 0) << "the first map has no cell of an across word alone";
     auto before = dir / "before.png", after = dir / "after.png", dark = dir / "dark.png";
@@ -217,7 +218,7 @@ TEST_F(Gridverse, PlaysAScriptAndLeavesScreenshotsAndItsPreferences) {
     EXPECT_TRUE(fs::exists(dir / "data/save.dat"));
 }
 
-TEST_F(Gridverse, RefusesABadScriptAndNamesTheLine) {
+TEST_F(GridverseProgram, RefusesABadScriptAndNamesTheLine) {
     struct Case {
         const char* script;
         const char* message;
@@ -238,7 +239,7 @@ TEST_F(Gridverse, RefusesABadScriptAndNamesTheLine) {
     EXPECT_NE(r.err.find("no active node \"Nowhere/At All\""), std::string::npos) << r.err;
 }
 
-TEST_F(Gridverse, CommandLine) {
+TEST_F(GridverseProgram, CommandLine) {
     Outcome help = Launch("--help");
     EXPECT_EQ(help.code, 0);
     for (const char* o :
@@ -257,7 +258,7 @@ TEST_F(Gridverse, CommandLine) {
     }
 }
 
-TEST_F(Gridverse, WithoutASoundDeviceTheGameGoesOnSilently) {
+TEST_F(GridverseProgram, WithoutASoundDeviceTheGameGoesOnSilently) {
     Outcome r = Launch("--frames 5", "no-such-driver");
     EXPECT_EQ(r.code, 0) << r.err;
     std::size_t first = r.err.find("No sound");
@@ -266,7 +267,7 @@ TEST_F(Gridverse, WithoutASoundDeviceTheGameGoesOnSilently) {
     EXPECT_TRUE(fs::exists(dir / "data/playerprefs.json"));
 }
 
-TEST_F(Gridverse, DumpAndExpectShowAndCheckWhatIsOnScreen) {
+TEST_F(GridverseProgram, DumpAndExpectShowAndCheckWhatIsOnScreen) {
     auto pass = Script("wait 0.5\ndump\nexpect screen Loading\nexpect coins none_yet\n");
     Outcome bad = Launch("--script '" + pass.string() + "'");
     EXPECT_EQ(bad.code, 2) << "a coin count must be a number";
@@ -286,7 +287,7 @@ TEST_F(Gridverse, DumpAndExpectShowAndCheckWhatIsOnScreen) {
     EXPECT_NE(r.out.find("text: Main/Popups/Login Popup/Window/Title/Text | 시작하기\n"), std::string::npos) << r.out;
 }
 
-TEST_F(Gridverse, AnInteractiveScriptTapsByLabelAfterReadingTheDump) {
+TEST_F(GridverseProgram, AnInteractiveScriptTapsByLabelAfterReadingTheDump) {
     ::Gridverse::E2E::InteractiveGame game(dir / "data", {"--content-url", "http://127.0.0.1:9"});
     ASSERT_TRUE(game.Running());
     auto dump = game.Run(std::string(TO_FIRST_STAGE) + "dump").value();
@@ -306,7 +307,7 @@ TEST_F(Gridverse, AnInteractiveScriptTapsByLabelAfterReadingTheDump) {
     EXPECT_NE(game.ErrorOutput().find("no control labelled \"no such label\""), std::string::npos) << game.ErrorOutput();
 }
 
-TEST_F(Gridverse, HoldSwipeAndPopupsAtRestInScripts) {
+TEST_F(GridverseProgram, HoldSwipeAndPopupsAtRestInScripts) {
     // A swipe pages stage selection and back; a hold keeps the zoom open only while held; a popup
     // sliding in lists no control until it is at rest, and a tap by label waits for it.
     auto script = Script(std::string(::Gridverse::E2E::GUEST_TO_STAGE_SELECT) +

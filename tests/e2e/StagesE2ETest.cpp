@@ -147,7 +147,9 @@ private:
 struct Png {
     explicit Png(const fs::path& p) { ok = Engine::Sdl::ReadPngFile(p.string(), image); }
     SDL_Color At(int x, int yUp) const {
-        const auto* q = &image.rgba[static_cast<std::size_t>(((image.height - 1 - yUp) * image.width + x) * 4)];
+        const auto* q = &image.rgba[(static_cast<std::size_t>(image.height - 1 - yUp) * static_cast<std::size_t>(image.width) +
+                                     static_cast<std::size_t>(x)) *
+                                    4];
         return {q[0], q[1], q[2], q[3]};
     }
     template <class F>
@@ -289,8 +291,8 @@ TEST_F(StagesEndToEnd, FirstStageSolvedWithTapsThenTheNextLeftAndTheSameSelectio
     ASSERT_TRUE(next.ok);
     EXPECT_GT(StarPixels(next, 0), 100);
     EXPECT_EQ(StarPixels(next, 1), 0);
-    EXPECT_NEAR(RingPixels(next, 1), partial, partial / 10);
-    EXPECT_NEAR(RingPixels(next, 0), full, full / 10);
+    EXPECT_NEAR(RingPixels(next, 1), partial, partial / 10.0);
+    EXPECT_NEAR(RingPixels(next, 0), full, full / 10.0);
 }
 
 TEST_F(StagesEndToEnd, AHeldButtonDrawsDifferently) {

@@ -23,7 +23,7 @@ SpritePtr MakeSprite(int w, int h) {
     auto s = std::make_shared<Sprite>();
     s->width = w;
     s->height = h;
-    s->rgba.assign(static_cast<std::size_t>(w * h * 4), 255);
+    s->rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 255);
     return s;
 }
 }  // namespace

@@ -191,16 +191,16 @@ TEST(Popups, StartPositionFollowsTheDirectionFlags) {
         MoveDirection d;
         Vector2 expected;
     };
-    const float W = 576, H = 1024;
+    const float width = 576, height = 1024;
     const std::vector<Case> cases = {
         {MoveDirection::None, {0, 0}},
-        {MoveDirection::LeftToCenter, {-W, 0}},
-        {MoveDirection::RightToCenter, {W, 0}},
-        {MoveDirection::TopToCenter, {0, H}},
-        {MoveDirection::BottonToCenter, {0, -H}},
-        {MoveDirection::LeftToCenter | MoveDirection::RightToCenter, {-W, 0}},
-        {MoveDirection::TopToCenter | MoveDirection::BottonToCenter, {0, -H}},
-        {MoveDirection::RightToCenter | MoveDirection::TopToCenter, {W, H}},
+        {MoveDirection::LeftToCenter, {-width, 0}},
+        {MoveDirection::RightToCenter, {width, 0}},
+        {MoveDirection::TopToCenter, {0, height}},
+        {MoveDirection::BottonToCenter, {0, -height}},
+        {MoveDirection::LeftToCenter | MoveDirection::RightToCenter, {-width, 0}},
+        {MoveDirection::TopToCenter | MoveDirection::BottonToCenter, {0, -height}},
+        {MoveDirection::RightToCenter | MoveDirection::TopToCenter, {width, height}},
     };
     EXPECT_EQ(static_cast<int>(MoveDirection::BottonToCenter), 8);
     PopupScene f;

@@ -210,7 +210,7 @@ TEST_F(StateMachineTest, UnregisteringAnActiveStateLeavesItCurrent) {
 
 TEST_F(StateMachineTest, ListenersMayCallTheMachine) {
     // An entered popup that opens another on top of itself, as a stacking flow does.
-    sm.OnStateEntered.Add([this](IStateMachine<TestState>* sender, const StateEventArgs<TestState>& e) {
+    sm.OnStateEntered.Add([](IStateMachine<TestState>* sender, const StateEventArgs<TestState>& e) {
         if (e.state->name == "A") sender->Enter("B", {});
     });
     sm.ChangeState("A", {});

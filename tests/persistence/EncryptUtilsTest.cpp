@@ -186,7 +186,7 @@ int Shell(const std::string& command) { return std::system((command + " 2>/dev/n
 
 TEST(EncryptUtilsOpenssl, AFileMadeByTheCommandLineDecryptsInTheGame) {
     Engine::Testing::Harness h;
-    const std::string dir = h.DataDir();
+    const std::string& dir = h.DataDir();
     const std::string plain = "{\"completeDatas\":[true],\"levelDatas\":[],\"coin\":1234,\"note\":\"가로세로 낱말\"}";
     const std::string iv = "0123456789ABCDEF";
     WriteFile(dir + "/plain.txt", plain);
@@ -200,7 +200,7 @@ TEST(EncryptUtilsOpenssl, AFileMadeByTheCommandLineDecryptsInTheGame) {
 
 TEST(EncryptUtilsOpenssl, TheGamesEnvelopeDecryptsWithTheCommandLine) {
     Engine::Testing::Harness h;
-    const std::string dir = h.DataDir();
+    const std::string& dir = h.DataDir();
     const std::string plain = "{\"0\":{\"matchedWords\":[\"사과\",\"바나나\"]}}";
     WriteFile(dir + "/progress.dat", EncryptUtils::Encrypt(plain));
     ASSERT_EQ(Shell("openssl base64 -d -A -in " + dir + "/progress.dat -out " + dir + "/envelope.bin"), 0);

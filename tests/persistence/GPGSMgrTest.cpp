@@ -100,9 +100,9 @@ TEST_F(CloudBridge, ASecondWriteWhileOneIsPendingIsRefusedAndItsDataDropped) {
     EXPECT_EQ(Engine::FileSystem::ReadAllText(CloudFile()), std::string("\x01\x02\x03"));
 
     Bytes read;
-    G().ReadSavedGame([&](bool ok, Bytes data) {
+    G().ReadSavedGame([&](bool ok, const Bytes& data) {
         EXPECT_TRUE(ok);
-        read = std::move(data);
+        read = data;
     });
     h.Step(2);
     EXPECT_EQ(read, (Bytes{1, 2, 3}));
@@ -111,7 +111,7 @@ TEST_F(CloudBridge, ASecondWriteWhileOneIsPendingIsRefusedAndItsDataDropped) {
 
 TEST_F(CloudBridge, ReadAndWriteNeedASignedInPlayerAndAnOpenGame) {
     int calls = 0;
-    auto readFalse = [&](bool ok, Bytes data) {
+    auto readFalse = [&](bool ok, const Bytes& data) {
         EXPECT_FALSE(ok);
         EXPECT_TRUE(data.empty());
         ++calls;
@@ -148,14 +148,14 @@ TEST_F(CloudBridge, AnEmptySavedGameReadsAsFailureWithBothLines) {
     ASSERT_TRUE(SignInAndOpen());
     h.ClearLog();
     std::vector<std::string> order;
-    G().ReadSavedGame([&](bool ok, Bytes data) {
+    G().ReadSavedGame([&](bool ok, const Bytes& data) {
         order.push_back("callback");
         EXPECT_FALSE(ok);
         EXPECT_TRUE(data.empty());
     });
     h.Step(2);
     Engine::FileSystem::WriteAllText(CloudFile(), "");
-    G().ReadSavedGame([&](bool ok, Bytes) { EXPECT_FALSE(ok); });
+    G().ReadSavedGame([&](bool ok, const Bytes&) { EXPECT_FALSE(ok); });
     h.Step(2);
     EXPECT_EQ(order, std::vector<std::string>{"callback"});
     EXPECT_EQ(h.LogLines(), (std::vector<std::string>{
@@ -188,7 +188,7 @@ TEST_F(CloudBridge, InjectedFailuresEndInFalseWithTheirLine) {
             h.ClearLog();
             G().OpenSavedGame([&](bool ok) { answers.push_back(ok); });
         } else if (std::string(c.name) == "read") {
-            G().ReadSavedGame([&](bool ok, Bytes) { answers.push_back(ok); });
+            G().ReadSavedGame([&](bool ok, const Bytes&) { answers.push_back(ok); });
         } else {
             G().WriteSavedGame(Bytes{4}, [&](bool ok) { answers.push_back(ok); });
         }

@@ -17,9 +17,7 @@ using namespace Quillhaven;
 using namespace Quillhaven::Crossword;
 using Quillhaven::Crossword::UI::ConnectionWarningPopup;
 using Quillhaven::Crossword::UI::DailyCommonsenseLoader;
-using Quillhaven::Crossword::UI::DailyCommonsensePopup;
 using Quillhaven::Popups::PopupID;
-using Quillhaven::Popups::PopupMgr;
 
 namespace {
 

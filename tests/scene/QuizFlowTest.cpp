@@ -207,7 +207,7 @@ TEST_F(Quiz, AbilityTestFromFirstQuestionToTheResultAndItsWordPages) {
     EXPECT_EQ(popup->curPage, 19);
     EXPECT_FALSE(popup->nextButton->IsInteractable());
     EXPECT_EQ(Shown(popup->wordText), last);
-    EXPECT_EQ(popup->meaningText->GetText().rfind("[", 0), 0u);
+    EXPECT_EQ(popup->meaningText->GetText().rfind('[', 0), 0u);
 }
 
 TEST_F(Quiz, TheClockStandsUnderPopupsAndTimeOutEndsTheQuiz) {

@@ -143,14 +143,14 @@ namespace {
 
 // A few lines in the Debian table's own form: the usual spelling of a reading comes first.
 const HanjaTable& SmallTable() {
-    static const HanjaTable table = [] {
+    static const HanjaTable TABLE = [] {
         HanjaTable t;
         t.Read(
             "# comment\n증인:證人:\n증인:證印:\n증가:增加:\n행성:行星:\n전파:電波:\n전파:傳播:\n대기층:大氣層:\n"
             "차이:差異:\n법정:法庭:\n어긋:맞지않음:\n학:學:배울 학\n");
         return t;
     }();
-    return table;
+    return TABLE;
 }
 
 std::string Leaks(const std::string& word, const std::string& hanja, const std::string& clue) {

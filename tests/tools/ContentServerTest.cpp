@@ -43,36 +43,36 @@ struct Site {
 // Runs a server on a free port for one test.
 class Running {
 public:
-    explicit Running(ContentServerOptions o) : server_(Prepare(std::move(o))) {
+    explicit Running(ContentServerOptions o) : server(Prepare(std::move(o))) {
         std::string error;
-        bound_ = server_.Bind(error);
-        EXPECT_TRUE(bound_) << error;
-        if (bound_) thread_ = std::thread([this] { server_.Run(); });
+        bound = server.Bind(error);
+        EXPECT_TRUE(bound) << error;
+        if (bound) worker = std::thread([this] { server.Run(); });
     }
     ~Running() {
-        if (!bound_) return;
+        if (!bound) return;
         // Stop only once it is listening, or the stop is lost.
-        httplib::Client c("127.0.0.1", server_.Port());
+        httplib::Client c("127.0.0.1", server.Port());
         while (!c.Get("/")) std::this_thread::yield();
-        server_.Stop();
-        thread_.join();
+        server.Stop();
+        worker.join();
     }
     httplib::Client Client() const {
-        httplib::Client c("127.0.0.1", server_.Port());
+        httplib::Client c("127.0.0.1", server.Port());
         c.set_connection_timeout(5);
         c.set_read_timeout(10);
         return c;
     }
-    int Port() const { return server_.Port(); }
+    int Port() const { return server.Port(); }
 
 private:
     static ContentServerOptions Prepare(ContentServerOptions o) {
         o.port = 0;
         return o;
     }
-    ContentServer server_;
-    bool bound_ = false;
-    std::thread thread_;
+    ContentServer server;
+    bool bound = false;
+    std::thread worker;
 };
 
 // A server bound to a free port and not serving: raw answers, and connections that wait.
@@ -99,15 +99,15 @@ std::string RawGet(int port, const std::string& target) {
 // "Thu, 31 Dec 2026 15:30:00 GMT" in form: 'D' a digit, 'w' a day name, 'm' a month name. Checked
 // by hand: std::regex trips a false maybe-uninitialized warning in GCC 12 under the sanitizers.
 bool IsRfc1123(const std::string& s) {
-    static const char kForm[] = "www, DD mmm DDDD DD:DD:DD GMT";
-    if (s.size() != sizeof kForm - 1) return false;
+    static const char FORM[] = "www, DD mmm DDDD DD:DD:DD GMT";
+    if (s.size() != sizeof FORM - 1) return false;
     auto named = [&](std::string_view names, std::size_t at) {
         auto p = names.find(std::string_view(s).substr(at, 3));
         return p != std::string_view::npos && p % 4 == 0;
     };
     if (!named("Mon Tue Wed Thu Fri Sat Sun", 0) || !named("Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec", 8)) return false;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        char f = kForm[i];
+        char f = FORM[i];
         if (f == 'w' || f == 'm') continue;
         if (f == 'D' ? !std::isdigit(static_cast<unsigned char>(s[i])) : s[i] != f) return false;
     }
@@ -297,7 +297,7 @@ TEST(ContentServer, MisbehaviourFlags) {
         o.slowMs = 600;
         Running server(o);
         auto impatient = server.Client();
-        impatient.set_read_timeout(0, 100 * 1000);
+        impatient.set_read_timeout(0, 100000);
         EXPECT_FALSE(impatient.Get("/crossword/20261231.txt")) << "a slow server must miss a short timeout";
         auto patient = server.Client();
         auto res = patient.Get("/crossword/20261231.txt");
@@ -495,55 +495,55 @@ int ConnectFrom(const char* source, int port, bool wait = true) {
 class SlowCrowd {
 public:
     // `count` clients, all from 127.0.0.2 or each from its own 127.0.1.N.
-    SlowCrowd(int port, int count, bool oneAddress) : port_(port) {
+    SlowCrowd(int port, int count, bool oneAddress) : target(port) {
         for (int i = 0; i < count; ++i)
-            sources_.push_back(oneAddress ? std::string("127.0.0.2") : "127.0.1." + std::to_string(i + 1));
-        fds_.assign(sources_.size(), -1);
-        thread_ = std::thread([this] { Drive(); });
+            sources.push_back(oneAddress ? std::string("127.0.0.2") : "127.0.1." + std::to_string(i + 1));
+        fds.assign(sources.size(), -1);
+        worker = std::thread([this] { Drive(); });
     }
     ~SlowCrowd() {
-        stop_ = true;
-        thread_.join();
-        for (int fd : fds_)
+        stopping = true;
+        worker.join();
+        for (int fd : fds)
             if (fd >= 0) ::close(fd);
     }
-    int Cut() const { return cut_; }
-    int Connected() const { return connected_; }
+    int Cut() const { return cuts; }
+    int Connected() const { return connects; }
 
 private:
     void Drive() {
-        while (!stop_) {
-            for (std::size_t i = 0; i < fds_.size(); ++i) {
+        while (!stopping) {
+            for (std::size_t i = 0; i < fds.size(); ++i) {
                 char buf[256];
-                if (fds_[i] >= 0) {
-                    ssize_t n = ::recv(fds_[i], buf, sizeof buf, 0);
+                if (fds[i] >= 0) {
+                    ssize_t n = ::recv(fds[i], buf, sizeof buf, 0);
                     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
-                        ::close(fds_[i]);
-                        fds_[i] = -1;
-                        ++cut_;
+                        ::close(fds[i]);
+                        fds[i] = -1;
+                        ++cuts;
                     } else if (n > 0) {
                         continue;  // an answer (503): the close follows
                     }
                 }
-                if (fds_[i] < 0) {
-                    fds_[i] = ConnectFrom(sources_[i].c_str(), port_, false);
-                    if (fds_[i] >= 0) {
-                        ++connected_;
-                        ::send(fds_[i], "GET /crossword/2026", 19, MSG_NOSIGNAL);
+                if (fds[i] < 0) {
+                    fds[i] = ConnectFrom(sources[i].c_str(), target, false);
+                    if (fds[i] >= 0) {
+                        ++connects;
+                        ::send(fds[i], "GET /crossword/2026", 19, MSG_NOSIGNAL);
                     }
                 } else {
-                    ::send(fds_[i], "1", 1, MSG_NOSIGNAL);
+                    ::send(fds[i], "1", 1, MSG_NOSIGNAL);
                 }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
     }
-    int port_;
-    std::vector<std::string> sources_;
-    std::vector<int> fds_;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> cut_{0}, connected_{0};
-    std::thread thread_;
+    int target;
+    std::vector<std::string> sources;
+    std::vector<int> fds;
+    std::atomic<bool> stopping{false};
+    std::atomic<int> cuts{0}, connects{0};
+    std::thread worker;
 };
 }  // namespace
 

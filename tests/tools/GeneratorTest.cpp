@@ -21,8 +21,8 @@ using Quillhaven::Crossword::CrosswordMap;
 namespace {
 
 const Bank& RealBank() {
-    static const Bank bank = LoadBank((ToolsTest::ContentDir() / "words").string());
-    return bank;
+    static const Bank BANK = LoadBank((ToolsTest::ContentDir() / "words").string());
+    return BANK;
 }
 
 std::vector<CrosswordMap> Generate(std::uint64_t seed, int levels = 2) {
@@ -173,7 +173,9 @@ TEST(Catalogue, ProgramOnPathsItCannotUseEndsWithAFailure) {
     std::string exe = std::string(build) + "/tools/mapgen/mapgen";
     ASSERT_TRUE(std::filesystem::exists(exe)) << exe;
     for (const std::string& path : {std::string(5000, 'a'), std::string("/nonexistent/gv-maps/0001.json")}) {
-        int status = std::system((exe + " report " + path + " >/dev/null 2>&1").c_str());
+        std::string command = exe;
+        command.append(" report ").append(path).append(" >/dev/null 2>&1");
+        int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status)) << path.substr(0, 40);
     }
     // Laying out lists into a folder that cannot be made: a failure, not "laid out".

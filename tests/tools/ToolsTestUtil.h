@@ -13,25 +13,25 @@ class TempDir {
 public:
     TempDir() {
         static std::atomic<int> counter{0};
-        path_ =
+        root =
             std::filesystem::temp_directory_path() / ("gv-tools-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
     }
     ~TempDir() {
         std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(root, ec);
     }
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Path() const { return root; }
     std::string File(const std::string& name, const std::string& text) const {
-        auto p = path_ / name;
+        auto p = root / name;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << text;
         return p.string();
     }
 
 private:
-    std::filesystem::path path_;
+    std::filesystem::path root;
 };
 
 // The repository's own content folder, found from the test data folder.

@@ -10,7 +10,8 @@ using namespace Engine::Sdl;
 
 namespace {
 
-SDL_Texture* Fake(std::uintptr_t n) { return reinterpret_cast<SDL_Texture*>(n); }
+// Never dereferenced: a distinct handle per number.
+SDL_Texture* Fake(std::uintptr_t n) { return reinterpret_cast<SDL_Texture*>(n); }  // NOLINT(performance-no-int-to-ptr)
 
 PictureKey Box(int width, std::uint32_t rgb = 0xFFFFFF) { return {PictureKey::Kind::Picture, 7, width, 48, rgb}; }
 
@@ -81,7 +82,7 @@ TEST(PictureCache, ANewColourIsANewPictureAndTheOldOneIsLetGo) {
 
 TEST(PictureCache, PastItsBudgetWhatWasNotDrawnLastGoesFirst) {
     // Pictures of 640 kB each: two are past the budget.
-    static_assert(400 * 400 * 4 < PictureCache::BUDGET_BYTES && 2 * 400 * 400 * 4 > PictureCache::BUDGET_BYTES);
+    static_assert(400UL * 400 * 4 < PictureCache::BUDGET_BYTES && 2UL * 400 * 400 * 4 > PictureCache::BUDGET_BYTES);
     auto big = [](int n) { return PictureKey{PictureKey::Kind::Picture, static_cast<std::uint64_t>(n), 400, 400, 0}; };
     Counting k;
     for (int i = 0; i < 3; ++i, k.Frames(1)) k.Draw(big(1));

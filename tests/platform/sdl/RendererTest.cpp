@@ -50,7 +50,8 @@ protected:
     // The pixel at a screen point (y up).
     SDL_Color At(float x, float y) const {
         int px = static_cast<int>(x), py = static_cast<int>(1024 - y);
-        auto* p = static_cast<Uint8*>(surface->pixels) + py * surface->pitch + px * 4;
+        auto* p = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(py) * surface->pitch +
+                  static_cast<std::ptrdiff_t>(px) * 4;
         return {p[0], p[1], p[2], p[3]};
     }
     Image* Box(const std::string& name, Vector2 size, Vector2 pos, Color c, Node* parent = nullptr) {
@@ -187,7 +188,8 @@ TEST_F(Drawing, ScaledAndTintedPicturesLookTheSameOnceComposed) {
     sprite->rgba.assign(64, 0);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 2; ++x)
-            for (int ch = 0; ch < 4; ++ch) sprite->rgba[static_cast<std::size_t>((y * 4 + x) * 4 + ch)] = 255;
+            for (int ch = 0; ch < 4; ++ch)
+                sprite->rgba[static_cast<std::size_t>(y * 4 + x) * 4 + static_cast<std::size_t>(ch)] = 255;
     Box("Pic", {40, 40}, {0, 0}, Color(1, 0, 0))->sprite = sprite;
     std::vector<SDL_Color> first, later;
     for (int frame = 0; frame < 3; ++frame) {
@@ -245,7 +247,7 @@ TEST_F(Drawing, GlyphCacheDrawsWhatSdlTtfDrawsForWholeTexts) {
     };
     auto snapshot = [&] {
         auto* p = static_cast<const Uint8*>(surface->pixels);
-        return std::vector<Uint8>(p, p + surface->pitch * surface->h);
+        return std::vector<Uint8>(p, p + static_cast<std::ptrdiff_t>(surface->pitch) * surface->h);
     };
     for (auto& c : cases) {
         Text* t = Label(c.text, c.box);
