@@ -191,6 +191,33 @@ TEST(ShellFlow, AnEarlierChoiceSkipsThePopupAndTheSignInSideAlwaysEnds) {
     }
 }
 
+TEST(ShellFlow, TheLoadingScreenKeepsMovingWhileASlowSignInWaits) {
+    Phone p;
+    p.cloud.settings->answerFrames = 300;  // five seconds until the sign-in answers
+    p.EarlierRun(LoginType::Google);
+    p.Start();
+    p.h.StepSeconds(0.5f);
+    Node* dots = p.h.Require("Main/Screens/Loading Screen/Indicator");
+    auto pose = [&] {
+        std::vector<float> ys;
+        for (int i = 0; i < dots->ChildCount(); ++i) ys.push_back(dots->GetChild(i)->anchoredPosition.y);
+        return ys;
+    };
+    std::vector<std::vector<float>> poses;
+    for (float gap : {0.f, 0.5f, 1.5f}) {
+        p.h.StepSeconds(gap);
+        ASSERT_EQ(p.Current(), ScreenID::Loading);
+        ASSERT_NE(p.Loading()->loginStep, Step::End) << "still waiting for the sign-in";
+        ASSERT_TRUE(dots->ActiveInHierarchy());
+        poses.push_back(pose());
+    }
+    // The frames were identical 1.5 s apart.
+    EXPECT_NE(poses[0], poses[1]);
+    EXPECT_NE(poses[1], poses[2]);
+    // Every answer of the cloud (sign-in, open, read) takes the five seconds.
+    EXPECT_TRUE(p.h.StepUntil([&] { return p.Current() == ScreenID::Title; }, 30));
+}
+
 TEST(ShellFlow, TheOptionPopupsGoogleButtonRunsTheLoadingSequenceAgainWithoutRereadingTheFiles) {
     Phone p;
     p.StartOnTitle();
