@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -147,6 +148,20 @@ private:
 #else
     Net::CurlHttpBackend* curl = nullptr;
 #endif
+    // GV_FRAME_REPORT=1: each screen's frame times (step, drawing and present) at the end, the
+    // same on every platform (bench/web.py sets the browser beside the desktop).
+    struct FrameReport {
+        std::map<std::string, std::vector<double>> times;
+        void Add(const std::string& screen, double seconds) { times[screen].push_back(seconds * 1000); }
+        void Print() {
+            for (auto& [screen, t] : times) {
+                std::sort(t.begin(), t.end());
+                std::printf("frames %s: %zu, median %.2f ms, p95 %.2f ms, busiest %.2f ms\n", screen.c_str(), t.size(),
+                            t[t.size() / 2], t[t.size() * 95 / 100], t.back());
+            }
+        }
+    };
+    std::unique_ptr<FrameReport> frameReport = std::getenv("GV_FRAME_REPORT") ? std::make_unique<FrameReport>() : nullptr;
     static constexpr float STEP = 1.f / 60.f;
     double last = 0, frameStart = 0;
     long frame = 0;
@@ -297,6 +312,7 @@ bool Program::RunFrame() {
     }
 #endif
     platform.RenderAndPresent();
+    if (frameReport) frameReport->Add(Gridverse::Inspector::CurrentScreen(), platform.RealTime() - frameStart);
     if (++frame == 1) {
         trace.Mark("first frame presented");
         Quillhaven::SoundBank::StartBackground();
@@ -343,6 +359,7 @@ int Program::Finish() {
         }
     }
     if (!options.screenshot.empty() && !platform.WritePng(options.screenshot)) exitCode = 1;
+    if (frameReport) frameReport->Print();
     return exitCode;
 }
 

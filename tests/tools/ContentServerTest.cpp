@@ -216,6 +216,20 @@ TEST(ContentServer, ServesTheBrowserBuildBesideTheContent) {
         EXPECT_EQ(res->get_header_value("Cache-Control"), "no-cache") << k.path;
         EXPECT_TRUE(IsRfc1123(res->get_header_value("Date"))) << k.path;
     }
+    // A browser revalidating an unchanged file gets 304 without the file.
+    auto first = c.Get("/gridverse.js");
+    ASSERT_TRUE(first);
+    std::string modified = first->get_header_value("Last-Modified");
+    EXPECT_TRUE(IsRfc1123(modified)) << modified;
+    auto again = c.Get("/gridverse.js", {{"If-Modified-Since", modified}});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 304);
+    EXPECT_TRUE(again->body.empty());
+    auto changed = c.Get("/gridverse.js", {{"If-Modified-Since", "Thu, 01 Jan 2026 00:00:00 GMT"}});
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->status, 200);
+    EXPECT_EQ(changed->body, "var Module;");
+
     // A Brotli copy goes to a browser that takes it, the file itself to any other client.
     site.dir.File("site/gridverse.wasm.br", "brotli bytes");
     c.set_decompress(false);

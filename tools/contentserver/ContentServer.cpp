@@ -4,6 +4,7 @@
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -317,6 +318,21 @@ bool ContentServer::Bind(std::string& error) {
             fs::is_regular_file(file + ".br", fileError)) {
             file += ".br";
             brotli = true;
+        }
+        // A browser revalidating its copy (the service worker's, with no-cache) gets 304 for an
+        // unchanged file instead of the whole file again.
+        std::string modified;
+        if (!canonicalSite.empty()) {
+            struct stat st {};
+            if (::stat(file.c_str(), &st) == 0) {
+                modified = HttpDate(st.st_mtime);
+                res.set_header("Last-Modified", modified);
+                if (req.get_header_value("If-Modified-Since") == modified) {
+                    res.status = 304;
+                    res.set_header("Cache-Control", "no-cache");
+                    return;
+                }
+            }
         }
         std::ifstream in(file, std::ios::binary);
         std::ostringstream body;

@@ -8,7 +8,9 @@ var FILES = ['./', 'index.html', 'page.js', 'gridverse.js', 'gridverse.wasm', 'g
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (c) {
-    return c.addAll(FILES.map(function (f) { return new Request(f, {cache: 'reload'}); }));
+    // Revalidated against the browser's own copy: the files the page has just loaded are not
+    // downloaded a second time (the server answers 304 for an unchanged file).
+    return c.addAll(FILES.map(function (f) { return new Request(f, {cache: 'no-cache'}); }));
   }).then(function () { return self.skipWaiting(); }));
 });
 
