@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
-# Remakes the README's screenshots with the game's own script mode (run from the repository root
-# after ./test, whose build has the developer controls: the A key for dark mode and the play
-# screen's debug clear). The stages run without a content server (the day's word popup would
-# cover the title); the daily word and statistics run on a server with a fixed day.
+# Remakes the README's screenshots with the game's own script mode (run from the repository root).
+# They show the program as it ships: it builds the release program (no developer controls) in
+# build-release, the folder ./play uses. Dark mode is the option a player sets (written into the
+# preferences), the clear screen is reached by solving stage 1 (all but one word from a saved
+# half-done puzzle, the last one bought with hints). The stages run without a content server (the
+# day's word popup would cover the title); the daily word and statistics run on a server with a
+# fixed day.
 set -euo pipefail
 out=docs/screenshots
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGV_DEVELOPER_CONTROLS=OFF >/dev/null
+cmake --build build-release -j6 --target gridverse gv_assets savetool contentserver
+bin=build-release
+dark_prefs='{"use_dark_mode":{"t":"i","v":1}}'
 
-# One run per mode: stage selection, the play screen with its first word selected, the O mark
-# (the word bought letter by letter with hints), the exit popup and the clear screen.
+# One run per mode for a new player: stage selection, the first-stage guide, the play screen with
+# its first word selected, the clue list, the O mark (the word bought letter by letter with hints)
+# and the exit popup.
 shoot() {
-  local mode=$1 dark=$2
+  local mode=$1
   local data script
   data=$(mktemp -d)
   script=$(mktemp)
+  if [ "$mode" = dark ]; then printf '%s' "$dark_prefs" > "$data/playerprefs.json"; fi
   {
     echo "wait 0.5"
-    [ "$dark" = 1 ] && echo "key a"
     echo "tap Main/Popups/Login Popup/Window/guestLoginButton"
     echo "expect screen Title"
     echo "wait 0.8"
@@ -26,8 +34,16 @@ shoot() {
     echo "tap Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0"
     echo "expect screen Play"
     echo "wait 0.8"
+    echo "shot $out/guide-$mode.png"
     echo "tap Main/Screens/Play Screen/Guide/skipButton"
+    echo "wait 0.3"
     echo "shot $out/play-$mode.png"
+    echo "tap Main/Screens/Play Screen/Meaning Panel/clueListButton"
+    echo "expect popup ClueList"
+    echo "wait 0.6"
+    echo "shot $out/clues-$mode.png"
+    echo "tap Main/Popups/Clue List Popup/Window/closeButton"
+    echo "wait 0.6"
     for _ in 1 2 3 4 5 6 7 8 9 10; do echo "tap Main/Screens/Play Screen/Controls/hintButton"; done
     echo "shot $out/right-$mode.png"
     echo "wait 1.2"
@@ -35,24 +51,50 @@ shoot() {
     echo "expect popup PlayExit"
     echo "wait 0.5"
     echo "shot $out/exit-$mode.png"
-    echo "tap Main/Popups/Play Exit Popup/Window/continueButton"
-    echo "wait 0.5"
-    echo "tap Main/Screens/Play Screen/Meaning Panel/debugButton"
+    echo "quit"
+  } > "$script"
+  GV_ADS_NOT_READY=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+    $bin/gridverse --data-dir "$data" --content-url http://127.0.0.1:9 --script "$script"
+  rm -rf "$data" "$script"
+}
+shoot light
+shoot dark
+
+# The clear screen: a guest whose stage 1 has every word but its last solved.
+mapfile -t stage_words < <(sed -n 's/.*"word": *"\([^"]*\)".*/\1/p' $bin/assets/content/maps/0001.json)
+solved=""
+for ((i = 0; i + 1 < ${#stage_words[@]}; i++)); do solved+="${solved:+,}\"${stage_words[i]}\""; done
+for mode in light dark; do
+  data=$(mktemp -d)
+  script=$(mktemp)
+  echo '{"completeDatas":[],"levelDatas":[],"coin":200,"playedCommonSenseTest":false,"loginType":1}' | $bin/tools/savetool/savetool encode - "$data/save.dat"
+  echo "{\"0\":{\"matchedWords\":[$solved]}}" | $bin/tools/savetool/savetool encode - "$data/progress.dat" --kind progress
+  prefs='{"first_stage_guide":{"t":"i","v":0}'
+  if [ "$mode" = dark ]; then prefs+=',"use_dark_mode":{"t":"i","v":1}'; fi
+  printf '%s}' "$prefs" > "$data/playerprefs.json"
+  {
+    echo "expect screen Title"
+    echo "wait 0.8"
+    echo "tap Main/Screens/Title Screen/gameStartButton"
+    echo "expect screen StageSelect"
+    echo "wait 0.8"
+    echo "tap Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0"
+    echo "expect screen Play"
+    echo "wait 0.8"
+    for _ in 1 2 3 4 5 6 7 8 9 10; do echo "tap Main/Screens/Play Screen/Controls/hintButton"; done
     echo "expect screen Clear"
     echo "wait 0.9"
     echo "shot $out/clear-$mode.png"
     echo "quit"
   } > "$script"
   GV_ADS_NOT_READY=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
-    build/gridverse --data-dir "$data" --content-url http://127.0.0.1:9 --script "$script"
+    $bin/gridverse --data-dir "$data" --content-url http://127.0.0.1:9 --script "$script"
   rm -rf "$data" "$script"
-}
-shoot light 0
-shoot dark 1
+done
 
 # The daily word, the no-network popup and the statistics, light and dark, on a fixed server day
 # (1 January 2027 in Korea) with a save of seven passed level tests for the statistics.
-build/tools/contentserver/contentserver --root content/daily --port 8788 \
+$bin/tools/contentserver/contentserver --root content/daily --port 8788 \
   --fixed-date "Thu, 31 Dec 2026 15:30:00 GMT" >/dev/null & fixed_server=$!
 trap 'kill $fixed_server 2>/dev/null || true' EXIT
 for _ in $(seq 50); do curl -s -o /dev/null http://127.0.0.1:8788/ && break; sleep 0.1; done
@@ -66,8 +108,8 @@ save_json="{\"completeDatas\":[],\"levelDatas\":[$levels],\"coin\":480,\"playedC
 script=$(mktemp)
 for mode in light dark; do
   data=$(mktemp -d)
-  echo "$save_json" | build/tools/savetool/savetool encode - "$data/save.dat"
-  if [ $mode = dark ]; then printf '{"use_dark_mode":{"t":"i","v":1}}' > "$data/playerprefs.json"; fi
+  echo "$save_json" | $bin/tools/savetool/savetool encode - "$data/save.dat"
+  if [ $mode = dark ]; then printf '%s' "$dark_prefs" > "$data/playerprefs.json"; fi
   cat > "$script" <<SCRIPT
 expect screen Title
 expect popup DailyCommonSense
@@ -88,7 +130,7 @@ shot $out/statistics-$mode.png
 quit
 SCRIPT
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
-    build/gridverse --data-dir "$data" --content-url http://127.0.0.1:8788 --script "$script"
+    $bin/gridverse --data-dir "$data" --content-url http://127.0.0.1:8788 --script "$script"
   cat > "$script" <<SCRIPT
 expect screen Title
 wait 0.5
@@ -99,7 +141,7 @@ shot $out/no-network-$mode.png
 quit
 SCRIPT
   GV_NO_INTERNET=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
-    build/gridverse --data-dir "$data" --content-url http://127.0.0.1:8788 --script "$script"
+    $bin/gridverse --data-dir "$data" --content-url http://127.0.0.1:8788 --script "$script"
   rm -rf "$data"
 done
 rm -f "$script"
@@ -146,7 +188,7 @@ quit
 SCRIPT
 export GV_CLOUD_ANSWER_FRAMES=90
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
-  build/gridverse --data-dir "$data" --content-url http://127.0.0.1:9 --script "$script"
+  $bin/gridverse --data-dir "$data" --content-url http://127.0.0.1:9 --script "$script"
 # A new player on the same phone (the dark setting stays with the phone).
 rm -f "$data/save.dat"
 cat > "$script" <<SCRIPT
@@ -160,7 +202,7 @@ shot $out/loading-dark.png
 quit
 SCRIPT
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
-  build/gridverse --data-dir "$data" --content-url http://127.0.0.1:9 --script "$script"
+  $bin/gridverse --data-dir "$data" --content-url http://127.0.0.1:9 --script "$script"
 unset GV_CLOUD_ANSWER_FRAMES
 rm -rf "$data" "$script"
 
@@ -190,11 +232,11 @@ wait 4"
 run_quiz() {  # mode script -> the run's standard output
   local data
   data=$(mktemp -d)
-  echo "$quiz_save" | build/tools/savetool/savetool encode - "$data/save.dat"
-  if [ "$1" = dark ]; then printf '{"use_dark_mode":{"t":"i","v":1}}' > "$data/playerprefs.json"; fi
+  echo "$quiz_save" | $bin/tools/savetool/savetool encode - "$data/save.dat"
+  if [ "$1" = dark ]; then printf '%s' "$dark_prefs" > "$data/playerprefs.json"; fi
   printf '%s\n' "$2" > "$script"
   GV_ADS_NOT_READY=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
-    build/gridverse --data-dir "$data" --content-url http://127.0.0.1:9 --script "$script"
+    $bin/gridverse --data-dir "$data" --content-url http://127.0.0.1:9 --script "$script"
   rm -rf "$data"
 }
 reading_script() {  # prefix questions
