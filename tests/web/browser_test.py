@@ -81,6 +81,7 @@ class BrowserTest(unittest.TestCase):
         p.expect_screen("StageSelect")
         p.do("tap Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0")
         p.expect_screen("Play")
+        p.do("tap Main/Screens/Play Screen/Guide/skipButton")  # the first-stage guide
         p.solve_stage(0)
         p.expect_screen("Clear")
         p.coins += 30
