@@ -13,8 +13,10 @@
 
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "persistence/EncryptUtils.h"
 #include "persistence/SaveMgr.h"
+#include "persistence/SettingMgr.h"
 
 namespace {
 using namespace Quillhaven::Crossword::Save;
@@ -83,6 +85,35 @@ void BM_Save(benchmark::State& state) {
 }
 // A typical save (200 puzzles, 25 levels) and the large one (1,000 puzzles, 200 levels).
 BENCHMARK(BM_Save)->Args({200, 25})->Args({1000, 200})->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// What a pause writes for a typical record: the save trio (save.dat, the settings) and the
+// platform's own save of the preferences after it (arg 1), against its floor, one Save() of the
+// record alone (arg 0: one atomic write with its JSON and encryption). The coins change every
+// time, the settings never, so both write one file.
+void BM_PauseSave(benchmark::State& state) {
+    Fixture f;
+    SaveMgr& s = SaveMgr::Instance();
+    s.Unload();
+    s.Load(false, nullptr);
+    SettingMgr::Unload();
+    FillRecord(s, 200, 25);
+    s.SaveAll();
+    const bool pause = state.range(0) == 1;
+    std::vector<double> us;
+    for (auto _ : state) {
+        s.AddCoin(1);
+        auto t0 = std::chrono::steady_clock::now();
+        if (pause) {
+            s.SaveAll();
+            Engine::PlayerPrefs::Save();
+        } else {
+            s.Save();
+        }
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    ReportPercentiles(state, us);
+}
+BENCHMARK(BM_PauseSave)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 void BM_Load(benchmark::State& state) {
     Fixture f;

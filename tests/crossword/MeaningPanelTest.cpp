@@ -65,9 +65,13 @@ TEST(CrosswordMeaningPanel, ALongMeaningIsSetSmallerToFitThenScrollsButNeverBelo
         bool scrolls;  // taller than the view at 20
     };
     const std::string line = "가나다라마바사아자차";  // one line of the view at 24
-    for (const Case& c :
-         {Case{"짧은 뜻", false, 24, false}, Case{line + line, false, 24, false}, Case{line + line + line, true, 0, false},
-          Case{line + line + line + line + line + line, false, 20, true}}) {
+    auto lines = [&line](int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += line;
+        return out;
+    };
+    for (const Case& c : {Case{"짧은 뜻", false, 24, false}, Case{lines(2), false, 24, false}, Case{lines(3), true, 0, false},
+                          Case{lines(6), false, 20, true}}) {
         SCOPED_TRACE(c.info);
         word.info = c.info;
         panel->SetText(&word, c.solved);

@@ -129,8 +129,10 @@ std::string Describe(const std::vector<Fault>& faults) {
 Color PixelAt(const Sprite& s, float fx, float fy) {
     int x = std::clamp(static_cast<int>(fx * static_cast<float>(s.width)), 0, s.width - 1);
     int y = std::clamp(static_cast<int>(fy * static_cast<float>(s.height)), 0, s.height - 1);
-    const std::uint8_t* p = &s.rgba[static_cast<std::size_t>((y * s.width + x) * 4)];
-    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+    const std::uint8_t* p =
+        &s.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) + static_cast<std::size_t>(x)) * 4];
+    return {static_cast<float>(p[0]) / 255.f, static_cast<float>(p[1]) / 255.f, static_cast<float>(p[2]) / 255.f,
+            static_cast<float>(p[3]) / 255.f};
 }
 
 TEST(Readable, TheBoardsLettersAndNumbersStandOutFromEveryCellAndButtonPicture) {
