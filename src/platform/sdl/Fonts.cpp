@@ -17,8 +17,101 @@
 
 namespace Engine::Sdl {
 
+namespace {
+
+struct BlockFile {
+    static constexpr Sint64 BLOCK = 16 << 10;
+    static constexpr int BLOCKS = 8;
+    struct Block {
+        Sint64 index = -1;
+        std::uint64_t used = 0;
+        Sint64 length = 0;
+        std::vector<unsigned char> bytes;
+    };
+    int fd = -1;
+    Sint64 size = 0, position = 0;
+    std::uint64_t tick = 0;
+    Block blocks[BLOCKS];
+
+    // The block holding byte `at`, read from the file when it is not held; null on a read error.
+    const Block* Holding(Sint64 at) {
+        Sint64 index = at / BLOCK;
+        Block* oldest = &blocks[0];
+        for (Block& b : blocks) {
+            if (b.index == index) {
+                b.used = ++tick;
+                return &b;
+            }
+            if (b.used < oldest->used) oldest = &b;
+        }
+        oldest->bytes.resize(static_cast<std::size_t>(BLOCK));
+        ssize_t n = ::pread(fd, oldest->bytes.data(), static_cast<std::size_t>(BLOCK), static_cast<off_t>(index * BLOCK));
+        if (n < 0) {
+            oldest->index = -1;
+            return nullptr;
+        }
+        oldest->index = index;
+        oldest->length = n;
+        oldest->used = ++tick;
+        return oldest;
+    }
+};
+
+BlockFile* Of(SDL_RWops* rw) { return static_cast<BlockFile*>(rw->hidden.unknown.data1); }
+
+}  // namespace
+
+SDL_RWops* OpenBlockCachedFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    SDL_RWops* rw = ::fstat(fd, &st) == 0 ? SDL_AllocRW() : nullptr;
+    if (!rw) {
+        ::close(fd);
+        return nullptr;
+    }
+    auto* file = new BlockFile;
+    file->fd = fd;
+    file->size = static_cast<Sint64>(st.st_size);
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = file;
+    rw->size = [](SDL_RWops* r) -> Sint64 { return Of(r)->size; };
+    rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
+        BlockFile* f = Of(r);
+        Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? f->position : f->size;
+        if (base + offset < 0) return SDL_SetError("Seek before the start of the file");
+        return f->position = base + offset;
+    };
+    rw->read = [](SDL_RWops* r, void* out, size_t size, size_t count) -> size_t {
+        BlockFile* f = Of(r);
+        if (size == 0 || count == 0 || f->position >= f->size) return 0;
+        auto want = static_cast<Sint64>(std::min(size * count, static_cast<size_t>(f->size - f->position)));
+        auto* to = static_cast<unsigned char*>(out);
+        Sint64 done = 0;
+        while (done < want) {
+            const BlockFile::Block* b = f->Holding(f->position);
+            Sint64 offset = f->position - (b ? b->index * BlockFile::BLOCK : 0);
+            if (!b || offset >= b->length) break;  // a read error, or the file shrank
+            Sint64 n = std::min(want - done, b->length - offset);
+            std::copy_n(b->bytes.data() + offset, n, to + done);
+            done += n;
+            f->position += n;
+        }
+        return static_cast<size_t>(done) / size;
+    };
+    rw->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+    rw->close = [](SDL_RWops* r) -> int {
+        BlockFile* f = Of(r);
+        ::close(f->fd);
+        delete f;
+        SDL_FreeRW(r);
+        return 0;
+    };
+    return rw;
+}
+
 TTF_Font* FontLibrary::Open(const File& file, int pixelSize) {
-    SDL_RWops* rw = SDL_RWFromFile(file.path.c_str(), "rb");
+    SDL_RWops* rw = OpenBlockCachedFile(file.path);
     return rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
 }
 

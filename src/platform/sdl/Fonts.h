@@ -15,10 +15,15 @@ struct FT_StreamRec_;
 
 namespace Engine::Sdl {
 
+// A file read through a few blocks of it kept in memory (8 of 16 kB, the one used longest ago
+// replaced): FreeType reads a font in many small pieces at scattered places, and through a plain
+// file each would be a seek and a read. Null when the file cannot be opened.
+SDL_RWops* OpenBlockCachedFile(const std::string& path);
+
 // The game's font (NanumGothic, regular and bold): one font object per file, set to the pixel size
 // asked for (each object sets up FreeType's hinter once, so one per size would pay it per size).
-// The files are read, not mapped: what FreeType reads of a glyph passes through a small buffer,
-// so the megabytes of outlines never become resident pages of the program.
+// The files are read, not mapped: what FreeType reads of a glyph passes through a few blocks
+// (OpenBlockCachedFile), so the megabytes of outlines never become resident pages of the program.
 class FontLibrary {
 public:
     // Opens the regular and bold files; false (with a log line) when the regular one fails.

@@ -539,3 +539,38 @@ TEST(Fonts, AFileThatIsNoFontIsRefusedAtLoad) {
     EXPECT_TRUE(h.Logged("Cannot read the font"));
     std::filesystem::remove(path);
 }
+
+// The font file is read through a few blocks held in memory: every read gives the file's own bytes,
+// across block edges, past the end and after the blocks were replaced.
+TEST(Fonts, ABlockCachedFileReadsWhatTheFileHolds) {
+    Harness h;
+    std::string path = h.DataDir() + "/blocks.bin";
+    std::string bytes(100000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) % 256);
+    std::ofstream(path, std::ios::binary) << bytes;
+    SDL_RWops* rw = OpenBlockCachedFile(path);
+    ASSERT_NE(rw, nullptr);
+    EXPECT_EQ(SDL_RWsize(rw), 100000);
+    struct Case {
+        Sint64 offset;
+        int whence;
+        std::size_t want, got;
+    } cases[] = {
+        {0, RW_SEEK_SET, 10, 10},          {16380, RW_SEEK_SET, 10, 10},  // across a block's edge
+        {1000, RW_SEEK_SET, 60000, 60000},                                // over four blocks
+        {-5, RW_SEEK_END, 10, 5},          {0, RW_SEEK_END, 10, 0},        {99990, RW_SEEK_SET, 100, 10},
+        {-50000, RW_SEEK_CUR, 30, 30},     {16384 * 5, RW_SEEK_SET, 1, 1}, {3, RW_SEEK_SET, 4, 4},  // blocks replaced by now
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + " from " + std::to_string(c.whence));
+        Sint64 at = SDL_RWseek(rw, c.offset, c.whence);
+        ASSERT_GE(at, 0);
+        std::string out(c.want, '\0');
+        ASSERT_EQ(SDL_RWread(rw, out.data(), 1, c.want), c.got);
+        EXPECT_TRUE(out.substr(0, c.got) == bytes.substr(static_cast<std::size_t>(at), c.got));
+        EXPECT_EQ(SDL_RWtell(rw), at + static_cast<Sint64>(c.got));
+    }
+    EXPECT_LT(SDL_RWseek(rw, -1, RW_SEEK_SET), 0);
+    SDL_RWclose(rw);
+    EXPECT_EQ(OpenBlockCachedFile(h.DataDir() + "/missing.bin"), nullptr);
+}
