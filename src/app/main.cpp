@@ -318,6 +318,7 @@ bool Program::RunFrame() {
         Quillhaven::SoundBank::StartBackground();
 #ifndef __EMSCRIPTEN__
         curl->StartLoading();
+        if (fixed) curl->FinishLoading();  // automated runs: no real-time gap before the first request
 #endif
         audio->StartLoading();
     }

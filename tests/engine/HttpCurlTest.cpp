@@ -159,3 +159,22 @@ TEST_F(HttpCurl, AwaitedFromATaskOfTheFrameLoop) {
     }
     EXPECT_EQ(got, "사과\t과일의 한 가지");
 }
+
+// libcurl is opened only when the game says so (after its first frame); a request asked for before
+// waits for it and goes out once the library is open.
+TEST(HttpCurlLoading, ARequestWaitsForTheLibraryAndGoesOutOnceItIsOpen) {
+    Testing::Harness h;
+    LoopbackServer server;
+    auto owned = std::make_unique<Net::CurlHttpBackend>(false);
+    Net::CurlHttpBackend* curl = owned.get();
+    Http::SetBackend(std::move(owned));
+    auto r = WebRequest::Get(server.Url("/daily.txt"));
+    r->SendWebRequest();
+    for (int i = 0; i < 20; ++i) Http::Poll();
+    EXPECT_FALSE(r->IsDone());
+    EXPECT_EQ(curl->Running(), 1);  // queued, not lost
+    curl->FinishLoading();
+    ASSERT_TRUE(PollUntilDone(r));
+    EXPECT_EQ(r->Text(), "사과\t과일의 한 가지");
+    Http::SetBackend(nullptr);
+}

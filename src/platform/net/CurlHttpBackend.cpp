@@ -224,6 +224,10 @@ void CurlHttpBackend::StartLoading() {
     if (!impl->loading.valid() && !impl->loaded) impl->loading = std::async(std::launch::async, Open);
 }
 
+void CurlHttpBackend::FinishLoading() {
+    if (!impl->loaded) impl->Ready(true);
+}
+
 CurlHttpBackend::~CurlHttpBackend() {
     if (!impl->loaded && impl->loading.valid()) impl->Ready(true);
     while (!impl->transfers.empty()) {

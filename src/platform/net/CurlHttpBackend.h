@@ -14,6 +14,10 @@ public:
     explicit CurlHttpBackend(bool loadNow = true);
     ~CurlHttpBackend() override;
     void StartLoading();
+    // Waits until libcurl is opened (started if it was not): a run in fixed frames, whose game
+    // time runs ahead of real time, then sends its requests in the frame that asks, as every run
+    // of it does.
+    void FinishLoading();
     CurlHttpBackend(const CurlHttpBackend&) = delete;
     CurlHttpBackend& operator=(const CurlHttpBackend&) = delete;
 
