@@ -51,8 +51,8 @@ void BuildLoadingScreen(MainScene& scene) {
 
     Node* dots = Kit::Anchored(root, "Indicator", {0.5f, 0}, {0, 262}, {96, 40});
     for (int i = 0; i < 3; ++i)
-        Kit::Fill(Kit::Anchored(dots, "Dot" + std::to_string(i), {0.5f, 0.5f}, {(i - 1) * 30.f, 0}, {16, 16}), Role::PrimaryInk,
-                  8);
+        Kit::Fill(Kit::Anchored(dots, "Dot" + std::to_string(i), {0.5f, 0.5f}, {static_cast<float>(i - 1) * 30.f, 0}, {16, 16}),
+                  Role::PrimaryInk, 8);
     dots->AddComponent<WaitingDots>();
 
     Kit::LabelStyle status;
