@@ -556,10 +556,15 @@ TEST(Fonts, ABlockCachedFileReadsWhatTheFileHolds) {
         int whence;
         std::size_t want, got;
     } cases[] = {
-        {0, RW_SEEK_SET, 10, 10},          {16380, RW_SEEK_SET, 10, 10},  // across a block's edge
-        {1000, RW_SEEK_SET, 60000, 60000},                                // over four blocks
-        {-5, RW_SEEK_END, 10, 5},          {0, RW_SEEK_END, 10, 0},        {99990, RW_SEEK_SET, 100, 10},
-        {-50000, RW_SEEK_CUR, 30, 30},     {16384 * 5, RW_SEEK_SET, 1, 1}, {3, RW_SEEK_SET, 4, 4},  // blocks replaced by now
+        {0, RW_SEEK_SET, 10, 10},
+        {16380, RW_SEEK_SET, 10, 10},       // across a block's edge
+        {1000, RW_SEEK_SET, 60000, 60000},  // over four blocks
+        {-5, RW_SEEK_END, 10, 5},
+        {0, RW_SEEK_END, 10, 0},
+        {99990, RW_SEEK_SET, 100, 10},
+        {-50000, RW_SEEK_CUR, 30, 30},
+        {Sint64{16384} * 5, RW_SEEK_SET, 1, 1},
+        {3, RW_SEEK_SET, 4, 4},  // blocks replaced by now
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.offset) + " from " + std::to_string(c.whence));
