@@ -36,9 +36,9 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
         }
         const std::string& v = args[++i];
         if (isSeed) {
-            long seed = 0;
+            long long seed = 0;  // up to 4294967295 also where long has 32 bits (WebAssembly)
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
-            if (ec != std::errc() || p != v.data() + v.size() || seed < 0 || seed > 4294967295L) {
+            if (ec != std::errc() || p != v.data() + v.size() || seed < 0 || seed > 4294967295LL) {
                 error = "--monkey needs a seed from 0 to 4294967295, not \"" + v + "\"";
                 return false;
             }

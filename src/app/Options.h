@@ -12,7 +12,7 @@ struct Options {
     std::string screenshot;
     int frames = 0;  // 0 = run until closed
     bool help = false;
-    long monkeySeed = -1;  // >= 0: random taps and back presses from this seed (see Monkey)
+    long long monkeySeed = -1;  // >= 0: random taps and back presses from this seed (see Monkey)
 
     // With a script, a frame count or a screenshot the game runs in fixed 1/60 s frames as
     // fast as it can, so the run is the same on every machine.

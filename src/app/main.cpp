@@ -355,7 +355,7 @@ int Program::Finish() {
     if (monkey) {
         std::printf("%s\n", monkey->Summary().c_str());
         if (!broken.empty()) {
-            std::fprintf(stderr, "gridverse: monkey seed %ld, frame %ld: %s\n", options.monkeySeed, frame, broken.c_str());
+            std::fprintf(stderr, "gridverse: monkey seed %lld, frame %ld: %s\n", options.monkeySeed, frame, broken.c_str());
             exitCode = 4;
         }
     }

@@ -140,6 +140,10 @@ class BrowserTest(unittest.TestCase):
         self.page.navigate(self.server.url(monkey="7", frames="900", profile="monkey"))
         m = self.page.wait_line(r"^exit (\d+)$", 300)
         self.assertEqual(m.group(1), "0", "\n".join(self.page.lines[-30:]))
+        # The largest seed, which a 32-bit long (WebAssembly's) cannot hold.
+        self.page.navigate(self.server.url(monkey="4294967295", frames="60", profile="monkey"))
+        m = self.page.wait_line(r"^exit (\d+)$", 300)
+        self.assertEqual(m.group(1), "0", "\n".join(self.page.lines[-30:]))
 
 
 if __name__ == "__main__":
