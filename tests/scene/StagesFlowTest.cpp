@@ -201,6 +201,11 @@ TEST_F(StagesFlow, ClueListShowsBothDirectionsMarksSolvedCluesAndSelectsTheTappe
     for (std::size_t i = 1; i < 3; ++i)
         EXPECT_LT(rows[i]->GetNode()->WorldRect().Max().y, rows[i - 1]->GetNode()->WorldRect().Min().y) << i;
 
+    // The scrolled content is as tall as the longer column, so a long list scrolls to its end.
+    float across = rows[2]->GetNode()->WorldRect().Min().y, down = rows[4]->GetNode()->WorldRect().Min().y;
+    float top = list->content->WorldRect().Max().y;
+    EXPECT_NEAR(list->content->Size().y, top - std::min(across, down), 1);
+
     // A tap on 세로 2 closes the list and selects that word; play goes on.
     h.Tap(rows[4]->GetNode());
     h.StepSeconds(0.4f);
