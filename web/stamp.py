@@ -3,6 +3,7 @@
 the browser fetch the new files and drop the old cache."""
 import hashlib
 import os
+import re
 import sys
 
 site = sys.argv[1]
@@ -19,6 +20,7 @@ version = h.hexdigest()[:12]
 sw = os.path.join(site, "sw.js")
 with open(sw, encoding="utf-8") as f:
     text = f.read()
-text = text.replace("@VERSION@", version)
+# The cache's name, also in a site stamped before (a test stamps a changed copy again).
+text = re.sub(r"var CACHE = 'gridverse-[^']*';", f"var CACHE = 'gridverse-{version}';", text)
 with open(sw, "w", encoding="utf-8") as f:
     f.write(text)

@@ -123,6 +123,36 @@ class BrowserTest(unittest.TestCase):
         self.assertIn("Main/Popups/InternetConnectionWarning/Window", text)
         self.assertEqual(p.field(p.dump(), "coins"), "200", "the day's word paid without a server")
 
+    def test_a_new_build_replaces_the_offline_copy(self):
+        # A copy of the site, served, visited, then changed and stamped as a new build would be.
+        site = os.path.join(self.profile, "site")
+        shutil.copytree(SITE, site)
+        self.server.stop()
+        self.server = Server(os.path.join(BUILD, "tools", "contentserver", "contentserver"), site)
+        cached = """new Promise(function (done) {
+            (function check() {
+              caches.keys().then(function (k) {
+                k = k.filter(function (n) { return n.indexOf('gridverse-') === 0; });
+                if (k.length === 1 && k[0] !== %s) done(k[0]); else setTimeout(check, 100);
+              });
+            })();
+        })"""
+        self.page.navigate(self.server.url(profile="test"))
+        self.page.evaluate("navigator.serviceWorker.ready.then(function () { return true; })")
+        first = self.page.evaluate(cached % "''")
+        with open(os.path.join(site, "page.js"), "a", encoding="utf-8") as f:
+            f.write("\n// the second build\n")
+        stamp = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "..", "web", "stamp.py")
+        subprocess.run([sys.executable, stamp, site], check=True)
+        # The next visit finds the new worker: it takes the new files and drops the old cache.
+        self.page.navigate(self.server.url(profile="test"))
+        second = self.page.evaluate(cached % json.dumps(first))
+        self.page.evaluate("navigator.serviceWorker.ready.then(function () { return true; })")
+        self.assertNotEqual(first, second)
+        self.page.navigate(self.server.url(profile="test"))
+        page_js = self.page.evaluate("caches.match('page.js').then(function (r) { return r.text(); })")
+        self.assertIn("the second build", page_js)
+
     def test_back_button_closes_a_popup(self):
         p = self.player()
         self.login_as_guest(p)

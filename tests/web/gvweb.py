@@ -37,6 +37,7 @@ class Server:
         if self.proc.poll() is None:
             self.proc.terminate()
             self.proc.wait(10)
+        self.proc.stdout.close()
 
     def url(self, **params):
         return f"http://127.0.0.1:{self.port}/?" + urllib.parse.urlencode(params)
