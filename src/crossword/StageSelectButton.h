@@ -60,8 +60,8 @@ public:
     Engine::Text* badgeHintText = nullptr;  // what the badge does: take the test, or that it is passed
     Engine::Node* passedMark = nullptr;     // a tick beside the badge of a passed level
 
-    static constexpr const char* TEST_HINT = "배지를 눌러 레벨 테스트에 도전하세요";
-    static constexpr const char* PASSED_HINT = "레벨 테스트 통과! 배지를 눌러 다시 풀 수 있어요";
+    static constexpr const char* TEST_HINT = "배지를 눌러\n레벨 테스트에 도전하세요";
+    static constexpr const char* PASSED_HINT = "레벨 테스트 통과!\n배지를 눌러 다시 풀 수 있어요";
 
     std::function<void(int)> onClickAction;
     std::int32_t page = 0;

@@ -5,6 +5,7 @@
 #include "daily/ConnectionWarningPopup.h"
 #include "daily/DailyCommonsensePopup.h"
 #include "engine/PhoneToolkit.h"
+#include "engine/Time.h"
 #include "foundation/TaskRunner.h"
 #include "framework/MoveTweenPopupAnimation.h"
 #include "framework/PopupMgr.h"
@@ -31,8 +32,11 @@ void DailyCommonsenseLoader::Show() {
         // Nothing to show yet: load now (unless a load is running), a later Show() opens it. If
         // that load ends with nothing, the player hears why instead of a button that does nothing.
         if (!popup->isProgressing) TaskRunner::StartStaticTask(popup->LoadCommonSenseAsync());
+        if (!answerPending) {
+            pendingSeconds = 0;
+            toasted = false;
+        }
         answerPending = true;
-        Engine::Platform::Device().ShowToast(LOADING_TOAST, false);
         return;
     }
     Open(true);
@@ -41,7 +45,15 @@ void DailyCommonsenseLoader::Show() {
 void DailyCommonsenseLoader::Update() {
     if (!answerPending) return;
     auto* popup = Popup();
-    if (!popup || popup->isProgressing) return;
+    if (!popup) return;
+    if (popup->isProgressing) {
+        pendingSeconds += Engine::Time::unscaledDeltaTime;
+        if (!toasted && pendingSeconds >= LOADING_TOAST_DELAY) {
+            toasted = true;
+            Engine::Platform::Device().ShowToast(LOADING_TOAST, false);
+        }
+        return;
+    }
     answerPending = false;
     bool retried = openWhenLoaded;
     openWhenLoaded = false;

@@ -11,6 +11,8 @@ class DailyCommonsensePopup;
 class DailyCommonsenseLoader : public Engine::Component {
 public:
     static constexpr const char* LOADING_TOAST = "오늘의 상식을 불러오는 중이에요";
+    // A load that ends sooner needs no word of it (a server that is down answers at once).
+    static constexpr float LOADING_TOAST_DELAY = 0.8f;
 
     void Show();
     void Update() override;
@@ -21,6 +23,8 @@ private:
     bool answerPending = false;
     // The load came from the warning's retry: open the word as soon as it is in.
     bool openWhenLoaded = false;
+    float pendingSeconds = 0;
+    bool toasted = false;
     void Open(bool wordPopup, bool serverFailed = false);
     void Retry();
     static DailyCommonsensePopup* Popup();

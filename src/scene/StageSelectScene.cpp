@@ -108,7 +108,7 @@ void BuildStageSelectScreen(MainScene& scene) {
     theme.role = Role::Primary;
     theme.align = TextAnchor::MiddleLeft;
     controller->themeText = Kit::LabelAt(gauge, "themeText", "", {0, 0.5f}, {340, -34}, {300, 30}, theme);
-    Kit::LabelAt(gauge, "Hint", "여덟 스테이지를 모두 풀면 레벨 테스트가 열려요", {0, 0.5f}, {340, -66}, {300, 28}, hint);
+    Kit::LabelAt(gauge, "Hint", "모두 풀면 레벨 테스트가 열려요", {0, 0.5f}, {350, -66}, {320, 28}, hint);
 
     Node* badgeArea = Kit::Stretch(cardNode, "Badge Area");
     Node* effect = Kit::Anchored(badgeArea, "badgeEffect", {0, 0.5f}, {84, 0}, {150, 150});
@@ -131,7 +131,8 @@ void BuildStageSelectScreen(MainScene& scene) {
     badgeLevel.role = Role::Primary;
     controller->badgeLevelText = Kit::LabelAt(badgeArea, "badgeLevelText", "1", {0, 0.5f}, {288, 34}, {80, 36}, badgeLevel);
     controller->badgeHintText =
-        Kit::LabelAt(badgeArea, "Hint", StageSelectButtonController::TEST_HINT, {0, 0.5f}, {340, -22}, {300, 28}, hint);
+        Kit::LabelAt(badgeArea, "Hint", StageSelectButtonController::TEST_HINT, {0, 0.5f}, {350, -30}, {320, 56}, hint);
+    controller->badgeHintText->lineSpacing = 1.1f;
     Node* passed = Kit::Anchored(badgeArea, "passedMark", {0, 0.5f}, {138, -44}, {44, 44});
     Kit::Fill(passed, Role::Primary, 22);
     Kit::Picture(Kit::Stretch(passed, "Glyph", 8), Art::ArtNames::CHECK, Role::InkInverse);

@@ -349,12 +349,11 @@ TEST_F(DailyWord, ZoomCarriesOverAReopening) {
 }
 
 TEST_F(DailyWord, ALoadThatFailsIsAnsweredWithTheWarningAndItsRetry) {
-    // The network is up but the content server is not: the tap starts a load, says so, and the
-    // failed load brings the warning; its retry, with the server back, opens the day's word.
+    // The network is up but the content server is not: the tap starts a load, whose failure
+    // brings the warning; its retry, with the server back, opens the day's word.
     DailyCommonsensePopup::SetRequestTimeoutSeconds(0.4f);
     DailyCommonsensePopup::SetBaseUrl("http://127.0.0.1:9");
     scene->loader->Show();
-    EXPECT_EQ(h.Device().toasts.back().text, DailyCommonsenseLoader::LOADING_TOAST);
     ASSERT_TRUE(Pump([&] { return IsOpen(PopupID::InternetConnectionWarning); }));
     EXPECT_EQ(h.TextOf("Main/Popups/InternetConnectionWarning/Window/Message"), ConnectionWarningPopup::NO_ANSWER_TEXT);
     h.StepSeconds(0.6f);
@@ -367,6 +366,18 @@ TEST_F(DailyWord, ALoadThatFailsIsAnsweredWithTheWarningAndItsRetry) {
     EXPECT_FALSE(IsOpen(PopupID::InternetConnectionWarning));
     ASSERT_TRUE(Pump([&] { return IsOpen(PopupID::DailyCommonSense); }));
     EXPECT_EQ(Popup()->MaxPage(), 1);
+}
+
+TEST_F(DailyWord, ASlowLoadThePlayerAskedForSaysItIsLoading) {
+    DailyTest::DailyFolder folder;
+    folder.Day("20270101", "새해\n풀이");
+    DailyTest::ContentServerProcess server(folder.Root(), {"--slow", "2000", "--fixed-date", NEW_YEAR_EVE});
+    DailyCommonsensePopup::SetRequestTimeoutSeconds(5);
+    DailyCommonsensePopup::SetBaseUrl(server.Url());
+    scene->loader->Show();
+    ASSERT_TRUE(Pump([&] { return !h.Device().toasts.empty() || !Popup()->isProgressing; }));
+    ASSERT_FALSE(h.Device().toasts.empty()) << "the load ended before the toast was due";
+    EXPECT_EQ(h.Device().toasts.back().text, DailyCommonsenseLoader::LOADING_TOAST);
 }
 
 TEST_F(DailyWord, NoNetworkShowsTheConnectionWarning) {
