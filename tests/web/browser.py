@@ -104,6 +104,12 @@ class Page:
         finally:
             self.ws.settimeout(120)
 
+    def pump_for(self, seconds):
+        """Reads events for `seconds` in all."""
+        end = time.time() + seconds
+        while time.time() < end:
+            self.pump(end - time.time())
+
     def navigate(self, url, ready="typeof Module !== 'undefined'"):
         """Opens the page and waits until `ready` holds in it."""
         self.lines = []

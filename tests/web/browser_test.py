@@ -153,6 +153,29 @@ class BrowserTest(unittest.TestCase):
         page_js = self.page.evaluate("caches.match('page.js').then(function (r) { return r.text(); })")
         self.assertIn("the second build", page_js)
 
+    def test_touch_and_mouse_reach_the_game(self):
+        # Real browser input (not the script's pointer) through SDL, the letterbox and the
+        # device pixel ratio: the guest button's centre at this 412 x 915 viewport, 2.625 pixels
+        # a CSS pixel (the login popup as docs/screenshots/login-light.png shows it).
+        x, y = 206, 579
+        self.page.send("Emulation.setDeviceMetricsOverride", width=412, height=915, deviceScaleFactor=2.625, mobile=True)
+        taps = {
+            "touch": [("Input.dispatchTouchEvent", dict(type="touchStart", touchPoints=[{"x": x, "y": y}])),
+                      ("Input.dispatchTouchEvent", dict(type="touchEnd", touchPoints=[]))],
+            "mouse": [("Input.dispatchMouseEvent", dict(type="mousePressed", x=x, y=y, button="left", clickCount=1)),
+                      ("Input.dispatchMouseEvent", dict(type="mouseReleased", x=x, y=y, button="left", clickCount=1))],
+        }
+        for kind, events in taps.items():
+            with self.subTest(kind):
+                self.page.navigate(self.server.url(profile=kind, lines="expect popup Login\necho shown\nwait 3\ndump\nquit"))
+                self.page.wait_line(r"^shown$", 120)
+                self.page.pump_for(0.8)  # the popup at rest
+                for method, params in events:
+                    self.page.send(method, **params)
+                    self.page.pump_for(0.1)
+                self.page.wait_line(r"^exit \d+$", 120)
+                self.assertIn("screen: Title", self.page.lines, f"a {kind} tap on the guest button did not log in")
+
     def test_back_button_closes_a_popup(self):
         p = self.player()
         self.login_as_guest(p)
