@@ -29,6 +29,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Threads.h"
+#include "foundation/DarkMode.h"
 #include "foundation/Random.h"
 #include "platform/local/LocalAds.h"
 #include "platform/local/LocalGameServices.h"
@@ -36,15 +37,14 @@
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "scene/Art.h"
+#include "scene/Kit.h"
 #include "scene/MainScene.h"
 #include "scene/SoundBank.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-#include "foundation/DarkMode.h"
 #include "platform/web/FetchHttpBackend.h"
 #include "platform/web/WebHost.h"
-#include "scene/Kit.h"
 #else
 #include "platform/net/CurlHttpBackend.h"
 #endif
@@ -142,9 +142,9 @@ private:
     static constexpr float GUESSED_ART_SCALE = 0.5f;
     Sdl::SdlPlatform platform;
     std::shared_ptr<Sdl::SdlAudioDevice> audio;
+    std::optional<bool> pageDark;
 #ifdef __EMSCRIPTEN__
     bool backHeld = false;
-    std::optional<bool> pageDark;
 #else
     Net::CurlHttpBackend* curl = nullptr;
 #endif
@@ -301,16 +301,19 @@ bool Program::RunFrame() {
     last = frameStart;
     Scene::Current().Step(dt, dt);
     if (frame == 0) trace.Mark("first frame updated");
-#ifdef __EMSCRIPTEN__
     if (bool dark = Quillhaven::DarkMode::UseDarkMode(); pageDark != dark) {
         pageDark = dark;
+        // What shows where no screen covers yet (the loading screen fading in) is the mode's
+        // background, so a dark start does not flash light.
+        Color background = Quillhaven::Kit::PaletteFor(dark).Of(Quillhaven::Kit::Role::Background);
+        platform.Drawer().clearColor = background;
+#ifdef __EMSCRIPTEN__
         // The page around the game and the bars beside it take the game's background: a phone's
         // screen is rarely 9:16, and black bars look like a broken page.
-        Color background = Quillhaven::Kit::PaletteFor(dark).Of(Quillhaven::Kit::Role::Background);
         Web::WebHost::SetThemeColour(background);
         platform.Drawer().barColor = background;
-    }
 #endif
+    }
     platform.RenderAndPresent();
     if (frameReport) frameReport->Add(Gridverse::Inspector::CurrentScreen(), platform.RealTime() - frameStart);
     if (++frame == 1) {

@@ -335,3 +335,16 @@ TEST_F(GridverseProgram, HoldSwipeAndPopupsAtRestInScripts) {
     // Signing in from the option popup takes the game back to the title: the waiting tap landed.
     EXPECT_NE(section("tapped", "").find("screen: Title"), std::string::npos) << r.out;
 }
+
+TEST_F(GridverseProgram, ADarkModeStartIsDarkFromItsFirstFrame) {
+    // What shows before the loading screen has faded in is the mode's background, not the light one.
+    std::ofstream(dir / "data/playerprefs.json") << R"({"use_dark_mode":{"t":"i","v":1}})";
+    auto script = Script("wait 0.1\nshot " + (dir / "first.png").string() + "\nquit\n");
+    Outcome r = Launch("--script '" + script.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    Png shot(dir / "first.png");
+    ASSERT_NE(shot.s, nullptr);
+    // The strip along the top holds nothing but the background at the start.
+    int light = shot.Count(0, 1000, 576, 24, [](SDL_Color c) { return c.r + c.g + c.b > 150; });  // the dark background is 114
+    EXPECT_EQ(light, 0);
+}
