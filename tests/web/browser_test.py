@@ -2,12 +2,14 @@
 """The browser build played in headless Chromium through the served page (tests/web/README.md):
   browser_test.py SITE_DIR BUILD_DIR [unittest names...]"""
 import base64
+import http.server
 import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -188,6 +190,37 @@ class BrowserTest(unittest.TestCase):
         self.page.evaluate("history.back()")
         p.do("expect nopopup")
         p.expect_screen("Title")
+
+    def test_a_script_only_from_this_server(self):
+        # Another origin that lets any page read its files (CORS): its script is still refused.
+        class Open(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                body = b"expect popup Login\necho from the script\nquit\n"
+                self.send_response(200)
+                self.send_header("Access-Control-Allow-Origin", "*")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        other = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Open)
+        threading.Thread(target=other.serve_forever, daemon=True).start()
+        with open(os.path.join(SITE, "tests-script.txt"), "w", encoding="utf-8") as f:
+            f.write("expect popup Login\necho from the script\nquit\n")
+        table = [("/tests-script.txt", "from the script"),
+                 (f"http://127.0.0.1:{other.server_address[1]}/evil.txt", "exit 2")]
+        try:
+            for script, expected in table:
+                with self.subTest(script):
+                    self.page.navigate(self.server.url(script=script, profile="script"))
+                    m = self.page.wait_line(r"^(from the script|exit \d+)$", 120)
+                    self.assertEqual(m.group(1), expected, "\n".join(self.page.lines[-10:]))
+                    self.page.wait_line(r"^exit \d+$", 120)  # this page's end before the next
+        finally:
+            other.shutdown()
+            os.remove(os.path.join(SITE, "tests-script.txt"))
 
     def test_short_monkey(self):
         self.page.navigate(self.server.url(monkey="7", frames="900", profile="monkey"))

@@ -20,7 +20,10 @@
   function scriptText() {
     if (params.has('lines')) return Promise.resolve(params.get('lines'));
     if (!params.has('script') || params.get('script') === '-') return Promise.resolve(null);
-    return fetch(params.get('script'), {cache: 'no-store'}).then(function (r) {
+    // Only a script of this server: a link must not make the page run another site's lines.
+    var url = new URL(params.get('script'), location.href);
+    if (url.origin !== location.origin) return Promise.reject(new Error('the script must come from this server: ' + url));
+    return fetch(url, {cache: 'no-store'}).then(function (r) {
       if (!r.ok) throw new Error('cannot read the script ' + params.get('script') + ': HTTP ' + r.status);
       return r.text();
     });
