@@ -147,7 +147,7 @@ const HanjaTable& SmallTable() {
         HanjaTable t;
         t.Read(
             "# comment\n증인:證人:\n증인:證印:\n증가:增加:\n행성:行星:\n전파:電波:\n전파:傳播:\n대기층:大氣層:\n"
-            "차이:差異:\n법정:法庭:\n어긋:맞지않음:\n학:學:배울 학\n");
+            "차이:差異:\n법정:法庭:\n강국:強國:\n어긋:맞지않음:\n학:學:배울 학\n");
         return t;
     }();
     return TABLE;
@@ -173,6 +173,8 @@ TEST(BankCheck, AClueCarryingAMorphemeOfItsAnswerIsALeak) {
     } cases[] = {
         {"위증", "僞證", "증인이 법정에서 일부러 하는 거짓말", "\"증인\" (證人) carries 證"},
         {"화성", "火星", "붉게 보이는 태양계의 넷째 행성", "carries 星"},
+        // The bank's standard form 强 against the table's traditional 強 of 강국.
+        {"강대국", "强大國", "힘센 나라, 곧 강국이라 할 만한 큰 나라", "carries 强"},
         {"전리층", "電離層", "전파를 되받아 보내는 높은 대기층", "\"전파\" (電波)"},  // both 電 and 層 found
         {"전리층", "電離層", "전파를 되받아 보내는 높은 대기층", "\"대기층\" (大氣層) carries 層"},
         {"오차", "誤差", "잰 값과 참값 사이의 차이", "\"차이\" (差異)"},

@@ -58,6 +58,15 @@ bool NativeWord(const std::u32string& run) {
     return std::find(std::begin(WORDS), std::end(WORDS), run) != std::end(WORDS);
 }
 
+// The bank writes some Hanja in the Korean standard form the font has (强 for 強); the table keeps
+// the traditional one. Both sides are compared in the standard form.
+std::u32string StandardForms(std::u32string text) {
+    static const std::u32string TRADITIONAL = U"強畫絕兔祕礙痹蠍戲隸豐", STANDARD = U"强畵絶兎秘碍痺蝎戱隷豊";
+    for (auto& c : text)
+        if (auto at = TRADITIONAL.find(c); at != std::u32string::npos) c = STANDARD[at];
+    return text;
+}
+
 }  // namespace
 
 const char* StyleName(ClueStyle style) { return STYLE_NAMES[static_cast<int>(style)]; }
@@ -66,7 +75,7 @@ std::vector<std::string> MorphemeLeaks(const std::string& word, const std::strin
                                        const HanjaTable* table, const SynonymList* synonyms) {
     std::vector<std::string> out;
     const std::u32string answer = CodePoints(word);
-    const std::u32string answerHanja = CodePoints(hanja);
+    const std::u32string answerHanja = StandardForms(CodePoints(hanja));
     const std::u32string text = CodePoints(clue);
     for (std::size_t start = 0; start < text.size();) {
         if (!IsHangulSyllable(text[start])) {
@@ -95,6 +104,7 @@ std::vector<std::string> MorphemeLeaks(const std::string& word, const std::strin
                 ++at;
                 continue;
             }
+            spelling = StandardForms(spelling);
             for (char32_t h : spelling)
                 if (IsHanja(h) && answerHanja.find(h) != std::u32string::npos) {
                     std::string m = "clue's \"";
