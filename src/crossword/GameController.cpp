@@ -142,9 +142,7 @@ std::vector<UI::Clue> GameController::Clues() const {
 }
 
 bool GameController::TakesInput() const {
-    if (state != GameState::Play || (guide && guide->IsShowing())) return false;
-    auto* popups = Popups::PopupMgr::Instance();
-    return !(popups && popups->StateMachine() && popups->StateMachine()->CurrentState());
+    return state == GameState::Play && !(guide && guide->IsShowing()) && !Popups::PopupMgr::AnyOpen();
 }
 
 void GameController::OnTakeBackButtonClick() {

@@ -55,6 +55,8 @@ void PopupMgr::RegisterState(Popup* popup) { StateMachine::RegisterUnder(*machin
 
 void PopupMgr::UnRegisterState(Popup* popup) { StateMachine::UnregisterAndDestroy(*machine, popup); }
 
+bool PopupMgr::AnyOpen() { return Instantiated() && Instance()->StateMachine() && Instance()->StateMachine()->CurrentState(); }
+
 bool PopupMgr::CloseOpenedPopup() {
     Popup* current = machine ? machine->CurrentState() : nullptr;
     if (!current) return false;

@@ -40,6 +40,9 @@ public:
 
     // The back key: true when a popup was open (it got the key, even if it ignores it).
     bool CloseOpenedPopup();
+    // True while any popup of the manager is open: the screen under it takes no input and its
+    // clock stands.
+    static bool AnyOpen();
     // From the scene list, not the machine; nullptr when the ID is not there.
     Popup* GetPopupById(PopupID popupID) const;
 

@@ -117,9 +117,7 @@ void WordMatchingGameController::StartPlay() {
     QuizTopBar::SetActiveAll(true);
     // A popup that opened before play began (the day's word over a quiz started from the title)
     // covers the quiz as any other does: the clock waits until the last popup closes.
-    if (Popups::PopupMgr::Instantiated() && Popups::PopupMgr::Instance()->StateMachine() &&
-        Popups::PopupMgr::Instance()->StateMachine()->CurrentState())
-        state = GameState::Pause;
+    if (Popups::PopupMgr::AnyOpen()) state = GameState::Pause;
 }
 
 void WordMatchingGameController::Subscribe() {

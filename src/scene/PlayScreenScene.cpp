@@ -35,6 +35,24 @@ constexpr float MARK_SIZE = 240;
 // Held zoom: the meaning at 1.67 times its size.
 constexpr int BIG_MEANING_SIZE = 40;
 
+// The meaning panel's header, left to right: the category, the word's clue number, the clue list.
+constexpr float HEADER_GAP = 12;
+constexpr float CATEGORY_CHIP_LEFT = Kit::Spacing::L, CATEGORY_CHIP_WIDTH = 180;
+constexpr float NUMBER_CHIP_LEFT = CATEGORY_CHIP_LEFT + CATEGORY_CHIP_WIDTH + HEADER_GAP, NUMBER_CHIP_WIDTH = 100;
+constexpr float CLUE_BUTTON_LEFT = NUMBER_CHIP_LEFT + NUMBER_CHIP_WIDTH + HEADER_GAP, CLUE_BUTTON_WIDTH = 132;
+
+// A rounded chip of the header holding one bold caption, its text node named textName.
+Text* HeaderChip(Node* panel, const std::string& name, const std::string& textName, float left, float width, Kit::Role fill,
+                 Kit::Role ink) {
+    Node* chip = Kit::Anchored(panel, name, {0, 1}, {left + width / 2, -Kit::Spacing::L - 2}, {width, 36});
+    Kit::Fill(chip, fill, 18);
+    Kit::LabelStyle style;
+    style.size = Kit::TypeScale::CAPTION;
+    style.bold = true;
+    style.role = ink;
+    return Kit::Label(chip, textName, "", style);
+}
+
 // A meaning panel: the category chip over the meaning, which scrolls when it is long.
 WordMeaningController* MeaningPanel(Node* parent, const std::string& name, Vector2 size, float top, int textSize) {
     Image* card = Kit::Panel(parent, name, size);
@@ -44,13 +62,8 @@ WordMeaningController* MeaningPanel(Node* parent, const std::string& name, Vecto
     card->raycastTarget = true;  // the panel is solid: taps on it do not reach the board
     auto* meaning = n->AddComponent<WordMeaningController>();
 
-    Node* chip = Kit::Anchored(n, "Type", {0, 1}, {Kit::Spacing::L + 90, -Kit::Spacing::L - 2}, {180, 36});
-    Kit::Fill(chip, Role::PrimarySoft, 18);
-    Kit::LabelStyle chipStyle;
-    chipStyle.size = Kit::TypeScale::CAPTION;
-    chipStyle.bold = true;
-    chipStyle.role = Role::Primary;
-    meaning->typeText = Kit::Label(chip, "typeText", "", chipStyle);
+    meaning->typeText =
+        HeaderChip(n, "Type", "typeText", CATEGORY_CHIP_LEFT, CATEGORY_CHIP_WIDTH, Role::PrimarySoft, Role::Primary);
 
     // From under the chips to the panel's foot: three lines of a solved word's meaning and Hanja.
     Node* viewport = Kit::Rect(n, "Viewport", {0, 0}, {1, 1}, {0, -25}, {-2 * Kit::Spacing::L, -58});
@@ -157,14 +170,9 @@ Node* BuildPlayScreenTemplate(Node* parent) {
     stage.role = Role::Ink;
     stage.align = TextAnchor::MiddleLeft;
     // The clue number and direction of the word shown, beside its category.
-    Node* numberChip =
-        Kit::Anchored(panel, "WordNumber", {0, 1}, {Kit::Spacing::L + 180 + 12 + 50, -Kit::Spacing::L - 2}, {100, 36});
-    Kit::Fill(numberChip, Role::SurfaceRaised, 18);
-    Kit::LabelStyle numberStyle;
-    numberStyle.size = Kit::TypeScale::CAPTION;
-    numberStyle.bold = true;
-    numberStyle.role = Role::Ink;
-    game->wordNumberText = Kit::Label(numberChip, "wordNumberText", "", numberStyle);
+    game->wordNumberText =
+        HeaderChip(panel, "WordNumber", "wordNumberText", NUMBER_CHIP_LEFT, NUMBER_CHIP_WIDTH, Role::SurfaceRaised, Role::Ink);
+    Node* numberChip = game->wordNumberText->GetNode()->Parent();
     // A tick on the chip's corner while the word shown is solved.
     game->solvedMark = Kit::Anchored(numberChip, "solvedMark", {1, 1}, {-6, -10}, {26, 26});
     Kit::Fill(game->solvedMark, Role::Success, 13);
@@ -172,8 +180,8 @@ Node* BuildPlayScreenTemplate(Node* parent) {
     game->solvedMark->SetActive(false);
     // The list of every clue, between the number and the zoom.
     Button* clues =
-        Kit::TextButton(panel, "clueListButton", "단서 목록", {132, 44},
-                        {Kit::Spacing::L + 180 + 12 + 100 + 12 + 66, -Kit::Spacing::L - 2}, Kit::ButtonStyle::Secondary, {0, 1});
+        Kit::TextButton(panel, "clueListButton", "단서 목록", {CLUE_BUTTON_WIDTH, 44},
+                        {CLUE_BUTTON_LEFT + CLUE_BUTTON_WIDTH / 2, -Kit::Spacing::L - 2}, Kit::ButtonStyle::Secondary, {0, 1});
     clues->onClick.Add(screen, &PlayScreen::OnClueListButtonClick);
     // The stage's name at the top, beside the back button (the header has no room left for it).
     int stageNumber = CrosswordMapManager::Instance()->ActivePackIndex() + 1;
