@@ -23,6 +23,8 @@ struct Store {
     std::map<std::string, Value> values;
     // The text the file holds (as read or last written): a save that would write it again does not.
     std::string onDisk;
+    // A value may differ from onDisk: until then a save need not even build the text.
+    bool changed = true;
 };
 Store& S() {
     static Store s;
@@ -122,6 +124,7 @@ Store& Loaded() {
     s.keepFile = false;
     s.values.clear();
     s.onDisk.clear();
+    s.changed = true;
     if (!FileSystem::Exists(PlayerPrefs::FilePath())) return s;
     // Never read whole when over the cap: moved aside at once under its dated name.
     auto size = FileSystem::SizeOf(PlayerPrefs::FilePath());
@@ -169,6 +172,7 @@ Store& Loaded() {
         Log::Warning("Player preferences: " + std::to_string(dropped) + " unreadable entries were dropped" + kept);
     } else {
         s.onDisk = *text;
+        s.changed = false;
     }
     return s;
 }
@@ -197,15 +201,34 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& d)
     if (auto* p = std::get_if<std::string>(&it->second)) return *p;
     return d;
 }
-void PlayerPrefs::SetInt(const std::string& key, int value) { Loaded().values[key] = value; }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { Loaded().values[key] = value; }
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Loaded().values[key] = value; }
+namespace {
+void Set(const std::string& key, Value value) {
+    auto& s = Loaded();
+    auto [it, added] = s.values.try_emplace(key, value);
+    if (!added && it->second == value) return;
+    it->second = std::move(value);
+    s.changed = true;
+}
+}  // namespace
+
+void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
+void PlayerPrefs::SetFloat(const std::string& key, float value) { Set(key, value); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 bool PlayerPrefs::HasKey(const std::string& key) { return Loaded().values.count(key) > 0; }
-void PlayerPrefs::DeleteKey(const std::string& key) { Loaded().values.erase(key); }
-void PlayerPrefs::DeleteAll() { Loaded().values.clear(); }
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    if (Loaded().values.erase(key) > 0) S().changed = true;
+}
+void PlayerPrefs::DeleteAll() {
+    auto& s = Loaded();
+    if (!s.values.empty()) s.changed = true;
+    s.values.clear();
+}
 
 void PlayerPrefs::Save() {
     auto& store = Loaded();
+    // Saves come in groups (a pause saves the settings, then the platform saves everything): the
+    // file is written once for them, and a save with nothing changed costs a look at the file.
+    if (!store.changed && !store.keepFile && FileSystem::Exists(FilePath())) return;
     // One entry per line: still one JSON object for older builds, and a damaged line costs only
     // its own entry when the file is read again.
     std::string out = "{\n";
@@ -225,18 +248,21 @@ void PlayerPrefs::Save() {
         out += e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     out += first ? "}\n" : "\n}\n";
-    // Saves come in groups (a pause saves the settings, then the platform saves everything): the
-    // file is written once for them.
-    if (out == store.onDisk && !store.keepFile && FileSystem::Exists(FilePath())) return;
+    if (out == store.onDisk && !store.keepFile && FileSystem::Exists(FilePath())) {
+        store.changed = false;
+        return;
+    }
     if (store.keepFile) {
         store.keepFile = false;
         std::string copy = FileSystem::KeepDatedCopy(FilePath());
         if (!copy.empty()) Log::Info("Player preferences did not load whole and are kept as " + copy);
     }
-    if (FileSystem::WriteAllText(FilePath(), out))
+    if (FileSystem::WriteAllText(FilePath(), out)) {
         store.onDisk = std::move(out);
-    else
+        store.changed = false;
+    } else {
         store.onDisk.clear();
+    }
 }
 
 void PlayerPrefs::Unload() {

@@ -60,6 +60,11 @@ TEST(PlayerPrefs, ASaveWithNothingNewLeavesTheFileAsItIs) {
     std::filesystem::remove(PlayerPrefs::FilePath());  // a file gone is written again
     PlayerPrefs::Save();
     EXPECT_TRUE(std::filesystem::exists(PlayerPrefs::FilePath()));
+    const auto rewritten = inode();
+    PlayerPrefs::DeleteKey("use_bgm1");  // a removed entry is a change too
+    PlayerPrefs::Save();
+    EXPECT_NE(inode(), rewritten);
+    EXPECT_FALSE(PlayerPrefs::HasKey("use_bgm1"));
 }
 
 TEST(PlayerPrefs, BrokenFileStartsEmptyWithAWarning) {
