@@ -16,18 +16,8 @@
 namespace Quillhaven::Crossword::UI {
 
 using GameScreens::ScreenMgr;
-using Popups::MoveTweenPopupAnimation;
 using Popups::PopupMgr;
 using State = GameController::GameState;
-
-namespace {
-
-std::unique_ptr<MoveTweenPopupAnimation> SlideUp() {
-    return std::make_unique<MoveTweenPopupAnimation>(MoveTweenPopupAnimation::MoveDirection::BottonToCenter,
-                                                     PlayScreen::POPUP_ANIMATION_DURATION);
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- PlayScreen
 
@@ -88,14 +78,14 @@ void PlayScreen::Escape() {
 
 void PlayScreen::OnBackButtonClick() {
     Popups::PopupClosedDelegate closed = [this](const std::string& message) { OnPlayExitPopupClosed(message); };
-    PopupMgr::Instance()->EnterWithAnimation(Popups::PopupID::PlayExit, SlideUp(),
+    PopupMgr::Instance()->EnterWithAnimation(Popups::PopupID::PlayExit, Popups::SlideFromBottom(POPUP_ANIMATION_DURATION),
                                              StateMachine::MakeArgs(closed, EXIT_QUESTION_TEXT));
     ButtonSound::Play();
 }
 
 void PlayScreen::OnModifyReviewButtonClick() {
     PopupMgr::Instance()->EnterWithAnimation(
-        Popups::PopupID::ModifyReview, SlideUp(),
+        Popups::PopupID::ModifyReview, Popups::SlideFromBottom(POPUP_ANIMATION_DURATION),
         StateMachine::MakeArgs(std::any{}, CrosswordMapManager::Instance()->ActivePackIndex()));
     ButtonSound::Play();
 }
@@ -104,7 +94,8 @@ void PlayScreen::OnClueListButtonClick() {
     if (!gameController || gameController->State() != State::Play) return;
     GameController* game = gameController;
     std::function<void(int)> pick = [game](int readingIndex) { game->SelectWord(readingIndex); };
-    PopupMgr::Instance()->EnterWithAnimation(Popups::PopupID::ClueList, SlideUp(), StateMachine::MakeArgs(game->Clues(), pick));
+    PopupMgr::Instance()->EnterWithAnimation(Popups::PopupID::ClueList, Popups::SlideFromBottom(POPUP_ANIMATION_DURATION),
+                                             StateMachine::MakeArgs(game->Clues(), pick));
     ButtonSound::Play();
 }
 

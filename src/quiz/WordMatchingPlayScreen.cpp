@@ -219,9 +219,7 @@ void WordMatchingPlayScreen::OnPopupEntered(StateMachine::IStateMachine<Popups::
 
 void WordMatchingPlayScreen::OnPopupExited(StateMachine::IStateMachine<Popups::Popup>*,
                                            const StateMachine::StateEventArgs<Popups::Popup>&) {
-    auto* popups = PopupMgr::Instance();
-    if (popups && popups->StateMachine() && popups->StateMachine()->CurrentState() == nullptr && gameController &&
-        gameController->State() == GameState::Pause)
+    if (!PopupMgr::AnyOpen() && gameController && gameController->State() == GameState::Pause)
         gameController->SetState(GameState::Play);
 }
 
