@@ -301,7 +301,26 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging = false; }
 
+void ScrollRect::PlaceIndicator() {
+    if (!verticalIndicator) return;
+    Rect vr = View()->LocalRect();
+    Rect c0 = content ? ContentRectAtZero(View(), content) : Rect{};
+    // Half a unit of slack: a text exactly as tall as its view does not scroll.
+    const bool more = content && vertical && c0.height > vr.height + 0.5f;
+    if (verticalIndicator->ActiveSelf() != more) verticalIndicator->SetActive(more);
+    if (!more || !verticalIndicator->Parent()) return;
+    const float length = std::min(vr.height, std::max(indicatorMinLength, vr.height * vr.height / c0.height));
+    const float top = vr.y + vr.height - (1 - NormalizedPosition().y) * (vr.height - length);
+    verticalIndicator->pivot = {1, 1};
+    verticalIndicator->anchorMin = verticalIndicator->anchorMax = {0.5f, 0.5f};
+    verticalIndicator->sizeDelta.y = length;
+    Vector2 at =
+        verticalIndicator->Parent()->InverseTransformPoint(View()->TransformPoint({vr.x + vr.width + indicatorOffset, top}));
+    verticalIndicator->SetLocalPosition({at.x, at.y, verticalIndicator->localZ});
+}
+
 void ScrollRect::LateUpdate() {
+    PlaceIndicator();
     if (!content) return;
     float dt = Time::unscaledDeltaTime;
     if (dt <= 0) return;
@@ -333,6 +352,7 @@ void ScrollRect::LateUpdate() {
     if (moved) {
         content->anchoredPosition = pos;
         onValueChanged.Invoke(NormalizedPosition());
+        PlaceIndicator();
     }
     lastPosition = pos;
 }

@@ -209,6 +209,12 @@ public:
     float decelerationRate = 0.135f;
     float elasticity = 0.1f;
     Event<Vector2> onValueChanged;
+    // A thin bar beside the view that shows there is more to read, how much and where: sized and
+    // placed here every frame, its right edge indicatorOffset right of the view's, hidden while
+    // everything fits.
+    Node* verticalIndicator = nullptr;
+    float indicatorOffset = 0;
+    float indicatorMinLength = 24;
 
     Vector2 Velocity() const { return velocity; }
     void StopMovement() { velocity = {}; }
@@ -231,6 +237,7 @@ private:
     Node* View() const { return viewport ? viewport : GetNode(); }
     // How far the content is outside the allowed range (0 when inside).
     Vector2 Overshoot(Vector2 contentPos) const;
+    void PlaceIndicator();
     bool dragging = false;
     Vector2 velocity;
     Vector2 dragStartPointer, dragStartContent;

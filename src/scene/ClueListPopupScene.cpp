@@ -91,6 +91,7 @@ void BuildClueListPopup(MainScene& scene) {
     content->pivot = {0.5f, 1};
     popup->scroll->content = content;
     popup->scroll->viewport = viewport;
+    Kit::ScrollIndicator(popup->scroll, parts.window, Kit::Spacing::L / 2 + 2);
     popup->content = content;
     popup->acrossColumn = Kit::Anchored(content, "across", {0.5f, 1}, {-COLUMN_X, 0}, {COLUMN_WIDTH, 0});
     popup->acrossColumn->pivot = {0.5f, 1};

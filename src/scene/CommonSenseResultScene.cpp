@@ -127,6 +127,7 @@ void BuildCommonSenseResult(Quillhaven::MainScene& scene) {
     Kit::Fill(view, Kit::Role::Surface, Kit::Radius::M)->raycastTarget = true;
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->horizontal = false;
+    Kit::ScrollIndicator(scroll, list, -3);
     Node* content = Kit::Rect(view, "Content", {0, 1}, {1, 1}, {0, 0}, {0, 0});
     content->pivot = {0.5f, 1};
     auto* layout = content->AddComponent<VerticalLayoutGroup>();

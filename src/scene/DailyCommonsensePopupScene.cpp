@@ -118,6 +118,7 @@ void BuildDailyCommonsensePopup(MainScene& scene) {
     Node* meaningNode = Kit::Rect(viewport, "meaningText", {0, 1}, {1, 1}, {0, 0}, {0, 0});
     meaningNode->pivot = {0.5f, 1};
     scroll->content = meaningNode;
+    Kit::ScrollIndicator(scroll, view, Kit::Spacing::M / 2 + 2);
     auto* meaning = meaningNode->AddComponent<Text>();
     meaning->fontSize = DailyCommonsensePopup::BASIC_FONT_SIZE;
     meaning->alignment = TextAnchor::UpperLeft;

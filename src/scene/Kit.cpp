@@ -253,6 +253,16 @@ Image* Fill(Node* node, Role role, float radius, float alpha) {
     return img;
 }
 
+Node* ScrollIndicator(ScrollRect* scroll, Node* parent, float offset) {
+    constexpr float WIDTH = 4;
+    Node* bar = Rect(parent, "ScrollIndicator", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {WIDTH, 0});
+    Fill(bar, Role::InkMuted, WIDTH / 2, 0.45f);
+    bar->SetActive(false);
+    scroll->verticalIndicator = bar;
+    scroll->indicatorOffset = offset;
+    return bar;
+}
+
 Image* Panel(Node* parent, const std::string& name, Vector2 size, Vector2 pos, Role role, float radius) {
     return Fill(Centered(parent, name, size, pos), role, radius);
 }

@@ -121,6 +121,9 @@ Engine::Node* Stretch(Engine::Node* parent, const std::string& name, float inset
 
 // A box in a role's colour on the node (rounded when radius > 0). It takes no taps.
 Engine::Image* Fill(Engine::Node* node, Role role, float radius = 0, float alpha = 1);
+// The thin bar that shows a scrolled text or list has more: a child of parent (outside the
+// view's mask), its right edge offset right of the view's.
+Engine::Node* ScrollIndicator(Engine::ScrollRect* scroll, Engine::Node* parent, float offset);
 // A card: a rounded Surface box of the given size at pos on parent's anchor point.
 Engine::Image* Panel(Engine::Node* parent, const std::string& name, Engine::Vector2 size, Engine::Vector2 pos = {0, 0},
                      Role role = Role::Surface, float radius = Radius::L);

@@ -76,6 +76,7 @@ WordMeaningController* MeaningPanel(Node* parent, const std::string& name, Vecto
     content->pivot = {0.5f, 1};
     scroll->content = content;
     scroll->viewport = viewport;
+    Kit::ScrollIndicator(scroll, n, Kit::Spacing::L / 2 + 2);
     meaning->content = content;
     Node* text = Kit::Rect(content, "meaningText", {0, 1}, {1, 1}, {0, 0}, {0, static_cast<float>(textSize) * 2});
     text->pivot = {0.5f, 1};

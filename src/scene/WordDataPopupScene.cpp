@@ -55,6 +55,7 @@ void BuildWordDataPopup(Quillhaven::MainScene& scene) {
     view->AddComponent<RectMask2D>();
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->horizontal = false;
+    Kit::ScrollIndicator(scroll, well, Kit::Spacing::M / 2 + 2);
     Node* textNode = Kit::Rect(view, "Text", {0, 1}, {1, 1}, {0, 0}, {0, 40});
     textNode->pivot = {0.5f, 1};
     auto* text = textNode->AddComponent<Text>();

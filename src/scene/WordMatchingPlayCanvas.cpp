@@ -64,6 +64,7 @@ Crossword::WordMeaningController* BuildMeaningCard(Node* parent, const std::stri
     Node* content = Kit::Rect(view, "Content", {0, 1}, {1, 1}, {0, 0}, {0, 0});
     content->pivot = {0.5f, 1};
     scroll->content = content;
+    Kit::ScrollIndicator(scroll, n, Kit::Spacing::L / 2 + 2);
     meaning->content = content;
     Node* textNode = Kit::Rect(content, "Meaning", {0, 1}, {1, 1}, {0, 0}, {0, 40});
     textNode->pivot = {0.5f, 1};

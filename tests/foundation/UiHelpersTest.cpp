@@ -204,6 +204,29 @@ TEST_F(SnapToTest, ClampsAtBothEnds) {
     EXPECT_NEAR(RowOffsetFromViewCentre(19), 0, 0.01f);
 }
 
+// The bar beside a scrolled view: as long as the view's share of the content, at the top while the
+// top is shown, at the bottom at the end, and gone while everything fits.
+TEST_F(SnapToTest, TheScrollIndicatorShowsHowMuchIsLeftAndWhere) {
+    Node* bar = view->Parent()->CreateChild("Bar");
+    bar->sizeDelta = {4, 0};
+    bar->SetActive(false);
+    scroll->verticalIndicator = bar;
+    scroll->indicatorOffset = 6;
+    h.Step();
+    ASSERT_TRUE(bar->ActiveSelf());
+    Rect v = view->WorldRect(), b = bar->WorldRect();
+    EXPECT_NEAR(b.height, 500.f * 500.f / 2000.f, 0.01f);
+    EXPECT_NEAR(b.y + b.height, v.y + v.height, 0.01f);  // the top shown: the bar at the top
+    EXPECT_NEAR(b.x + b.width, v.x + v.width + 6, 0.01f);
+    scroll->SetVerticalNormalizedPosition(0);  // scrolled to the end
+    h.Step();
+    b = bar->WorldRect();
+    EXPECT_NEAR(b.y, v.y, 0.01f);
+    content->sizeDelta = {0, 500};  // now it all fits
+    h.Step();
+    EXPECT_FALSE(bar->ActiveSelf());
+}
+
 TEST(UIUtilities, ScreenSizeInCanvasUnits) {
     Harness h;
     int w = Screen::width, hgt = Screen::height;
