@@ -152,7 +152,7 @@ Node* Build(Node* parent) {
 
     // Reset and hint under the board.
     Node* tools = Kit::Anchored(root, "Tools", {0.5f, 1}, {0, top - 530}, {CONTENT_WIDTH, 60});
-    Button* reset = Kit::TextButton(tools, "Reset Button", "다시 입력", {200, 56}, {-110, 0}, Kit::ButtonStyle::Secondary);
+    Button* reset = Kit::TextButton(tools, "Reset Button", "다시 쓰기", {200, 56}, {-110, 0}, Kit::ButtonStyle::Secondary);
     reset->onClick.Add([game] { game->OnResetButtonClick(); });
     Button* hint = Kit::TextButton(tools, "Hint Button", "힌트 (5코인)", {200, 56}, {110, 0}, Kit::ButtonStyle::Primary);
     game->hintController = hint->GetNode()->AddComponent<Crossword::HintController>();
@@ -170,7 +170,7 @@ Node* Build(Node* parent) {
     infoCard->GetNode()->anchorMin = infoCard->GetNode()->anchorMax = {0.5f, 0};
     Node* infoBox = Kit::Stretch(infoCard->GetNode(), "Box", Kit::Spacing::M);
     screen->infoText = Kit::Label(infoBox, "Text", "", Style(Kit::TypeScale::CAPTION, Kit::Role::InkMuted));
-    Button* review = Kit::TextButton(root, "Review Button", "오타 신고", {160, 48}, {-Kit::Spacing::MARGIN - 80, 96},
+    Button* review = Kit::TextButton(root, "Review Button", "수정 요청", {160, 48}, {-Kit::Spacing::MARGIN - 80, 96},
                                      Kit::ButtonStyle::Ghost, {1, 0});
     review->onClick.Add([screen] { screen->OnModifyReviewButtonClick(); });
     if constexpr (BuildSettings::DEVELOPER_CONTROLS) {
