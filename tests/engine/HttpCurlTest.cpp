@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "Harness.h"
@@ -176,5 +177,43 @@ TEST(HttpCurlLoading, ARequestWaitsForTheLibraryAndGoesOutOnceItIsOpen) {
     curl->FinishLoading();
     ASSERT_TRUE(PollUntilDone(r));
     EXPECT_EQ(r->Text(), "사과\t과일의 한 가지");
+    Http::SetBackend(nullptr);
+}
+
+namespace {
+bool Mapped(const std::string& library) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(library) != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
+// Idle for a while on the game's clock, libcurl and the libraries it brought leave the process;
+// the next request opens it again and is answered as the first was. Idle frames shorter than
+// that keep it open.
+TEST(HttpCurlLoading, TheLibraryLeavesWhenIdleAndComesBackForTheNextRequest) {
+    Testing::Harness h;
+    LoopbackServer server;
+    ASSERT_FALSE(Mapped("libcurl.so")) << "the test program must not link libcurl";
+    auto owned = std::make_unique<Net::CurlHttpBackend>(false);
+    Net::CurlHttpBackend* curl = owned.get();
+    Http::SetBackend(std::move(owned));
+    curl->StartLoading();
+    for (int round = 0; round < 2; ++round) {
+        auto r = WebRequest::Get(server.Url("/daily.txt"));
+        r->SendWebRequest();
+        ASSERT_TRUE(PollUntilDone(r)) << round;
+        EXPECT_EQ(r->Text(), "사과\t과일의 한 가지") << round;
+        EXPECT_TRUE(Mapped("libcurl.so"));
+        h.StepSeconds(static_cast<float>(Net::CurlHttpBackend::RELEASE_AFTER_SECONDS) / 2);
+        EXPECT_TRUE(curl->Loaded()) << round;
+        h.StepSeconds(static_cast<float>(Net::CurlHttpBackend::RELEASE_AFTER_SECONDS));
+        EXPECT_FALSE(curl->Loaded()) << round;
+        EXPECT_FALSE(Mapped("libcurl.so")) << round;
+        EXPECT_FALSE(Mapped("libssh")) << round;  // its TLS, SSH, LDAP ... set goes with it
+        EXPECT_FALSE(Mapped("libldap")) << round;
+    }
     Http::SetBackend(nullptr);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Time.h"
 
 namespace Engine::Net {
 
@@ -49,62 +50,60 @@ struct Api {
     void Set(CURL* e, CURLoption o, curl_write_callback v) const { easySetopt(e, o, v); }
 };
 
+// The library as one backend opened it: dlopen counts its openings, and libcurl counts the
+// starts and ends of its global state, so backends open and close it independently.
 struct Curl {
-    bool ok = false;
+    void* handle = nullptr;
+    Api api;
     std::string error;
-    bool Ok() const { return ok; }
+    bool Ok() const { return handle != nullptr; }
 };
-
-// The library is opened once for the process and never closed (libcurl's TLS backends do not
-// support being unloaded); each backend starts and ends libcurl's global state itself.
-const Api* OpenLibrary(std::string& error) {
-    static std::once_flag once;
-    static Api api;
-    static std::string failure;
-    std::call_once(once, [] {
-        void* lib = dlopen(LIBCURL, RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            const char* why = dlerror();
-            failure = std::string("cannot open ") + LIBCURL + (why ? std::string(": ") + why : "");
-            return;
-        }
-        bool all = true;
-        auto find = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-            all = all && fn;
-        };
-        find(api.globalInit, "curl_global_init");
-        find(api.globalCleanup, "curl_global_cleanup");
-        find(api.multiInit, "curl_multi_init");
-        find(api.multiCleanup, "curl_multi_cleanup");
-        find(api.multiAdd, "curl_multi_add_handle");
-        find(api.multiRemove, "curl_multi_remove_handle");
-        find(api.multiPerform, "curl_multi_perform");
-        find(api.multiInfoRead, "curl_multi_info_read");
-        find(api.easyInit, "curl_easy_init");
-        find(api.easyCleanup, "curl_easy_cleanup");
-        find(api.easySetopt, "curl_easy_setopt");
-        find(api.easyGetinfo, "curl_easy_getinfo");
-        find(api.easyStrerror, "curl_easy_strerror");
-        if (!all) failure = std::string(LIBCURL) + " lacks a function the game calls";
-    });
-    error = failure;
-    return failure.empty() ? &api : nullptr;
-}
-
-const Api* api = nullptr;  // set by the first Open that succeeds; the same for every backend
 
 Curl Open() {
     Curl c;
-    const Api* opened = OpenLibrary(c.error);
-    if (!opened) return c;
-    if (opened->globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-        c.error = "libcurl cannot start";
+    void* lib = dlopen(LIBCURL, RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        const char* why = dlerror();
+        c.error = std::string("cannot open ") + LIBCURL + (why ? std::string(": ") + why : "");
         return c;
     }
-    api = opened;
-    c.ok = true;
+    bool all = true;
+    auto find = [&](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+        all = all && fn;
+    };
+    Api& api = c.api;
+    find(api.globalInit, "curl_global_init");
+    find(api.globalCleanup, "curl_global_cleanup");
+    find(api.multiInit, "curl_multi_init");
+    find(api.multiCleanup, "curl_multi_cleanup");
+    find(api.multiAdd, "curl_multi_add_handle");
+    find(api.multiRemove, "curl_multi_remove_handle");
+    find(api.multiPerform, "curl_multi_perform");
+    find(api.multiInfoRead, "curl_multi_info_read");
+    find(api.easyInit, "curl_easy_init");
+    find(api.easyCleanup, "curl_easy_cleanup");
+    find(api.easySetopt, "curl_easy_setopt");
+    find(api.easyGetinfo, "curl_easy_getinfo");
+    find(api.easyStrerror, "curl_easy_strerror");
+    if (!all)
+        c.error = std::string(LIBCURL) + " lacks a function the game calls";
+    else if (api.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        c.error = "libcurl cannot start";
+    else
+        c.handle = lib;
+    if (!c.handle) dlclose(lib);
     return c;
+}
+
+// Ends libcurl's global state and closes the library. What leaves with it: libcurl and its TLS,
+// SSH, LDAP and Kerberos libraries; OpenSSL (which the saves link anyway) and p11-kit keep
+// themselves loaded, and libcurl starts again on them when it is opened next.
+void Close(Curl& c) {
+    if (!c.Ok()) return;
+    c.api.globalCleanup();
+    dlclose(c.handle);
+    c = Curl{};
 }
 
 std::string Trim(std::string s) {
@@ -131,6 +130,9 @@ struct CurlHttpBackend::Impl {
     std::future<Curl> loading;
     Curl curl;
     bool loaded = false;
+    bool started = false;     // the game has let the library be opened
+    bool waitToOpen = false;  // a run in fixed frames: opening again is waited for too
+    double busyAt = 0;        // the game's clock when a transfer last ran
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers;
     std::vector<std::shared_ptr<WebRequest>> queued;     // asked for before libcurl was there
@@ -171,47 +173,65 @@ struct CurlHttpBackend::Impl {
         if (!wait && loading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
         curl = loading.get();
         loaded = true;
+        busyAt = Time::realtimeSinceStartup;
         if (!curl.Ok()) {
             Log::Warning("No HTTP: " + curl.error + "; requests fail as network errors");
             return false;
         }
-        multi = api->multiInit();
+        multi = curl.api.multiInit();
         return multi != nullptr;
+    }
+
+    // Opened again for a request after a release.
+    void Reopen() {
+        if (waitToOpen)
+            Ready(true);
+        else
+            loading = std::async(std::launch::async, Open);
+    }
+
+    bool Idle() const { return transfers.empty() && queued.empty() && unstarted.empty(); }
+
+    void Release() {
+        if (multi) curl.api.multiCleanup(multi);
+        multi = nullptr;
+        Close(curl);
+        loaded = false;
     }
 
     void Begin(const std::shared_ptr<WebRequest>& request) {
         auto t = std::make_unique<Transfer>();
         t->request = request;
-        t->easy = api->easyInit();
+        t->easy = curl.api.easyInit();
         if (!t->easy) {
             unstarted.push_back(request);
             return;
         }
         CURL* e = t->easy;
         long timeoutMs = static_cast<long>(std::max(0.1f, request->timeoutSeconds) * 1000);
-        api->Set(e, CURLOPT_URL, request->Url().c_str());
-        api->Set(e, CURLOPT_FOLLOWLOCATION, 1L);
-        api->Set(e, CURLOPT_MAXREDIRS, 5L);
+        curl.api.Set(e, CURLOPT_URL, request->Url().c_str());
+        curl.api.Set(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl.api.Set(e, CURLOPT_MAXREDIRS, 5L);
         // Only the web: a content URL or a redirect must not read local files or other services.
-        api->Set(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        api->Set(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        api->SetLarge(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_BODY_BYTES));
-        api->Set(e, CURLOPT_NOSIGNAL, 1L);
-        api->Set(e, CURLOPT_ACCEPT_ENCODING, "");
-        api->Set(e, CURLOPT_TIMEOUT_MS, timeoutMs);
-        api->Set(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-        api->Set(e, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
-        api->Set(e, CURLOPT_WRITEDATA, t.get());
-        api->Set(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
-        api->Set(e, CURLOPT_HEADERDATA, t.get());
-        api->Set(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-        api->multiAdd(multi, e);
+        curl.api.Set(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl.api.Set(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl.api.SetLarge(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_BODY_BYTES));
+        curl.api.Set(e, CURLOPT_NOSIGNAL, 1L);
+        curl.api.Set(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl.api.Set(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+        curl.api.Set(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+        curl.api.Set(e, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
+        curl.api.Set(e, CURLOPT_WRITEDATA, t.get());
+        curl.api.Set(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
+        curl.api.Set(e, CURLOPT_HEADERDATA, t.get());
+        curl.api.Set(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+        curl.api.multiAdd(multi, e);
         transfers.push_back(std::move(t));
     }
 
     void Remove(std::vector<std::unique_ptr<Transfer>>::iterator it) {
-        api->multiRemove(multi, (*it)->easy);
-        api->easyCleanup((*it)->easy);
+        curl.api.multiRemove(multi, (*it)->easy);
+        curl.api.easyCleanup((*it)->easy);
         transfers.erase(it);
     }
 };
@@ -221,10 +241,12 @@ CurlHttpBackend::CurlHttpBackend(bool loadNow) : impl(std::make_unique<Impl>()) 
 }
 
 void CurlHttpBackend::StartLoading() {
+    impl->started = true;
     if (!impl->loading.valid() && !impl->loaded) impl->loading = std::async(std::launch::async, Open);
 }
 
 void CurlHttpBackend::FinishLoading() {
+    impl->started = impl->waitToOpen = true;
     if (!impl->loaded) impl->Ready(true);
 }
 
@@ -237,11 +259,11 @@ CurlHttpBackend::~CurlHttpBackend() {
     }
     for (auto& r : impl->queued) r->Finish(0, true, "Request aborted", "", {});
     for (auto& r : impl->unstarted) r->Finish(0, true, "Request aborted", "", {});
-    if (impl->multi) api->multiCleanup(impl->multi);
-    if (impl->curl.Ok()) api->globalCleanup();
+    impl->Release();
 }
 
 void CurlHttpBackend::Start(const std::shared_ptr<WebRequest>& request) {
+    if (!impl->loaded && impl->started && !impl->loading.valid()) impl->Reopen();
     // Requests never answer inside the call that started them, so even a failure waits a frame.
     if (!impl->loaded || !impl->curl.Ok() || !impl->multi)
         impl->queued.push_back(request);
@@ -265,11 +287,16 @@ void CurlHttpBackend::Poll() {
                 r->Finish(0, true, "HTTP is not available: " + impl->curl.error, "", {});
         }
     }
-    if (impl->transfers.empty()) return;
+    if (impl->transfers.empty()) {
+        if (impl->loaded && impl->curl.Ok() && impl->Idle() && Time::realtimeSinceStartup - impl->busyAt >= RELEASE_AFTER_SECONDS)
+            impl->Release();
+        return;
+    }
+    impl->busyAt = Time::realtimeSinceStartup;
     int running = 0;
-    api->multiPerform(impl->multi, &running);
+    impl->curl.api.multiPerform(impl->multi, &running);
     int left = 0;
-    while (CURLMsg* msg = api->multiInfoRead(impl->multi, &left)) {
+    while (CURLMsg* msg = impl->curl.api.multiInfoRead(impl->multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         auto it =
             std::find_if(impl->transfers.begin(), impl->transfers.end(), [&](auto& t) { return t->easy == msg->easy_handle; });
@@ -277,14 +304,14 @@ void CurlHttpBackend::Poll() {
         Transfer& t = **it;
         CURLcode result = msg->data.result;
         long code = 0;
-        api->easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+        impl->curl.api.easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
         auto request = t.request;
         std::string body = std::move(t.body);
         auto headers = std::move(t.headers);
         std::string error = result == CURLE_OK ? ""
                             : t.tooLarge || result == CURLE_FILESIZE_EXCEEDED
                                 ? "The answer is larger than " + std::to_string(MAX_BODY_BYTES >> 20) + " MiB"
-                                : (t.errorBuffer[0] ? std::string(t.errorBuffer) : api->easyStrerror(result));
+                                : (t.errorBuffer[0] ? std::string(t.errorBuffer) : impl->curl.api.easyStrerror(result));
         impl->Remove(it);
         if (result == CURLE_OK)
             request->Finish(code, false, "", std::move(body), headers);
@@ -301,5 +328,7 @@ void CurlHttpBackend::Cancel(WebRequest* request) {
 }
 
 int CurlHttpBackend::Running() const { return static_cast<int>(impl->transfers.size() + impl->queued.size()); }
+
+bool CurlHttpBackend::Loaded() const { return impl->loaded && impl->curl.Ok(); }
 
 }  // namespace Engine::Net

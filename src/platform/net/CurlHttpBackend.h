@@ -10,7 +10,10 @@ namespace Engine::Net {
 class CurlHttpBackend : public IHttpBackend {
 public:
     // libcurl is opened on a loading thread, at once or when StartLoading is called (a game can
-    // wait until its first frame is on screen). Requests made before then wait for it.
+    // wait until its first frame is on screen). Requests made before then wait for it. Once no
+    // transfer has run for RELEASE_AFTER_SECONDS of the game's clock, the library and the dozens
+    // it brings are closed (a few MB of memory); the next request opens it again.
+    static constexpr double RELEASE_AFTER_SECONDS = 5;
     explicit CurlHttpBackend(bool loadNow = true);
     ~CurlHttpBackend() override;
     void StartLoading();
@@ -24,8 +27,9 @@ public:
     void Start(const std::shared_ptr<WebRequest>& request) override;
     void Poll() override;
     void Cancel(WebRequest* request) override;
-    // Transfers still running (for tests and diagnostics).
+    // Transfers still running, and whether libcurl is open now (for tests and diagnostics).
     int Running() const;
+    bool Loaded() const;
 
 private:
     struct Impl;
