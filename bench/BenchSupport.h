@@ -115,6 +115,7 @@ struct Floor {
     std::vector<SDL_Texture*> owned;
     std::map<std::uint64_t, SDL_Texture*> sprites;
     std::map<std::tuple<std::string, int, bool, Uint32, int>, std::tuple<SDL_Texture*, int, int>> texts;
+    bool clearFirst = true;  // off for a floor of whole frames' pictures, which cover the window
 
     Floor() = default;
     Floor(const Floor&) = delete;
@@ -205,6 +206,20 @@ struct Floor {
             if (root->ActiveInHierarchy()) walk(root, 1);
         frames.push_back(std::move(items));
     }
+    // The game's frame as it shows (read back from its window), to be blitted whole: a floor of
+    // one opaque copy of the same picture.
+    void CaptureBlit(SDL_Renderer* game) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(game, &w, &h);
+        std::vector<Uint32> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        SDL_RenderReadPixels(game, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        owned.push_back(t);
+        frames.push_back({{t, {0, 0, static_cast<float>(w), static_cast<float>(h)}, {255, 255, 255, 255}}});
+        clearFirst = false;
+    }
     std::size_t MostItems() const {
         std::size_t n = 0;
         for (auto& f : frames) n = std::max(n, f.size());
@@ -215,8 +230,10 @@ struct Floor {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        if (clearFirst) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        }
         for (auto& it : frames[static_cast<std::size_t>(k) % frames.size()]) {
             if (it.texture) {
                 SDL_SetTextureColorMod(it.texture, it.color.r, it.color.g, it.color.b);
@@ -339,11 +356,15 @@ struct ScreenFigures {
 };
 
 // The floor captures the game's next `captured` frames (one for a still screen), then both are
-// warmed for `warm` frames.
-inline void CaptureThenWarm(MainSceneGame& game, Floor& floor, int captured, int warm, const std::function<void()>& gameFrame) {
+// warmed for `warm` frames. As blits: each frame's picture, copied whole.
+inline void CaptureThenWarm(MainSceneGame& game, Floor& floor, int captured, int warm, const std::function<void()>& gameFrame,
+                            bool asBlits = false) {
     for (int i = 0; i < captured; ++i) {
         gameFrame();
-        floor.Capture(game.Scale());
+        if (asBlits)
+            floor.CaptureBlit(game.platform.Renderer());
+        else
+            floor.Capture(game.Scale());
     }
     for (int i = 0; i < warm; ++i) {
         gameFrame();

@@ -1,11 +1,15 @@
 // What a whole-screen translucent layer costs SDL's software renderer, beside an opaque blit of the
 // same 576 x 1024 picture: a fading screen and a popup's dim layer are one of these every frame
 // (drawn however the picture was made), so they bound how close a fade frame can come to a blit.
+// Beside them the game's own loops (engine/Blend.h) doing the same into the same pixels, as the
+// scene renderer uses them on the software renderer.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <vector>
+
+#include "engine/Blend.h"
 
 namespace {
 
@@ -69,6 +73,47 @@ void BM_PictureWithItsOwnAlpha(benchmark::State& state) {
         state, t, [](Target& x, SDL_Texture* tex) { SDL_RenderCopy(x.renderer, tex, nullptr, nullptr); }, p);
 }
 BENCHMARK(BM_PictureWithItsOwnAlpha)->Unit(benchmark::kMicrosecond);
+
+// The game's loops into the target's own pixels (what the renderer does after flushing SDL's queue).
+void BM_GameTranslucentFill(benchmark::State& state) {
+    Target t;
+    auto* px = static_cast<std::uint8_t*>(t.surface->pixels);
+    std::uint32_t pixel = SDL_MapRGBA(t.surface->format, 0, 0, 0, 255);
+    for (auto _ : state) {
+        SDL_RenderFlush(t.renderer);
+        Engine::Blend::FillColor(px, static_cast<std::size_t>(t.surface->pitch), W, H, pixel, 140);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_GameTranslucentFill)->Unit(benchmark::kMicrosecond);
+
+void BM_GamePictureFaded(benchmark::State& state) {
+    Target t;
+    std::vector<Uint32> picture(static_cast<std::size_t>(W) * H, 0xFF204080);
+    auto* px = static_cast<std::uint8_t*>(t.surface->pixels);
+    for (auto _ : state) {
+        SDL_RenderFlush(t.renderer);
+        Engine::Blend::FadePicture(px, static_cast<std::size_t>(t.surface->pitch),
+                                   reinterpret_cast<const std::uint8_t*>(picture.data()), W * 4, W, H, 140);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_GamePictureFaded)->Unit(benchmark::kMicrosecond);
+
+// A screen fading over the window's own colour (nothing drawn under it yet): one pass, no reading back.
+void BM_GamePictureFadedOverColour(benchmark::State& state) {
+    Target t;
+    std::vector<Uint32> picture(static_cast<std::size_t>(W) * H, 0xFF204080);
+    auto* px = static_cast<std::uint8_t*>(t.surface->pixels);
+    std::uint32_t under = SDL_MapRGBA(t.surface->format, 0xF4, 0xF1, 0xEA, 255);
+    for (auto _ : state) {
+        SDL_RenderFlush(t.renderer);
+        Engine::Blend::FadePictureOverColor(px, static_cast<std::size_t>(t.surface->pitch),
+                                            reinterpret_cast<const std::uint8_t*>(picture.data()), W * 4, W, H, under, 140);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_GamePictureFadedOverColour)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -9,6 +9,10 @@
 // beforehand), replayed in the same order. Game and floor frames run in alternating blocks in one
 // process; the figure is the median of the per-block-pair ratios. Software renderer, 576 x 1024,
 // offscreen video driver; a game frame is update + render + present.
+//
+// Then the same frames against a blit of each (its picture read back from the game's window and
+// copied whole, opaque): what the fade costs beyond showing the frame at all. The process is
+// pinned to one core (the last it may use, or GV_BENCH_CORE).
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -17,6 +21,7 @@
 #include <string>
 
 #include "BenchSupport.h"
+#include "Pinning.h"
 #include "crossword/ClearScreen.h"
 #include "crossword/GameController.h"
 #include "engine/Resources.h"
@@ -75,9 +80,10 @@ struct Game : MainSceneGame {
     }
 };
 
-ScreenFigures clearFigures;
+ScreenFigures clearFigures, blitFigures;
+std::uint64_t composed = 0, ownBlends = 0;
 
-void BM_ClearScreenAgainstFloor(benchmark::State& state) {
+void Measure(benchmark::State& state, bool asBlits, ScreenFigures& figures) {
     Game game;
     if (!game.Start("frame-clear") || !game.ToClear()) {
         state.SkipWithError("the clear screen was not reached");
@@ -90,19 +96,31 @@ void BM_ClearScreenAgainstFloor(benchmark::State& state) {
     }
     // One cycle captured frame by frame, then both warmed.
     auto frame = [&] { game.CycleFrame(); };
-    CaptureThenWarm(game, floorProgram, CYCLE, CYCLE, frame);
-    clearFigures = MeasureAgainstFloor(state, game, floorProgram, PAIRS, BLOCK, frame);
+    CaptureThenWarm(game, floorProgram, CYCLE, CYCLE, frame, asBlits);
+    auto& drawer = game.platform.Drawer();
+    std::uint64_t composedBefore = drawer.FadeLayersComposed(), blendsBefore = drawer.OwnBlends();
+    figures = MeasureAgainstFloor(state, game, floorProgram, PAIRS, BLOCK, frame);
+    composed = drawer.FadeLayersComposed() - composedBefore;
+    ownBlends = drawer.OwnBlends() - blendsBefore;
 }
+
+void BM_ClearScreenAgainstFloor(benchmark::State& state) { Measure(state, false, clearFigures); }
 BENCHMARK(BM_ClearScreenAgainstFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ClearScreenAgainstBlit(benchmark::State& state) { Measure(state, true, blitFigures); }
+BENCHMARK(BM_ClearScreenAgainstBlit)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     UseSoftwareFrames();
     if (TTF_Init() != 0) return 1;
+    int core = PinToOneCore();
+    PrintLoadAverage("before");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PrintLoadAverage("after");
     const ScreenFigures& f = clearFigures;
     const PairFigures& p = f.pairs;
     if (p.game > 0 && p.floor > 0)
@@ -113,5 +131,13 @@ int main(int argc, char** argv) {
             p.game, p.gameP95, p.floor, p.ratio, p.pairs, p.ratioMin, p.ratioMax, f.images, f.texts, f.items,
             PAIRS * BLOCK / CYCLE, static_cast<unsigned long long>(f.texturesMade),
             static_cast<unsigned long long>(f.picturesMade));
+    const PairFigures& b = blitFigures.pairs;
+    if (b.game > 0 && b.floor > 0)
+        std::printf(
+            "the same frames against a blit of each: game median %.2f ms, blit median %.3f ms; ratio %.2fx (median of %d block "
+            "pairs, %.2f-%.2f); the fading screen composed %llu times in %d frames, %llu layers blended by the game's own loops; "
+            "core %d\n",
+            b.game, b.floor, b.ratio, b.pairs, b.ratioMin, b.ratioMax, static_cast<unsigned long long>(composed), PAIRS * BLOCK,
+            static_cast<unsigned long long>(ownBlends), core);
     return 0;
 }

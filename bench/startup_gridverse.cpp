@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "Pinning.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -55,17 +56,6 @@ struct Figures {
     Spread title, titleFirstFrame;
     long tourKb = 0, largeTourKb = 0, monkeyKb = 0;
 } figures;
-
-// The last core this process may run on (a busy machine's first cores take most interrupts).
-int PickCore() {
-    if (const char* c = std::getenv("GV_BENCH_CORE")) return std::atoi(c);
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
-    for (int c = CPU_SETSIZE - 1; c >= 0; --c)
-        if (CPU_ISSET(c, &set)) return c;
-    return 0;
-}
 
 // Runs a program to its end; milliseconds from the fork to the first line of its standard error
 // holding marker (-1 when it failed or never wrote it), and its peak resident memory in kB. With
@@ -407,7 +397,7 @@ int main(int argc, char** argv) {
     setenv("GV_ADS_LOAD_SECONDS", "0.2", 0);  // the tour's rewarded ad
     setenv("GV_ADS_SHOW_SECONDS", "1", 0);
     self = fs::canonical("/proc/self/exe").string();
-    core = PickCore();
+    core = Gridverse::Bench::PickCore();
     double load[3] = {};
     getloadavg(load, 3);
     benchmark::Initialize(&argc, argv);

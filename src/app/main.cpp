@@ -220,6 +220,8 @@ bool Program::StartPlatform() {
     // Without threads (a browser page) they are made when first needed.
     pictures = std::async(BACKGROUND, Quillhaven::Art::PaintOrRead, GUESSED_ART_SCALE, PictureFilePath(GUESSED_ART_SCALE));
     if (!platform.Init(po)) return false;
+    // SDL's own blend for every translucent layer: the reference the game's own loops are checked against.
+    if (std::getenv("GV_SDL_BLEND")) platform.Drawer().useOwnBlend = false;
     trace.Mark("window, renderer and font");
     Log::Info("Renderer " + platform.RendererName() + ", data folder " + dataDir);
     platform.Device().openUrls = !fixed;

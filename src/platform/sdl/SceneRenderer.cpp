@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
+#include "engine/Blend.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -33,6 +35,22 @@ constexpr long MAX_SCALED_PIXELS = 256L * 256;  // a picture made at the size an
 constexpr int GLYPH_PAGE = 256, GLYPH_PAGES = 8;
 constexpr int KEEP_LAYOUT_FRAMES = 90;
 
+// Frames a fading screen's picture is kept after it was last drawn.
+constexpr std::uint64_t KEEP_FADE_FRAMES = 2;
+// A translucent fill at least this part of the game area is blended by the game's own loop.
+constexpr float OWN_BLEND_AREA = 0.25f;
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    h = (h ^ v) * 0x100000001B3ULL;
+    return h ^ (h >> 29);
+}
+std::uint64_t Mix(std::uint64_t h, float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return Mix(h, static_cast<std::uint64_t>(bits));
+}
+std::uint64_t Mix(std::uint64_t h, const Rect& r) { return Mix(Mix(Mix(Mix(h, r.x), r.y), r.width), r.height); }
+
 float AlignX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) / 2.f; }
 float AlignYFromTop(TextAnchor a) {
     int row = static_cast<int>(a) / 3;  // top, middle, bottom
@@ -57,6 +75,8 @@ SceneRenderer::~SceneRenderer() {
     pictures.Clear();
     for (auto& [id, e] : spriteTextures) SDL_DestroyTexture(e.texture);
     for (auto& [r, e] : roundedTextures) SDL_DestroyTexture(e.texture);
+    for (auto& [n, layer] : fadeLayers)
+        if (layer.texture) SDL_DestroyTexture(layer.texture);
 }
 
 Rect SceneRenderer::ToPixels(const Rect& w) const {
@@ -103,6 +123,10 @@ void SceneRenderer::Draw(const Overlay& overlay) {
     Rect area = letterbox.GameArea();
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    outWidth = outW;
+    outHeight = outH;
+    ownBlendUsed = false;
+    direct = DirectTarget();  // before anything is drawn: it may probe with a pixel
     bool bars = area.x > 0 || area.y > 0 || area.width < static_cast<float>(outW) || area.height < static_cast<float>(outH);
     if (bars) {
         SDL_Color bar = ToSdl(barColor);
@@ -122,10 +146,13 @@ void SceneRenderer::Draw(const Overlay& overlay) {
     shakeOffset = overlay.shake;
     // The board shakes when there is one; otherwise the whole picture does.
     if (shakeOffset.x != 0 || shakeOffset.y != 0) shakeNode = Scene::Current().FindDeep(overlay.shakeTarget);
+    FindStillDim();
+    graphicIndex = 0;
     for (Node* root : Scene::Current().RootsInDrawOrder()) {
         if (!root->ActiveInHierarchy() || root->IsDestroyed()) continue;
         Walk(root, Xf{}, true, 1, std::fabs(root->localScale.y));
     }
+    skipUntil = 0;
     if (!overlay.toast.empty() && overlay.toastAlpha > 0) DrawToast(overlay.toast, overlay.toastAlpha);
     LayBase();
     clips.clear();
@@ -137,6 +164,12 @@ void SceneRenderer::EndFrame() {
     glyphs.EndFrame();
     pictures.EndFrame();
     ++frame;
+    if (dimmed.index != 0 && frame - dimmed.lastUsed > KEEP_FADE_FRAMES) dimmed = {};
+    std::erase_if(fadeLayers, [this](const auto& e) {
+        if (frame - e.second.lastUsed <= KEEP_FADE_FRAMES) return false;
+        if (e.second.texture) SDL_DestroyTexture(e.second.texture);
+        return true;
+    });
     // Layouts of texts that changed (a counting label) are let go after a while.
     if (frame % 30 == 0) std::erase_if(layouts, [this](const auto& e) { return frame - e.second.lastUsed > KEEP_LAYOUT_FRAMES; });
     if (frame % 120 == 0) {
@@ -207,6 +240,7 @@ void SceneRenderer::Walk(Node* n, const Xf& p, bool isRoot, float alpha, float r
     };
     Drawn graphics[8];
     int graphicCount = 0;
+    const CanvasGroup* group = nullptr;
     for (auto& c : comps) {
         if (c->IsDestroyed() || !c->Enabled()) continue;
         Component* comp = c.get();
@@ -218,6 +252,9 @@ void SceneRenderer::Walk(Node* n, const Xf& p, bool isRoot, float alpha, float r
                 break;
             case Part::Group: {
                 auto* cg = static_cast<CanvasGroup*>(comp);
+                if (cg == layerGroup) break;                                // composed at full strength, faded as one picture
+                if (cg->ignoreParentGroups && hashing) hashRefused = true;  // would not fade with its screen
+                group = cg;
                 alpha = cg->ignoreParentGroups ? cg->alpha : alpha * cg->alpha;
                 break;
             }
@@ -238,6 +275,9 @@ void SceneRenderer::Walk(Node* n, const Xf& p, bool isRoot, float alpha, float r
     // no pixel by more than a few levels: it is not drawn, so its texts are neither laid out nor
     // rasterised for it (the first frame is such a frame: everything is fading in).
     if (alpha < FAINTEST_GROUP) return;
+    if (group && !hashing && !layerGroup && skipUntil == 0 && alpha < 254.5f / 255.f &&
+        DrawFaded(n, p, isRoot, group, alpha, rootScale))
+        return;
     Rect world = xf.World();
     for (int i = 0; i < graphicCount; ++i) {
         Graphic* g = graphics[i].graphic;
@@ -246,17 +286,348 @@ void SceneRenderer::Walk(Node* n, const Xf& p, bool isRoot, float alpha, float r
         for (auto& t : tints)
             if (t.graphic == g) color = Mul(color, t.color);
         if (color.a <= 0.001f) continue;
+        ++graphicIndex;
+        if (hashing) {
+            HashGraphic(*g, graphics[i].part, world, color, xf, rootScale);
+            continue;
+        }
+        if (skipUntil != 0 && graphicIndex <= skipUntil) {
+            // Under a dim that stands still: what it covers is in the picture kept of it.
+            if (graphicIndex == skipUntil) BlitDimmed();
+            continue;
+        }
         if (graphics[i].part == Part::Image)
             DrawImage(*static_cast<Image*>(g), world, color, xf);
         else if (graphics[i].part == Part::Text)
             DrawText(*static_cast<Text*>(g), world, color, xf, rootScale);
     }
-    if (clipped) PushClip(ToPixels(world));
+    if (clipped) {
+        if (hashing) {
+            hash = Mix(Mix(hash, std::uint64_t{0xC11F}), ToPixels(world));
+            ++hashClipDepth;
+        } else {
+            PushClip(ToPixels(world));
+        }
+    }
     for (std::size_t i = 0; i < n->Children().size(); ++i) {
         Node* ch = n->Children()[i].get();
         if (ch->ActiveSelf() && !ch->IsDestroyed()) Walk(ch, xf, false, alpha, rootScale);
     }
-    if (clipped) PopClip();
+    if (clipped) {
+        if (hashing) {
+            hash = Mix(hash, std::uint64_t{0xC10E});
+            --hashClipDepth;
+        } else {
+            PopClip();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- fading screens
+
+bool SceneRenderer::Covers(const Rect& px) const {
+    const Rect& b = baseRect;
+    return px.x <= b.x + 0.5f && px.y <= b.y + 0.5f && px.x + px.width >= b.x + b.width - 0.5f &&
+           px.y + px.height >= b.y + b.height - 0.5f;
+}
+
+// Everything that decides a graphic's pixels, so that a screen whose hash stands still shows the
+// same picture.
+void SceneRenderer::HashGraphic(const Graphic& g, Part part, const Rect& world, Color color, const Xf& xf, float rootScale) {
+    std::uint64_t h = Mix(hash, static_cast<std::uint64_t>(part));
+    bool dim = false;
+    Rect px = ToPixels(world);
+    h = Mix(Mix(Mix(Mix(Mix(h, px), color.r), color.g), color.b), color.a);
+    h = Mix(Mix(Mix(Mix(h, xf.sx), xf.sy), xf.pivotX), xf.pivotY);
+    if (part == Part::Image) {
+        const auto& img = static_cast<const Image&>(g);
+        const SpritePtr& sprite = img.ActiveSprite();
+        h = Mix(h, sprite ? sprite->id : 0);
+        h = Mix(Mix(h, static_cast<std::uint64_t>(img.type) | static_cast<std::uint64_t>(img.fillMethod) << 8 |
+                           static_cast<std::uint64_t>(static_cast<std::uint32_t>(img.fillOrigin)) << 16 |
+                           static_cast<std::uint64_t>(img.fillClockwise) << 48 |
+                           static_cast<std::uint64_t>(img.preserveAspect) << 49),
+                img.FillAmount());
+        h = Mix(h, img.cornerRadius);
+        // A plain box over the whole game area: a screen's own background when opaque, a dim when not.
+        bool plain = !sprite && img.cornerRadius <= 0 && (img.type != ImageType::Filled || img.FillAmount() >= 1) &&
+                     hashClipDepth == 0 && Covers(px);
+        bool opaque = color.a >= 254.5f / 255.f;
+        dim = plain && !opaque;
+        // The screen's picture is opaque when the first thing it draws is its own plain background.
+        if (!hashSeenGraphic) hashOpaqueBase = plain && opaque;
+    } else if (part == Part::Text) {
+        const auto& txt = static_cast<const Text&>(g);
+        h = Mix(h, static_cast<std::uint64_t>(std::hash<std::string>{}(txt.GetText())));
+        h = Mix(h, static_cast<std::uint64_t>(txt.fontSize) | static_cast<std::uint64_t>(txt.bold) << 32 |
+                       static_cast<std::uint64_t>(txt.richText) << 33 |
+                       static_cast<std::uint64_t>(txt.resizeTextForBestFit) << 34 |
+                       static_cast<std::uint64_t>(txt.horizontalOverflow) << 35 |
+                       static_cast<std::uint64_t>(txt.verticalOverflow) << 36 | static_cast<std::uint64_t>(txt.alignment) << 40);
+        h = Mix(Mix(Mix(Mix(h, static_cast<std::uint64_t>(txt.resizeTextMinSize) << 32 |
+                                   static_cast<std::uint32_t>(txt.resizeTextMaxSize)),
+                        txt.lineSpacing),
+                    rootScale),
+                static_cast<std::uint64_t>(useGlyphCache));
+        if (!hashSeenGraphic) hashOpaqueBase = false;
+    }
+    hashSeenGraphic = true;
+    hash = h;
+    if (dim) {
+        hashDimIndex = graphicIndex;
+        hashDimHash = h;
+    }
+}
+
+bool SceneRenderer::DrawFaded(Node* n, const Xf& parent, bool isRoot, const CanvasGroup* group, float alpha, float rootScale) {
+    if (clips.size() > 1 || outWidth <= 0 || outHeight <= 0 || !SDL_RenderTargetSupported(renderer)) return false;
+    // What the screen would draw at full strength, hashed (and whether its own background hides
+    // what lies under it, or the picture would need blending by its own alpha).
+    hashing = true;
+    hash = Mix(Mix(Mix(0xCBF29CE484222325ULL, static_cast<std::uint64_t>(outWidth) << 32 | static_cast<std::uint32_t>(outHeight)),
+                   baseRect),
+               letterbox.scale);
+    hashSeenGraphic = false;
+    hashOpaqueBase = false;
+    hashRefused = false;
+    hashClipDepth = 0;
+    layerGroup = group;
+    std::size_t tintCount = tints.size();
+    std::uint64_t graphics = graphicIndex, dimAt = hashDimIndex, dimHash = hashDimHash;
+    Walk(n, parent, isRoot, 1, rootScale);
+    tints.resize(tintCount);  // the walk that draws finds them again
+    hashing = false;
+    layerGroup = nullptr;
+    hashDimIndex = dimAt;
+    hashDimHash = dimHash;
+    std::uint64_t signature = hash;
+    if (!hashOpaqueBase || hashRefused) {
+        graphicIndex = graphics;
+        return false;
+    }
+    dimBlocked = true;  // this frame's count of graphics no longer matches the walk without drawing
+
+    FadeLayer& layer = fadeLayers[n];
+    layer.lastUsed = frame;
+    bool kept = layer.signature == signature && layer.width == outWidth && layer.height == outHeight &&
+                (direct ? !layer.pixels.empty() : layer.texture != nullptr);
+    if (!kept) {
+        if (!layer.texture || layer.width != outWidth || layer.height != outHeight) {
+            if (layer.texture) SDL_DestroyTexture(layer.texture);
+            layer.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outWidth, outHeight);
+        }
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        if (!layer.texture || SDL_SetRenderTarget(renderer, layer.texture) != 0) {
+            fadeLayers.erase(n);
+            return false;
+        }
+        layer.width = outWidth;
+        layer.height = outHeight;
+        layer.signature = signature;
+        ++fadeLayersComposed;
+        SetClip(clips.back());
+        bool pending = basePending;
+        basePending = false;  // the screen's background is its own base
+        SDL_Surface* window = direct;
+        direct = nullptr;  // drawn into the texture, all of it by SDL
+        layerGroup = group;
+        Walk(n, parent, isRoot, 1, rootScale);
+        layerGroup = nullptr;
+        direct = window;
+        basePending = pending;
+        if (direct) {
+            // The software renderer's own blend works from a copy of the pixels; the texture goes.
+            layer.pixels.resize(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
+            if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, layer.pixels.data(), outWidth * 4) != 0)
+                layer.pixels.clear();
+        } else {
+            std::vector<std::uint32_t>().swap(layer.pixels);
+        }
+        SDL_SetRenderTarget(renderer, previous);
+        SetClip(clips.back());
+        if (!layer.pixels.empty()) {
+            SDL_DestroyTexture(layer.texture);
+            layer.texture = nullptr;
+        }
+    }
+    Uint8 a = Byte(alpha);
+    int x = 0, y = 0, w = 0, h = 0;
+    if (direct && !layer.pixels.empty()) {
+        if (!ClipToTarget({0, 0, static_cast<float>(outWidth), static_cast<float>(outHeight)}, x, y, w, h)) return true;
+        SDL_RenderFlush(renderer);  // what was drawn before lies under it
+        auto* to = static_cast<std::uint8_t*>(direct->pixels) +
+                   static_cast<std::size_t>(y) * static_cast<std::size_t>(direct->pitch) + static_cast<std::size_t>(x) * 4;
+        const auto* from = reinterpret_cast<const std::uint8_t*>(
+            layer.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(outWidth) + static_cast<std::size_t>(x));
+        auto pitch = static_cast<std::size_t>(direct->pitch), fromPitch = static_cast<std::size_t>(outWidth) * 4;
+        if (basePending) {
+            // Nothing drawn yet: the picture over the game area's own colour, in one pass.
+            basePending = false;
+            SDL_Color c = ToSdl(clearColor);
+            Blend::FadePictureOverColor(to, pitch, from, fromPitch, w, h, SDL_MapRGBA(direct->format, c.r, c.g, c.b, 255), a);
+        } else {
+            Blend::FadePicture(to, pitch, from, fromPitch, w, h, a);
+        }
+        ownBlendUsed = true;
+        ++ownBlends;
+        return true;
+    }
+    LayBase();
+    if (!layer.texture) return true;
+    SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(layer.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(layer.texture, a);
+    SDL_RenderCopy(renderer, layer.texture, nullptr, nullptr);
+    return true;
+}
+
+// ---------------------------------------------------------------- the game's own blend
+
+SDL_Surface* SceneRenderer::DirectTarget() {
+    if (!softwareRenderer || !useOwnBlend || SDL_GetRenderTarget(renderer)) return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!s || SDL_MUSTLOCK(s) || s->w != outWidth || s->h != outHeight || !s->pixels) return nullptr;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_RGB888) return nullptr;
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer, &view);
+    if (sx != 1 || sy != 1 || view.x != 0 || view.y != 0 || view.w != outWidth || view.h != outHeight) return nullptr;
+    if (s == probedSurface && s->w == probedWidth && s->h == probedHeight) return probedDirect ? s : nullptr;
+    // Whether these are the pixels the renderer draws into: two colours drawn into the corner
+    // pixel and read back from the surface (the frame then draws over it).
+    probedSurface = s;
+    probedWidth = s->w;
+    probedHeight = s->h;
+    probedDirect = true;
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    for (std::uint32_t rgb : {0x123456u, 0xA9CB87u}) {
+        SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb),
+                               255);
+        SDL_Rect corner{0, 0, 1, 1};
+        SDL_RenderFillRect(renderer, &corner);
+        SDL_RenderFlush(renderer);
+        std::uint32_t got = 0;
+        std::memcpy(&got, s->pixels, 4);
+        probedDirect = probedDirect && (got & 0xFFFFFFu) == rgb;
+    }
+    if (!probedDirect) Log::Info("The software renderer does not draw into the window's pixels: SDL blends every layer");
+    return probedDirect ? s : nullptr;
+}
+
+// A rectangle in whole pixels as the software renderer fills it, inside the clip and the window.
+bool SceneRenderer::ClipToTarget(const Rect& px, int& x, int& y, int& w, int& h) const {
+    int x0 = static_cast<int>(px.x), y0 = static_cast<int>(px.y);
+    int x1 = x0 + static_cast<int>(px.width), y1 = y0 + static_cast<int>(px.height);
+    if (!clips.empty()) {
+        const Rect& c = clips.back();
+        int cx = static_cast<int>(std::floor(c.x)), cy = static_cast<int>(std::floor(c.y));
+        x0 = std::max(x0, cx);
+        y0 = std::max(y0, cy);
+        x1 = std::min(x1, cx + static_cast<int>(std::ceil(c.width)));
+        y1 = std::min(y1, cy + static_cast<int>(std::ceil(c.height)));
+    }
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, outWidth);
+    y1 = std::min(y1, outHeight);
+    x = x0;
+    y = y0;
+    w = x1 - x0;
+    h = y1 - y0;
+    return w > 0 && h > 0;
+}
+
+bool SceneRenderer::BlendFillDirect(const Rect& px, Color c) {
+    if (!direct || px.width * px.height < OWN_BLEND_AREA * baseRect.width * baseRect.height) return false;
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!ClipToTarget(px, x, y, w, h)) return true;
+    SDL_Color s = ToSdl(c);
+    SDL_RenderFlush(renderer);  // what was drawn before lies under it
+    std::uint32_t pixel = SDL_MapRGBA(direct->format, s.r, s.g, s.b, 255);
+    auto* to = static_cast<std::uint8_t*>(direct->pixels) +
+               static_cast<std::size_t>(y) * static_cast<std::size_t>(direct->pitch) + static_cast<std::size_t>(x) * 4;
+    Blend::FillColor(to, static_cast<std::size_t>(direct->pitch), w, h, pixel, s.a);
+    ownBlendUsed = true;
+    ++ownBlends;
+    if (Covers(px) && clips.size() <= 1) KeepDimmed();
+    return true;
+}
+
+// ---------------------------------------------------------------- a dim that stands still
+
+// Whether what the frame would draw up to its topmost dim (a plain translucent box over the whole
+// game area: a popup's) is what was kept of it; then the draws under it are skipped and the
+// picture kept is copied in their place. Looked for only after a frame that drew such a dim.
+void SceneRenderer::FindStillDim() {
+    skipUntil = 0;
+    dimBlocked = false;
+    dimThisFrame = {};
+    if (!direct || !dimLastFrame) return;
+    dimLastFrame = false;
+    hashing = true;
+    hash = Mix(
+        Mix(Mix(Mix(0x84222325CBF29CE4ULL, static_cast<std::uint64_t>(outWidth) << 32 | static_cast<std::uint32_t>(outHeight)),
+                baseRect),
+            static_cast<std::uint64_t>(ToSdl(clearColor).r) << 16 | static_cast<std::uint64_t>(ToSdl(clearColor).g) << 8 |
+                ToSdl(clearColor).b),
+        letterbox.scale);
+    hashSeenGraphic = false;
+    hashClipDepth = 0;
+    hashDimIndex = 0;
+    hashDimHash = 0;
+    graphicIndex = 0;
+    for (Node* root : Scene::Current().RootsInDrawOrder()) {
+        if (!root->ActiveInHierarchy() || root->IsDestroyed()) continue;
+        Walk(root, Xf{}, true, 1, std::fabs(root->localScale.y));
+    }
+    hashing = false;
+    tints.clear();
+    if (hashDimIndex == 0) return;
+    dimThisFrame = {hashDimIndex, hashDimHash};
+    if (dimmed.index == hashDimIndex && dimmed.hash == hashDimHash && dimmed.width == outWidth && dimmed.height == outHeight &&
+        !dimmed.pixels.empty())
+        skipUntil = hashDimIndex;
+}
+
+// The dim just blended: kept when it is the one looked for and stood still since the last frame.
+void SceneRenderer::KeepDimmed() {
+    dimLastFrame = true;
+    if (dimBlocked || dimThisFrame.index == 0 || graphicIndex != dimThisFrame.index) return;
+    if (dimmed.index == dimThisFrame.index && dimmed.hash == dimThisFrame.hash && !dimmed.pixels.empty()) return;
+    bool stood = dimSeen.index == dimThisFrame.index && dimSeen.hash == dimThisFrame.hash;
+    dimSeen = dimThisFrame;
+    if (!stood) return;
+    dimmed.index = dimThisFrame.index;
+    dimmed.hash = dimThisFrame.hash;
+    dimmed.width = outWidth;
+    dimmed.height = outHeight;
+    dimmed.lastUsed = frame;
+    dimmed.pixels.resize(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
+    const auto* from = static_cast<const std::uint8_t*>(direct->pixels);
+    for (int y = 0; y < outHeight; ++y)
+        std::memcpy(dimmed.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(outWidth),
+                    from + static_cast<std::size_t>(y) * static_cast<std::size_t>(direct->pitch),
+                    static_cast<std::size_t>(outWidth) * 4);
+}
+
+void SceneRenderer::BlitDimmed() {
+    skipUntil = 0;
+    basePending = false;  // the picture holds the base
+    dimmed.lastUsed = frame;
+    dimLastFrame = true;
+    SDL_RenderFlush(renderer);
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!ClipToTarget({0, 0, static_cast<float>(outWidth), static_cast<float>(outHeight)}, x, y, w, h)) return;
+    auto* to = static_cast<std::uint8_t*>(direct->pixels);
+    for (int row = y; row < y + h; ++row)
+        std::memcpy(
+            to + static_cast<std::size_t>(row) * static_cast<std::size_t>(direct->pitch) + static_cast<std::size_t>(x) * 4,
+            dimmed.pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(outWidth) + x,
+            static_cast<std::size_t>(w) * 4);
+    ++dimBlits;
 }
 
 // ---------------------------------------------------------------- images
@@ -283,6 +654,7 @@ void SceneRenderer::FillRect(const Rect& px, Color c) {
         else
             LayBase();
     }
+    if (s.a < 255 && BlendFillDirect(px, c)) return;
     // Opaque fills skip blending, which costs the software renderer a lot per pixel.
     SDL_SetRenderDrawBlendMode(renderer, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, s.r, s.g, s.b, s.a);

@@ -18,6 +18,7 @@
 
 typedef struct SDL_Renderer SDL_Renderer;
 typedef struct SDL_Texture SDL_Texture;
+typedef struct SDL_Surface SDL_Surface;
 
 namespace Engine::Sdl {
 
@@ -64,6 +65,18 @@ public:
     // On: a sprite's pixels are let go once they are in its texture (the program's memory; a
     // picture derived from another is made before the first is drawn).
     bool releasePixelsOnceUploaded = false;
+    // On: whole-screen translucent layers on the software renderer are blended by the game's own
+    // loops straight into the window's pixels (off: SDL's own draws, the reference they are checked
+    // against). The GPU renderers always use SDL's draws.
+    bool useOwnBlend = true;
+    // Whether the last frame blended a layer by the game's own loops, and how many it has so far.
+    bool OwnBlendUsed() const { return ownBlendUsed; }
+    std::uint64_t OwnBlends() const { return ownBlends; }
+    // Frames that copied the picture kept of a dim standing still instead of drawing what it covers.
+    std::uint64_t DimBlits() const { return dimBlits; }
+    // Fading screens composed as one picture and kept (the play screen under the clear screen).
+    std::size_t FadeLayers() const { return fadeLayers.size(); }
+    std::uint64_t FadeLayersComposed() const { return fadeLayersComposed; }
     Color barColor = Color::Black();
     Color clearColor = Color::Hex(0xF4F1EA);
 
@@ -116,6 +129,18 @@ private:
     Rect ToPixels(const Rect& world) const;
     TextTexture MakeText(const std::vector<TextLine>& lines, int fontSize, float lineSpacing, bool bold, float renderScale,
                          float alignX, Color base, bool tintable, int maxLines);
+    // A whole screen fading (its group's alpha below 1, its background opaque) drawn as one
+    // picture: composed once into a texture, again only when what it shows changes.
+    bool DrawFaded(Node* n, const Xf& parent, bool isRoot, const CanvasGroup* group, float alpha, float rootScale);
+    void HashGraphic(const Graphic& g, Part part, const Rect& world, Color color, const Xf& xf, float rootScale);
+    bool Covers(const Rect& px) const;
+    // The window's pixels, when the software renderer draws straight into them.
+    SDL_Surface* DirectTarget();
+    bool ClipToTarget(const Rect& px, int& x, int& y, int& w, int& h) const;
+    bool BlendFillDirect(const Rect& px, Color c);
+    void FindStillDim();
+    void KeepDimmed();
+    void BlitDimmed();
     void PushClip(const Rect& px);
     void SetClip(const Rect& px);
     void PopClip();
@@ -150,6 +175,46 @@ private:
     std::uint64_t frame = 0;
     Stats stats;
     std::string keyBuffer;  // reused for every text's cache key
+
+    struct FadeLayer {
+        std::uint64_t signature = 0;
+        int width = 0, height = 0;
+        SDL_Texture* texture = nullptr;     // the GPU renderers, and SDL's own blend
+        std::vector<std::uint32_t> pixels;  // the software renderer's own blend
+        std::uint64_t lastUsed = 0;
+    };
+    std::unordered_map<const Node*, FadeLayer> fadeLayers;
+    std::uint64_t fadeLayersComposed = 0;
+    const CanvasGroup* layerGroup = nullptr;  // counted as 1 while its screen is composed
+    // The walk without drawing: what it would draw, hashed.
+    bool hashing = false;
+    std::uint64_t hash = 0;
+    bool hashSeenGraphic = false, hashOpaqueBase = false, hashRefused = false;
+    std::size_t hashClipDepth = 0;
+    int outWidth = 0, outHeight = 0;
+    SDL_Surface* direct = nullptr;  // this frame's window pixels, when drawn into straight
+    SDL_Surface* probedSurface = nullptr;
+    int probedWidth = 0, probedHeight = 0;
+    bool probedDirect = false;
+    bool ownBlendUsed = false;
+    std::uint64_t ownBlends = 0;
+    // A popup's dim over a screen standing still: the window's picture once the dim was blended,
+    // kept while what lies under it (up to the dim, the index-th graphic drawn) hashes the same.
+    struct DimAt {
+        std::uint64_t index = 0, hash = 0;
+    };
+    struct Dimmed {
+        std::uint64_t index = 0, hash = 0;
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> pixels;
+        std::uint64_t lastUsed = 0;
+    } dimmed;
+    DimAt dimThisFrame, dimSeen;
+    std::uint64_t graphicIndex = 0;  // graphics drawn (or hashed) so far this frame
+    std::uint64_t skipUntil = 0;     // the dim whose picture is copied; what comes before it is skipped
+    std::uint64_t hashDimIndex = 0, hashDimHash = 0;
+    bool dimLastFrame = false, dimBlocked = false;
+    std::uint64_t dimBlits = 0;
 };
 
 }  // namespace Engine::Sdl
