@@ -13,6 +13,11 @@
 // Then the same frames against a blit of each (its picture read back from the game's window and
 // copied whole, opaque): what the fade costs beyond showing the frame at all. The process is
 // pinned to one core (the last it may use, or GV_BENCH_CORE).
+//
+// Last the crossfades as a player sees them: the clear screen to stage selection, stage selection
+// to the first stage, the stage cleared to the clear screen, round and round. Only the frames in
+// which a screen fades are timed; the floor blits the pictures of one round's fade frames. A pair
+// is one round of the game's fade frames and one of the floor's.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -24,6 +29,7 @@
 #include "Pinning.h"
 #include "crossword/ClearScreen.h"
 #include "crossword/GameController.h"
+#include "engine/Input.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/TweenShortcuts.h"
@@ -104,6 +110,127 @@ void Measure(benchmark::State& state, bool asBlits, ScreenFigures& figures) {
     ownBlends = drawer.OwnBlends() - blendsBefore;
 }
 
+// The crossfades: the game through every screen change of a round, its fade frames timed.
+struct Crossfades : MainSceneGame {
+    std::vector<double> times;  // this round's fade frames, ms
+    Floor* capture = nullptr;   // the round whose pictures the floor blits
+    static bool Fading() {
+        Node* screens = Scene::Current().Find("Main/Screens");
+        if (!screens) return false;
+        for (auto& ch : screens->Children()) {
+            if (!ch->ActiveSelf()) continue;
+            auto* g = ch->GetComponent<CanvasGroup>();
+            if (g && g->alpha > 0 && g->alpha < 1) return true;
+        }
+        return false;
+    }
+    void Timed() {
+        auto t0 = Clock::now();
+        Frame();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        if (capture) capture->CaptureBlit(platform.Renderer());
+    }
+    // Frames from a screen change until no screen fades.
+    void FadeFrames() {
+        for (int i = 0; i < 90 && (i < 2 || Fading()); ++i) Timed();
+    }
+    void Settle(int frames) {
+        for (int i = 0; i < frames; ++i) Frame();
+    }
+    bool TapDrawn(const std::string& path) {
+        Node* n = Scene::Current().Find(path);
+        if (!n || !n->ActiveInHierarchy()) return false;
+        Vector2 at = n->WorldRect().Center();
+        Input::PointerDown(at);
+        Timed();
+        Input::PointerUp(at);
+        FadeFrames();
+        return true;
+    }
+    bool Round() {
+        times.clear();
+        Node* clearNode = Scene::Current().Find("Main/Screens/Clear Screen");
+        auto* clearScreen = clearNode ? clearNode->GetComponent<Quillhaven::Crossword::UI::ClearScreen>() : nullptr;
+        if (!clearScreen || Current() != ScreenID::Clear) return false;
+        clearScreen->OnExitButtonClick();
+        FadeFrames();
+        Settle(30);
+        if (Current() != ScreenID::StageSelect || !TapDrawn("Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0"))
+            return false;
+        Settle(60);
+        Node* play = Scene::Current().Find("Main/Screens/Play Screen");
+        if (Current() != ScreenID::Play || !play) return false;
+        play->GetComponent<Quillhaven::Crossword::GameController>()->OnClear();
+        FadeFrames();
+        Settle(120);
+        return true;
+    }
+};
+
+PairFigures crossfadeFigures;
+std::size_t crossfadeFrames = 0;
+
+void BM_CrossfadesAgainstBlit(benchmark::State& state) {
+    Crossfades game;
+    if (!game.Start("frame-crossfade") || !game.ToPlay(60)) {
+        state.SkipWithError("the first stage was not reached");
+        return;
+    }
+    Node* play = Scene::Current().Find("Main/Screens/Play Screen");
+    play->GetComponent<Quillhaven::Crossword::GameController>()->OnClear();
+    if (!StepUntil([] { return Current() == ScreenID::Clear; }, 5)) {
+        state.SkipWithError("the clear screen was not reached");
+        return;
+    }
+    game.Settle(120);
+    Floor floorProgram;
+    if (!floorProgram.Open()) {
+        state.SkipWithError("no floor window");
+        return;
+    }
+    // A round to warm up, one whose fade frames the floor keeps, then the pairs.
+    game.capture = nullptr;
+    bool ok = game.Round();
+    game.capture = &floorProgram;
+    ok = ok && game.Round();
+    game.capture = nullptr;
+    if (!ok) {
+        state.SkipWithError("a screen change did not happen");
+        return;
+    }
+    crossfadeFrames = game.times.size();
+    for (int i = 0; i < static_cast<int>(crossfadeFrames); ++i) floorProgram.Frame(i);
+    constexpr int ROUNDS = 15;
+    for (auto _ : state) {
+        std::vector<double> ratios, gameAll, floorAll;
+        for (int round = 0; round < ROUNDS && ok; ++round) {
+            ok = game.Round();
+            std::vector<double> fl;
+            for (std::size_t i = 0; i < crossfadeFrames; ++i) {
+                auto t0 = Clock::now();
+                floorProgram.Frame(static_cast<int>(i));
+                fl.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            }
+            ratios.push_back(Median(game.times) / Median(fl));
+            gameAll.insert(gameAll.end(), game.times.begin(), game.times.end());
+            floorAll.insert(floorAll.end(), fl.begin(), fl.end());
+        }
+        if (!ok) {
+            state.SkipWithError("a screen change did not happen");
+            return;
+        }
+        crossfadeFigures.pairs = ROUNDS;
+        crossfadeFigures.game = Median(gameAll);
+        crossfadeFigures.gameP95 = Percentile(gameAll, 0.95);
+        crossfadeFigures.floor = Median(floorAll);
+        crossfadeFigures.ratio = Median(ratios);
+        crossfadeFigures.ratioMin = *std::min_element(ratios.begin(), ratios.end());
+        crossfadeFigures.ratioMax = *std::max_element(ratios.begin(), ratios.end());
+    }
+    state.counters["ratio_median"] = crossfadeFigures.ratio;
+}
+BENCHMARK(BM_CrossfadesAgainstBlit)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_ClearScreenAgainstFloor(benchmark::State& state) { Measure(state, false, clearFigures); }
 BENCHMARK(BM_ClearScreenAgainstFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -139,5 +266,11 @@ int main(int argc, char** argv) {
             "core %d\n",
             b.game, b.floor, b.ratio, b.pairs, b.ratioMin, b.ratioMax, static_cast<unsigned long long>(composed), PAIRS * BLOCK,
             static_cast<unsigned long long>(ownBlends), core);
+    const PairFigures& x = crossfadeFigures;
+    if (x.game > 0 && x.floor > 0)
+        std::printf(
+            "crossfades (clear -> stage selection -> stage -> clear), %zu fade frames a round: game median %.2f ms (p95 %.2f), "
+            "blit median %.3f ms; ratio %.2fx (median of %d rounds, %.2f-%.2f)\n",
+            crossfadeFrames, x.game, x.gameP95, x.floor, x.ratio, x.pairs, x.ratioMin, x.ratioMax);
     return 0;
 }

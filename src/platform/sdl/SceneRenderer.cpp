@@ -436,7 +436,7 @@ bool SceneRenderer::DrawFaded(Node* n, const Xf& parent, bool isRoot, const Canv
         direct = window;
         basePending = pending;
         if (direct) {
-            // The software renderer's own blend works from a copy of the pixels; the texture goes.
+            // The software renderer's own blend works from a copy of the pixels.
             layer.pixels.resize(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
             if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, layer.pixels.data(), outWidth * 4) != 0)
                 layer.pixels.clear();
@@ -445,10 +445,11 @@ bool SceneRenderer::DrawFaded(Node* n, const Xf& parent, bool isRoot, const Canv
         }
         SDL_SetRenderTarget(renderer, previous);
         SetClip(clips.back());
-        if (!layer.pixels.empty()) {
-            SDL_DestroyTexture(layer.texture);
-            layer.texture = nullptr;
-        }
+    } else if (direct && layer.texture) {
+        // It stands still: the copy of its pixels is enough (a screen that changes every frame
+        // keeps its texture rather than making one each time).
+        SDL_DestroyTexture(layer.texture);
+        layer.texture = nullptr;
     }
     Uint8 a = Byte(alpha);
     int x = 0, y = 0, w = 0, h = 0;
