@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -318,4 +320,65 @@ TEST(Generator, ALevelsMapsLeanToItsTheme) {
     auto without = MeasureTheme(themes[0], plain), with = MeasureTheme(themes[0], themed);
     EXPECT_GT(with.share, without.share + 0.1) << without.share << " -> " << with.share;
     EXPECT_GE(with.mapsFollowing, MIN_THEMED_MAPS);
+}
+
+// An edited clue reaches the maps without laying them out again; an answer gone from the bank
+// stops the refresh and leaves every map as it was.
+TEST(Catalogue, RefreshBringsInTheBanksCluesAndKeepsEveryLayout) {
+    namespace fs = std::filesystem;
+    const char* build = std::getenv("GV_BUILD_DIR");
+    ASSERT_NE(build, nullptr);
+    ToolsTest::TempDir dir;
+    fs::copy(ToolsTest::ContentDir() / "words", dir.Path() / "words");
+    fs::copy(ToolsTest::ContentDir() / "maps", dir.Path() / "maps");
+    auto mapAt = [&](int n) {
+        std::string text;
+        CrosswordMap map;
+        char name[16];
+        std::snprintf(name, sizeof name, "%04d.json", n);
+        EXPECT_TRUE(ReadFile((dir.Path() / "maps" / name).string(), text) && CrosswordMap::FromJson(text, map)) << name;
+        return map;
+    };
+    // Rewrites the bank row of a word: a new clue, or (empty) no row at all.
+    auto setRow = [&](const std::string& word, const std::optional<std::string>& clue) {
+        for (const auto& e : fs::directory_iterator(dir.Path() / "words")) {
+            if (!std::isdigit(static_cast<unsigned char>(e.path().filename().string()[0]))) continue;  // not synonyms or themes
+            std::string text, out, line;
+            ASSERT_TRUE(ReadFile(e.path().string(), text));
+            std::istringstream lines(text);
+            while (std::getline(lines, line)) {
+                if (line.rfind(word + "\t", 0) == 0) {
+                    if (!clue) continue;
+                    std::vector<std::string> f;
+                    std::istringstream cells(line);
+                    for (std::string c; std::getline(cells, c, '\t');) f.push_back(c);
+                    f.at(3) = *clue;
+                    line.clear();
+                    for (std::size_t i = 0; i < f.size(); ++i) line += (i ? "\t" : "") + f[i];
+                }
+                out += line + "\n";
+            }
+            std::ofstream(e.path(), std::ios::binary) << out;
+        }
+    };
+    auto refresh = [&] {
+        const std::string run = std::string(build) + "/tools/mapgen/mapgen refresh --bank " + (dir.Path() / "words").string() +
+                                " " + (dir.Path() / "maps").string() + " >/dev/null 2>&1";
+        int status = std::system(run.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const CrosswordMap first = mapAt(1), second = mapAt(2);
+    const std::string a = first.wordDatas.at(0)->word, b = second.wordDatas.at(0)->word;
+    setRow(a, "새로 고친 풀이 한 줄");
+    ASSERT_EQ(refresh(), 0);
+    CrosswordMap after = mapAt(1);
+    EXPECT_EQ(after.wordDatas.at(0)->info, "새로 고친 풀이 한 줄");
+    after.wordDatas.at(0)->info = first.wordDatas.at(0)->info;
+    EXPECT_EQ(after.ToJson(-1), first.ToJson(-1)) << "only the clue may change";
+    EXPECT_EQ(mapAt(2).ToJson(-1), second.ToJson(-1));
+
+    setRow(a, std::nullopt);
+    setRow(b, "다른 풀이 한 줄");
+    EXPECT_EQ(refresh(), 1);
+    EXPECT_EQ(mapAt(2).ToJson(-1), second.ToJson(-1)) << "a refused refresh wrote a map";
 }

@@ -31,6 +31,9 @@ int Usage() {
                  "  mapgen generate [--bank DIR] [--out DIR] [--seed N] [--levels N] [--attempts N] [--draft]\n"
                  "                                        lay the bank onto maps 0001.json ...; refuses a catalogue\n"
                  "                                        that breaks a rule or misses a goal (--draft writes it anyway)\n"
+                 "  mapgen refresh [--bank DIR] [DIR]\n"
+                 "                                        the bank's current clues and Hanja into the maps, the\n"
+                 "                                        layouts kept; refuses a catalogue that breaks a rule\n"
                  "  mapgen report [--bank DIR] [--editorial-count] [DIR|FILE...]\n"
                  "                                        figures per map and for the catalogue, the answer and clue\n"
                  "                                        rules' counts, the bank's style mix and the level themes;\n"
@@ -157,6 +160,31 @@ bool TakeBank(std::vector<std::string>& args, std::string& bankDir) {
     return false;
 }
 
+// Every rule and goal a catalogue must meet, the figures printed; the number of faults found.
+int CatalogueFaults(const std::vector<Quillhaven::Crossword::CrosswordMap>& maps, const Bank& bank,
+                    const std::vector<Theme>& themes, const KnownWords& known) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < maps.size(); ++i) names.push_back("map " + std::to_string(i + 1));
+    int faults = 0;
+    for (std::size_t i = 0; i < maps.size(); ++i) {
+        for (const auto& f : Quillhaven::Crossword::ValidateCrosswordMap(maps[i]))
+            std::cerr << names[i] << ": " << f.message << "\n", ++faults;
+        for (const auto& f : CheckLayout(maps[i])) std::cerr << names[i] << ": " << f << "\n", ++faults;
+    }
+    const auto difficulty = DifficultyOf(bank);
+    const WordRules words{&difficulty, bank.hanja, &bank.synonyms, &known};
+    for (std::size_t i = 0; i < maps.size(); ++i) {
+        for (const auto& f : CheckClueLeaks(maps[i])) std::cerr << names[i] << ": " << f << "\n", ++faults;
+        for (const auto& f : CheckWordRules(maps[i], words)) std::cerr << names[i] << ": " << f.message << "\n", ++faults;
+    }
+    for (const auto& f : CheckLevels(maps, names)) std::cerr << f << "\n", ++faults;
+    auto figures = MeasureCatalogue(maps, names, difficulty);
+    PrintFigures(figures, CatalogueGoals{}, std::cout);
+    for (const auto& f : MissedGoals(figures, CatalogueGoals{})) std::cerr << "goal missed: " << f << "\n", ++faults;
+    for (const auto& f : ReportThemes(maps, themes, std::cout)) std::cerr << "goal missed: " << f << "\n", ++faults;
+    return faults;
+}
+
 int Generate(const std::vector<std::string>& args) {
     std::string bankDir = "content/words", outDir = "content/maps";
     GeneratorOptions options;
@@ -198,26 +226,7 @@ int Generate(const std::vector<std::string>& args) {
     options.known = &known;
     options.synonyms = &bank.synonyms;
     auto maps = GenerateCatalogue(bank.words, options);
-    // Never write a catalogue that the checker would turn down.
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < maps.size(); ++i) names.push_back("map " + std::to_string(i + 1));
-    int faults = 0;
-    for (std::size_t i = 0; i < maps.size(); ++i) {
-        for (const auto& f : Quillhaven::Crossword::ValidateCrosswordMap(maps[i]))
-            std::cerr << names[i] << ": " << f.message << "\n", ++faults;
-        for (const auto& f : CheckLayout(maps[i])) std::cerr << names[i] << ": " << f << "\n", ++faults;
-    }
-    const auto difficulty = DifficultyOf(bank);
-    const WordRules words{&difficulty, bank.hanja, &bank.synonyms, &known};
-    for (std::size_t i = 0; i < maps.size(); ++i) {
-        for (const auto& f : CheckClueLeaks(maps[i])) std::cerr << names[i] << ": " << f << "\n", ++faults;
-        for (const auto& f : CheckWordRules(maps[i], words)) std::cerr << names[i] << ": " << f.message << "\n", ++faults;
-    }
-    for (const auto& f : CheckLevels(maps, names)) std::cerr << f << "\n", ++faults;
-    auto figures = MeasureCatalogue(maps, names, difficulty);
-    PrintFigures(figures, CatalogueGoals{}, std::cout);
-    for (const auto& f : MissedGoals(figures, CatalogueGoals{})) std::cerr << "goal missed: " << f << "\n", ++faults;
-    for (const auto& f : ReportThemes(maps, themes, std::cout)) std::cerr << "goal missed: " << f << "\n", ++faults;
+    int faults = CatalogueFaults(maps, bank, themes, known);
     if (faults > 0 && !draft) {
         std::cerr << "mapgen: the generated catalogue breaks " << faults << " rule(s); nothing written\n";
         return 1;
@@ -229,6 +238,70 @@ int Generate(const std::vector<std::string>& args) {
     }
     std::cout << "wrote " << maps.size() << " maps to " << outDir << (faults ? " as a draft that breaks the rules\n" : "\n");
     return faults ? 1 : 0;
+}
+
+// Brings the bank's current clues and Hanja into a catalogue without laying it out again: an
+// edited clue must not reshuffle the stages players have already played. Refuses (and writes
+// nothing) when an answer has left the bank or the catalogue would break a rule.
+int Refresh(std::vector<std::string> args) {
+    std::string bankDir = "content/words";
+    TakeBank(args, bankDir);
+    if (args.size() > 1) return Usage();
+    const std::string dir = args.empty() ? "content/maps" : args[0];
+    std::string error;
+    const auto files = MapFilesIn(dir, error);
+    if (!error.empty() || files.empty()) {
+        std::cerr << "mapgen: no maps in " << dir << (error.empty() ? "" : ": " + error) << "\n";
+        return 1;
+    }
+    Bank bank = LoadBank(bankDir);
+    if (bank.words.empty()) {
+        std::cerr << "mapgen: no usable words in " << bankDir << "\n";
+        return 1;
+    }
+    std::unordered_map<std::string, const BankWord*> byWord;
+    for (const auto& w : bank.words) byWord.emplace(w.word, &w);
+    std::vector<Quillhaven::Crossword::CrosswordMap> maps;
+    int faults = 0, changed = 0;
+    for (const auto& file : files) {
+        LoadedMap loaded = LoadMap(file);
+        if (!loaded.parsed) {
+            std::cerr << loaded.name << ": cannot be read as a map\n";
+            ++faults;
+            continue;
+        }
+        for (auto& w : loaded.map.wordDatas) {
+            auto it = w ? byWord.find(w->word) : byWord.end();
+            if (it == byWord.end()) {
+                std::cerr << loaded.name << ": " << (w ? w->word : std::string("an answer"))
+                          << " is not a usable row of the bank; generate again\n";
+                ++faults;
+                continue;
+            }
+            const BankWord& row = *it->second;
+            if (static_cast<int>(w->wordType) != row.category)
+                std::cerr << loaded.name << ": " << w->word << " has moved to category " << row.category
+                          << " in the bank; its map keeps category " << static_cast<int>(w->wordType) << "\n";
+            if (w->info == row.clue && w->hanja == row.hanja) continue;
+            w->info = row.clue;
+            w->hanja = row.hanja;
+            ++changed;
+        }
+        maps.push_back(std::move(loaded.map));
+    }
+    const auto themes = ThemesOf(bankDir);
+    const auto known = KnownOf(bank);
+    if (faults == 0) faults = CatalogueFaults(maps, bank, themes, known);
+    if (faults > 0) {
+        std::cerr << "mapgen: the refreshed catalogue breaks " << faults << " rule(s); nothing written\n";
+        return 1;
+    }
+    if (!WriteCatalogue(dir, maps, error, &themes)) {
+        std::cerr << "mapgen: " << error << "\n";
+        return 1;
+    }
+    std::cout << "refreshed " << changed << " clue(s) in the " << maps.size() << " maps of " << dir << "\n";
+    return 0;
 }
 
 int Report(std::vector<std::string> paths) {
@@ -264,7 +337,7 @@ int Report(std::vector<std::string> paths) {
     std::string firstStale;
     if (int stale = StaleClues(parsed, names, bank.words, firstStale))
         std::cout << "note: " << stale << " answer(s) carry a clue or Hanja the bank has since changed, first " << firstStale
-                  << "; generate again to bring them in\n";
+                  << "; refresh to bring them in\n";
     PrintShortage(parsed, names, bank.words, CatalogueGoals{}, std::cout);
     // The answer and clue rules, the bank's style mix and the themes.
     const auto difficulty = DifficultyOf(bank);
@@ -344,6 +417,7 @@ int main(int argc, char** argv) {
     if (cmd == "checkwords" && args.size() == 2 && args[0] == "--editorial-count") return CheckWords(args[1], true);
     if (cmd == "generate") return Generate(args);
     if (cmd == "report") return Report(args);
+    if (cmd == "refresh") return Refresh(args);
     if (cmd == "layout") return LayOut(args);
     if (cmd == "check") {
         std::string bankDir;
