@@ -196,7 +196,7 @@ bool Mapped(const std::string& library) {
 TEST(HttpCurlLoading, TheLibraryLeavesWhenIdleAndComesBackForTheNextRequest) {
     Testing::Harness h;
     LoopbackServer server;
-    ASSERT_FALSE(Mapped("libcurl.so")) << "the test program must not link libcurl";
+    ASSERT_FALSE(Mapped("libcurl")) << "the test program must not link libcurl";
     auto owned = std::make_unique<Net::CurlHttpBackend>(false);
     Net::CurlHttpBackend* curl = owned.get();
     Http::SetBackend(std::move(owned));
@@ -206,14 +206,14 @@ TEST(HttpCurlLoading, TheLibraryLeavesWhenIdleAndComesBackForTheNextRequest) {
         r->SendWebRequest();
         ASSERT_TRUE(PollUntilDone(r)) << round;
         EXPECT_EQ(r->Text(), "사과\t과일의 한 가지") << round;
-        EXPECT_TRUE(Mapped("libcurl.so"));
+        EXPECT_TRUE(Mapped("libcurl"));
         h.StepSeconds(static_cast<float>(Net::CurlHttpBackend::RELEASE_AFTER_SECONDS) / 2);
         EXPECT_TRUE(curl->Loaded()) << round;
         h.StepSeconds(static_cast<float>(Net::CurlHttpBackend::RELEASE_AFTER_SECONDS));
         EXPECT_FALSE(curl->Loaded()) << round;
-        EXPECT_FALSE(Mapped("libcurl.so")) << round;
-        EXPECT_FALSE(Mapped("libssh")) << round;  // its TLS, SSH, LDAP ... set goes with it
-        EXPECT_FALSE(Mapped("libldap")) << round;
+        EXPECT_FALSE(Mapped("libcurl")) << round;
+        for (const char* brought : {"libgnutls", "libssh", "libldap", "libkrb5"})  // its TLS, SSH, LDAP ... set goes with it
+            EXPECT_FALSE(Mapped(brought)) << round << " " << brought;
     }
     Http::SetBackend(nullptr);
 }

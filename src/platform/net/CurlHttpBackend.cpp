@@ -22,9 +22,11 @@ namespace {
 
 // libcurl and the libraries it brings (TLS, SSH, LDAP, Kerberos ...) take longer to load and start
 // than the game's window takes to open, and the first frame needs none of them: the library is
-// opened (dlopen, the soname of Debian's libcurl4) and started on a loading thread when the backend
-// is told to; requests asked for before it is done start on the first frame after.
-constexpr const char* LIBCURL = "libcurl.so.4";
+// opened (dlopen) and started on a loading thread when the backend is told to; requests asked for
+// before it is done start on the first frame after. Debian's GnuTLS build of libcurl comes first:
+// the OpenSSL build loads OpenSSL's TLS library beside the GnuTLS one its RTMP support brings
+// anyway, about 0.3 MB more resident; the OpenSSL build is used where the other is missing.
+constexpr const char* LIBCURLS[] = {"libcurl-gnutls.so.4", "libcurl.so.4"};
 
 // The functions the backend calls, looked up in the opened library. setopt is reached only through
 // the typed helpers below, which keep to the argument types libcurl reads for each option.
@@ -61,10 +63,16 @@ struct Curl {
 
 Curl Open() {
     Curl c;
-    void* lib = dlopen(LIBCURL, RTLD_NOW | RTLD_LOCAL);
+    void* lib = nullptr;
+    const char* opened = nullptr;
+    for (const char* candidate : LIBCURLS)
+        if ((lib = dlopen(candidate, RTLD_NOW | RTLD_LOCAL))) {
+            opened = candidate;
+            break;
+        }
     if (!lib) {
         const char* why = dlerror();
-        c.error = std::string("cannot open ") + LIBCURL + (why ? std::string(": ") + why : "");
+        c.error = std::string("cannot open ") + LIBCURLS[0] + " or " + LIBCURLS[1] + (why ? std::string(": ") + why : "");
         return c;
     }
     bool all = true;
@@ -87,7 +95,7 @@ Curl Open() {
     find(api.easyGetinfo, "curl_easy_getinfo");
     find(api.easyStrerror, "curl_easy_strerror");
     if (!all)
-        c.error = std::string(LIBCURL) + " lacks a function the game calls";
+        c.error = std::string(opened) + " lacks a function the game calls";
     else if (api.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         c.error = "libcurl cannot start";
     else
