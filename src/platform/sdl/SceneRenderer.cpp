@@ -165,6 +165,7 @@ void SceneRenderer::EndFrame() {
     pictures.EndFrame();
     ++frame;
     if (dimmed.index != 0 && frame - dimmed.lastUsed > KEEP_FADE_FRAMES) dimmed = {};
+    if (!scratch.empty() && frame - scratchUsed > KEEP_FADE_FRAMES) std::vector<std::uint32_t>().swap(scratch);
     std::erase_if(fadeLayers, [this](const auto& e) {
         if (frame - e.second.lastUsed <= KEEP_FADE_FRAMES) return false;
         if (e.second.texture) SDL_DestroyTexture(e.second.texture);
@@ -409,77 +410,137 @@ bool SceneRenderer::DrawFaded(Node* n, const Xf& parent, bool isRoot, const Canv
 
     FadeLayer& layer = fadeLayers[n];
     layer.lastUsed = frame;
-    bool kept = layer.signature == signature && layer.width == outWidth && layer.height == outHeight &&
-                (direct ? !layer.pixels.empty() : layer.texture != nullptr);
-    if (!kept) {
-        if (!layer.texture || layer.width != outWidth || layer.height != outHeight) {
-            if (layer.texture) SDL_DestroyTexture(layer.texture);
-            layer.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outWidth, outHeight);
+    bool same = layer.signature == signature && layer.width == outWidth && layer.height == outHeight;
+    layer.signature = signature;
+    layer.width = outWidth;
+    layer.height = outHeight;
+    if (direct) {
+        // The software renderer: the screen is drawn straight into the window and faded there (a
+        // screen whose cards pop in as it fades changes on every frame). Fading over the game
+        // area's own colour, its picture is kept once it stands still; over another screen it is
+        // drawn again each frame, which needs no picture of its own (the window's memory counts).
+        if (layer.texture) {
+            SDL_DestroyTexture(layer.texture);
+            layer.texture = nullptr;
         }
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-        if (!layer.texture || SDL_SetRenderTarget(renderer, layer.texture) != 0) {
-            fadeLayers.erase(n);
-            return false;
+        if (!(same && layer.holdsPicture && basePending)) {
+            ++fadeLayersComposed;
+            DrawFadedInWindow(n, parent, isRoot, group, alpha, rootScale, layer, same);
+            return true;
         }
-        layer.width = outWidth;
-        layer.height = outHeight;
-        layer.signature = signature;
-        ++fadeLayersComposed;
-        SetClip(clips.back());
-        bool pending = basePending;
-        basePending = false;  // the screen's background is its own base
-        SDL_Surface* window = direct;
-        direct = nullptr;  // drawn into the texture, all of it by SDL
-        layerGroup = group;
-        Walk(n, parent, isRoot, 1, rootScale);
-        layerGroup = nullptr;
-        direct = window;
-        basePending = pending;
-        if (direct) {
-            // The software renderer's own blend works from a copy of the pixels.
-            layer.pixels.resize(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
-            if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, layer.pixels.data(), outWidth * 4) != 0)
-                layer.pixels.clear();
-        } else {
-            std::vector<std::uint32_t>().swap(layer.pixels);
-        }
-        SDL_SetRenderTarget(renderer, previous);
-        SetClip(clips.back());
-    } else if (direct && layer.texture) {
-        // It stands still: the copy of its pixels is enough (a screen that changes every frame
-        // keeps its texture rather than making one each time).
-        SDL_DestroyTexture(layer.texture);
-        layer.texture = nullptr;
-    }
-    Uint8 a = Byte(alpha);
-    int x = 0, y = 0, w = 0, h = 0;
-    if (direct && !layer.pixels.empty()) {
+        int x = 0, y = 0, w = 0, h = 0;
         if (!ClipToTarget({0, 0, static_cast<float>(outWidth), static_cast<float>(outHeight)}, x, y, w, h)) return true;
         SDL_RenderFlush(renderer);  // what was drawn before lies under it
-        auto* to = static_cast<std::uint8_t*>(direct->pixels) +
-                   static_cast<std::size_t>(y) * static_cast<std::size_t>(direct->pitch) + static_cast<std::size_t>(x) * 4;
-        const auto* from = reinterpret_cast<const std::uint8_t*>(
-            layer.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(outWidth) + static_cast<std::size_t>(x));
         auto pitch = static_cast<std::size_t>(direct->pitch), fromPitch = static_cast<std::size_t>(outWidth) * 4;
-        if (basePending) {
-            // Nothing drawn yet: the picture over the game area's own colour, in one pass.
-            basePending = false;
-            SDL_Color c = ToSdl(clearColor);
-            Blend::FadePictureOverColor(to, pitch, from, fromPitch, w, h, SDL_MapRGBA(direct->format, c.r, c.g, c.b, 255), a);
-        } else {
-            Blend::FadePicture(to, pitch, from, fromPitch, w, h, a);
-        }
+        auto* to =
+            static_cast<std::uint8_t*>(direct->pixels) + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * 4;
+        const auto* from = reinterpret_cast<const std::uint8_t*>(layer.pixels.data()) + static_cast<std::size_t>(y) * fromPitch +
+                           static_cast<std::size_t>(x) * 4;
+        // Nothing drawn yet: the picture over the game area's own colour, in one pass.
+        basePending = false;
+        SDL_Color c = ToSdl(clearColor);
+        Blend::FadePictureOverColor(to, pitch, from, fromPitch, w, h, SDL_MapRGBA(direct->format, c.r, c.g, c.b, 255),
+                                    Byte(alpha));
         ownBlendUsed = true;
         ++ownBlends;
         return true;
     }
+    if (!same || !layer.texture) {
+        ++fadeLayersComposed;
+        if (!ComposeIntoTexture(n, parent, isRoot, group, rootScale, layer)) return false;
+    }
     LayBase();
-    if (!layer.texture) return true;
     SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(layer.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(layer.texture, a);
+    SDL_SetTextureAlphaMod(layer.texture, Byte(alpha));
     SDL_RenderCopy(renderer, layer.texture, nullptr, nullptr);
     return true;
+}
+
+// The screen drawn at full strength into its texture, SDL drawing all of it.
+bool SceneRenderer::ComposeIntoTexture(Node* n, const Xf& parent, bool isRoot, const CanvasGroup* group, float rootScale,
+                                       FadeLayer& layer) {
+    if (!layer.texture)
+        layer.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outWidth, outHeight);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (!layer.texture || SDL_SetRenderTarget(renderer, layer.texture) != 0) {
+        if (layer.texture) SDL_DestroyTexture(layer.texture);
+        layer.texture = nullptr;
+        layer.signature = 0;
+        return false;
+    }
+    SetClip(clips.back());
+    bool pending = basePending;
+    basePending = false;  // the screen's background is its own base
+    SDL_Surface* window = direct;
+    direct = nullptr;
+    std::size_t tintCount = tints.size();
+    layerGroup = group;
+    Walk(n, parent, isRoot, 1, rootScale);
+    layerGroup = nullptr;
+    tints.resize(tintCount);
+    direct = window;
+    basePending = pending;
+    SDL_SetRenderTarget(renderer, previous);
+    SetClip(clips.back());
+    return true;
+}
+
+// The screen drawn at full strength over what lies under it (kept aside first, unless nothing is
+// drawn yet and it is the game area's colour), then the two mixed in place: the screen at a over
+// what lay under it at 255 - a is the same mix with the roles turned round.
+void SceneRenderer::DrawFadedInWindow(Node* n, const Xf& parent, bool isRoot, const CanvasGroup* group, float alpha,
+                                      float rootScale, FadeLayer& layer, bool keep) {
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!ClipToTarget({0, 0, static_cast<float>(outWidth), static_cast<float>(outHeight)}, x, y, w, h)) return;
+    auto pitch = static_cast<std::size_t>(direct->pitch), keptPitch = static_cast<std::size_t>(outWidth) * 4;
+    auto* to = static_cast<std::uint8_t*>(direct->pixels) + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * 4;
+    auto copyRows = [&](std::uint8_t* into, std::size_t intoPitch, const std::uint8_t* from, std::size_t fromPitch) {
+        for (int row = 0; row < h; ++row)
+            std::memcpy(into + static_cast<std::size_t>(row) * intoPitch, from + static_cast<std::size_t>(row) * fromPitch,
+                        static_cast<std::size_t>(w) * 4);
+    };
+    bool overBase = basePending;
+    keep = keep && overBase;
+    layer.holdsPicture = false;
+    if (!keep) std::vector<std::uint32_t>().swap(layer.pixels);
+    // One picture kept at a time: a screen fading in after another faded out may leave its own.
+    if (keep)
+        for (auto& [node, other] : fadeLayers)
+            if (&other != &layer) {
+                other.holdsPicture = false;
+                std::vector<std::uint32_t>().swap(other.pixels);
+            }
+    // The screen's picture, or what lies under it (a scratch all screens share).
+    std::vector<std::uint32_t>& buffer = keep ? layer.pixels : scratch;
+    if (keep || !overBase) {
+        buffer.resize(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
+        scratchUsed = keep ? scratchUsed : frame;
+    }
+    auto* kept = reinterpret_cast<std::uint8_t*>(buffer.data()) + static_cast<std::size_t>(y) * keptPitch +
+                 static_cast<std::size_t>(x) * 4;
+    SDL_RenderFlush(renderer);
+    if (!overBase) copyRows(kept, keptPitch, to, pitch);  // what lies under it
+    basePending = false;                                  // the screen's background covers the area
+    std::size_t tintCount = tints.size();
+    layerGroup = group;
+    Walk(n, parent, isRoot, 1, rootScale);
+    layerGroup = nullptr;
+    tints.resize(tintCount);
+    SDL_RenderFlush(renderer);
+    auto rest = static_cast<Uint8>(255 - Byte(alpha));
+    if (overBase) {
+        if (keep) {
+            copyRows(kept, keptPitch, to, pitch);
+            layer.holdsPicture = true;
+        }
+        SDL_Color c = ToSdl(clearColor);
+        Blend::FillColor(to, pitch, w, h, SDL_MapRGBA(direct->format, c.r, c.g, c.b, 255), rest);
+    } else {
+        Blend::FadePicture(to, pitch, kept, keptPitch, w, h, rest);
+    }
+    ownBlendUsed = true;
+    ++ownBlends;
 }
 
 // ---------------------------------------------------------------- the game's own blend

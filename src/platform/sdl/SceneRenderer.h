@@ -132,6 +132,10 @@ private:
     // A whole screen fading (its group's alpha below 1, its background opaque) drawn as one
     // picture: composed once into a texture, again only when what it shows changes.
     bool DrawFaded(Node* n, const Xf& parent, bool isRoot, const CanvasGroup* group, float alpha, float rootScale);
+    struct FadeLayer;
+    bool ComposeIntoTexture(Node* n, const Xf& parent, bool isRoot, const CanvasGroup* group, float rootScale, FadeLayer& layer);
+    void DrawFadedInWindow(Node* n, const Xf& parent, bool isRoot, const CanvasGroup* group, float alpha, float rootScale,
+                           FadeLayer& layer, bool keep);
     void HashGraphic(const Graphic& g, Part part, const Rect& world, Color color, const Xf& xf, float rootScale);
     bool Covers(const Rect& px) const;
     // The window's pixels, when the software renderer draws straight into them.
@@ -181,9 +185,12 @@ private:
         int width = 0, height = 0;
         SDL_Texture* texture = nullptr;     // the GPU renderers, and SDL's own blend
         std::vector<std::uint32_t> pixels;  // the software renderer's own blend
+        bool holdsPicture = false;          // pixels are the screen's, not what lay under it
         std::uint64_t lastUsed = 0;
     };
     std::unordered_map<const Node*, FadeLayer> fadeLayers;
+    std::vector<std::uint32_t> scratch;  // what lies under a screen fading over another
+    std::uint64_t scratchUsed = 0;
     std::uint64_t fadeLayersComposed = 0;
     const CanvasGroup* layerGroup = nullptr;  // counted as 1 while its screen is composed
     // The walk without drawing: what it would draw, hashed.

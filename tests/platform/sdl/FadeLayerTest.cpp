@@ -89,51 +89,82 @@ protected:
 
 }  // namespace
 
+// What a pixel of one colour at alpha a over another shows.
+static void ExpectMix(SDL_Color got, Color layer, Color under, float a, const std::string& what) {
+    auto mix = [&](float l, float u) { return (l * a + u * (1 - a)) * 255; };
+    EXPECT_NEAR(got.r, mix(layer.r, under.r), 2.5) << what;
+    EXPECT_NEAR(got.g, mix(layer.g, under.g), 2.5) << what;
+    EXPECT_NEAR(got.b, mix(layer.b, under.b), 2.5) << what;
+}
+
 TEST_F(FadingWindow, AFadingScreenIsOnePictureComposedAgainOnlyWhenItChanges) {
-    Screen("Under", Color(0, 0, 1));
-    Node* fading = Screen("Fading", Color::White());
-    auto* group = fading->AddComponent<CanvasGroup>();
-    group->alpha = 0.5f;
-    Box(fading, "Red", {200, 100}, {0, 0}, Color(1, 0, 0));
-    Node* label = MakeRect(fading, "Label", {300, 60}, {0, -300});
-    auto* text = label->AddComponent<Text>();
-    text->fontSize = 40;
-    text->color = Color::Black();
-    text->SetText("가나다");
+    struct Case {
+        const char* what;
+        bool overScreen, ownBlend;
+        // Times composed after each frame below: a first frame, two more of the same picture
+        // fainter, a text changed, a box added.
+        std::uint64_t composed[5];
+    } cases[] = {
+        // Composed into a texture once (as on the GPU renderers) and faded as it is.
+        {"SDL's blend over another screen", true, false, {1, 1, 1, 2, 3}},
+        // Drawn into the window, kept once it stands still.
+        {"own blend over the window's colour", false, true, {1, 2, 2, 3, 4}},
+        // Drawn into the window every frame, nothing kept (no picture to hold in memory).
+        {"own blend over another screen", true, true, {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drawer->useOwnBlend = c.ownBlend;
+        bool overScreen = c.overScreen;
+        Color under = overScreen ? Color(0, 0, 1) : Color::White();
+        Node* below = overScreen ? Screen("Under", under) : nullptr;
+        Node* fading = Screen("Fading", Color::White());
+        auto* group = fading->AddComponent<CanvasGroup>();
+        group->alpha = 0.5f;
+        Box(fading, "Red", {200, 100}, {0, 0}, Color(1, 0, 0));
+        Node* label = MakeRect(fading, "Label", {300, 60}, {0, -300});
+        auto* text = label->AddComponent<Text>();
+        text->fontSize = 40;
+        text->color = Color::Black();
+        text->SetText("가나다");
+        std::uint64_t composed = drawer->FadeLayersComposed();
 
-    auto first = Frame();
-    EXPECT_EQ(drawer->FadeLayers(), 1u);
-    EXPECT_EQ(drawer->FadeLayersComposed(), 1u);
-    EXPECT_TRUE(drawer->OwnBlendUsed());
-    // As one picture: the red box at half over the blue screen, not over its own half-faded white.
-    SDL_Color red = At(first, 288, 512);
-    EXPECT_NEAR(red.r, 128, 2);
-    EXPECT_NEAR(red.g, 0, 2);
-    EXPECT_NEAR(red.b, 127, 2);
-    SDL_Color plain = At(first, 20, 20);
-    EXPECT_NEAR(plain.r, 128, 2);
-    EXPECT_NEAR(plain.b, 255, 2);
+        auto first = Frame();
+        EXPECT_EQ(drawer->FadeLayers(), 1u);
+        EXPECT_EQ(drawer->FadeLayersComposed(), composed + c.composed[0]);
+        EXPECT_EQ(drawer->OwnBlendUsed(), c.ownBlend);
+        // As one picture: the red box at half over what lies under the screen, not over the
+        // screen's own half-faded white.
+        ExpectMix(At(first, 288, 512), Color(1, 0, 0), under, 0.5f, "red");
+        ExpectMix(At(first, 20, 20), Color::White(), under, 0.5f, "background");
 
-    // The fade goes on: the same picture, fainter, not composed again.
-    group->alpha = 0.25f;
-    auto fainter = Frame();
-    EXPECT_EQ(drawer->FadeLayersComposed(), 1u);
-    EXPECT_NEAR(At(fainter, 288, 512).r, 64, 2);
+        // The fade goes on: the same picture, fainter.
+        group->alpha = 0.25f;
+        auto fainter = Frame();
+        EXPECT_EQ(drawer->FadeLayersComposed(), composed + c.composed[1]);
+        ExpectMix(At(fainter, 288, 512), Color(1, 0, 0), under, 0.25f, "red, fainter");
+        group->alpha = 0.2f;
+        auto kept = Frame();
+        EXPECT_EQ(drawer->FadeLayersComposed(), composed + c.composed[2]);
+        ExpectMix(At(kept, 288, 512), Color(1, 0, 0), under, 0.2f, "red, from the picture kept");
 
-    // What it shows changes: composed again, and the change shows.
-    text->SetText("라마바사아");
-    auto changed = Frame();
-    EXPECT_EQ(drawer->FadeLayersComposed(), 2u);
-    EXPECT_GT(LargestDifference(fainter, changed), 20);
-    Box(fading, "Green", {50, 50}, {0, 300}, Color(0, 1, 0));
-    auto added = Frame();
-    EXPECT_EQ(drawer->FadeLayersComposed(), 3u);
-    EXPECT_NEAR(At(added, 288, 812).g, 64, 2);
+        // What it shows changes: composed again, and the change shows, frame after frame.
+        text->SetText("라마바사아");
+        auto changed = Frame();
+        EXPECT_EQ(drawer->FadeLayersComposed(), composed + c.composed[3]);
+        EXPECT_GT(LargestDifference(kept, changed), 20);
+        Box(fading, "Green", {50, 50}, {0, 300}, Color(0, 1, 0));
+        auto added = Frame();
+        EXPECT_EQ(drawer->FadeLayersComposed(), composed + c.composed[4]);
+        ExpectMix(At(added, 288, 812), Color(0, 1, 0), under, 0.2f, "green");
 
-    // The fade over: drawn as before, and the picture let go.
-    group->alpha = 1;
-    for (int i = 0; i < 4; ++i) Frame();
-    EXPECT_EQ(drawer->FadeLayers(), 0u);
+        // The fade over: drawn as before, and the picture let go.
+        group->alpha = 1;
+        for (int i = 0; i < 4; ++i) Frame();
+        EXPECT_EQ(drawer->FadeLayers(), 0u);
+        fading->SetActive(false);
+        if (below) below->SetActive(false);
+    }
 }
 
 TEST_F(FadingWindow, ScreensThatCannotBeOnePictureAreDrawnAsBefore) {
