@@ -87,6 +87,17 @@ void KeepTheHeapSmall() {
 #endif
 }
 
+// The trim threshold hands back only the top of the heap; what screens and pictures freed in
+// the middle of it stays resident until malloc_trim gives those pages back (a few hundred kB
+// over the tour, 0.03-0.13 ms a call).
+void HandBackFreedPages(long frame) {
+#ifdef M_ARENA_MAX
+    if (frame % 60 == 59) malloc_trim(0);
+#else
+    (void)frame;
+#endif
+}
+
 // Painted pictures are kept in the data folder between starts, one file per painting scale.
 std::string PictureFilePath(float scale) {
     return FileSystem::PathInData("cache/pictures-" + std::to_string(static_cast<int>(scale * 100)) + ".bin");
@@ -272,6 +283,7 @@ bool Program::TraceTitle() const {
 
 bool Program::RunFrame() {
     if (frame == 0) last = platform.RealTime();
+    HandBackFreedPages(frame);
     if (monkey && platform.Device().quitRequested) {
         platform.Device().quitRequested = false;
         monkey->NoteQuitRequest();
