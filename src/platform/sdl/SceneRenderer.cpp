@@ -77,6 +77,7 @@ SceneRenderer::~SceneRenderer() {
     for (auto& [r, e] : roundedTextures) SDL_DestroyTexture(e.texture);
     for (auto& [n, layer] : fadeLayers)
         if (layer.texture) SDL_DestroyTexture(layer.texture);
+    if (sdlCopy) SDL_DestroyTexture(sdlCopy);
 }
 
 Rect SceneRenderer::ToPixels(const Rect& w) const {
@@ -439,10 +440,18 @@ bool SceneRenderer::DrawFaded(Node* n, const Xf& parent, bool isRoot, const Canv
         // Nothing drawn yet: the picture over the game area's own colour, in one pass.
         basePending = false;
         SDL_Color c = ToSdl(clearColor);
-        Blend::FadePictureOverColor(to, pitch, from, fromPitch, w, h, SDL_MapRGBA(direct->format, c.r, c.g, c.b, 255),
-                                    Byte(alpha));
-        ownBlendUsed = true;
-        ++ownBlends;
+        if (useOwnBlend) {
+            Blend::FadePictureOverColor(to, pitch, from, fromPitch, w, h, SDL_MapRGBA(direct->format, c.r, c.g, c.b, 255),
+                                        Byte(alpha));
+            ownBlendUsed = true;
+            ++ownBlends;
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+            SDL_Rect r{x, y, w, h};
+            SDL_RenderFillRect(renderer, &r);
+            CopyWithSdl(layer.pixels.data(), x, y, w, h, Byte(alpha));
+        }
         return true;
     }
     if (!same || !layer.texture) {
@@ -529,24 +538,57 @@ void SceneRenderer::DrawFadedInWindow(Node* n, const Xf& parent, bool isRoot, co
     tints.resize(tintCount);
     SDL_RenderFlush(renderer);
     auto rest = static_cast<Uint8>(255 - Byte(alpha));
-    if (overBase) {
-        if (keep) {
-            copyRows(kept, keptPitch, to, pitch);
-            layer.holdsPicture = true;
-        }
-        SDL_Color c = ToSdl(clearColor);
-        Blend::FillColor(to, pitch, w, h, SDL_MapRGBA(direct->format, c.r, c.g, c.b, 255), rest);
-    } else {
-        Blend::FadePicture(to, pitch, kept, keptPitch, w, h, rest);
+    if (overBase && keep) {
+        copyRows(kept, keptPitch, to, pitch);
+        layer.holdsPicture = true;
     }
+    SDL_Color c = ToSdl(clearColor);
+    if (!useOwnBlend) {
+        // SDL's blend of the same two: the colour filled, or what lay under it copied, at 255 - a.
+        if (overBase) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, rest);
+            SDL_Rect r{x, y, w, h};
+            SDL_RenderFillRect(renderer, &r);
+        } else {
+            CopyWithSdl(scratch.data(), x, y, w, h, rest);
+        }
+        return;
+    }
+    if (overBase)
+        Blend::FillColor(to, pitch, w, h, SDL_MapRGBA(direct->format, c.r, c.g, c.b, 255), rest);
+    else
+        Blend::FadePicture(to, pitch, kept, keptPitch, w, h, rest);
     ownBlendUsed = true;
     ++ownBlends;
+}
+
+// Window-sized pixels (as the window holds them, its fourth channel unused) copied over the
+// window by SDL at `alpha`: the reference the game's own loops are checked against.
+void SceneRenderer::CopyWithSdl(const std::uint32_t* pixels, int x, int y, int w, int h, Uint8 alpha) {
+    if (!sdlCopy)
+        sdlCopy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, outWidth, outHeight);
+    SDL_Rect r{x, y, w, h};
+    void* locked = nullptr;
+    int pitch = 0;
+    if (!sdlCopy || SDL_LockTexture(sdlCopy, &r, &locked, &pitch) != 0) return;
+    // Opaque, as the window's own pixels are.
+    for (int row = 0; row < h; ++row) {
+        const std::uint32_t* from = pixels + static_cast<std::size_t>(y + row) * static_cast<std::size_t>(outWidth) + x;
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) +
+                                                    static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch));
+        for (int i = 0; i < w; ++i) to[i] = from[i] | 0xFF000000u;
+    }
+    SDL_UnlockTexture(sdlCopy);
+    SDL_SetTextureBlendMode(sdlCopy, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(sdlCopy, alpha);
+    SDL_RenderCopy(renderer, sdlCopy, &r, &r);
 }
 
 // ---------------------------------------------------------------- the game's own blend
 
 SDL_Surface* SceneRenderer::DirectTarget() {
-    if (!softwareRenderer || !useOwnBlend || SDL_GetRenderTarget(renderer)) return nullptr;
+    if (!softwareRenderer || SDL_GetRenderTarget(renderer)) return nullptr;
     SDL_Window* window = SDL_RenderGetWindow(renderer);
     SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!s || SDL_MUSTLOCK(s) || s->w != outWidth || s->h != outHeight || !s->pixels) return nullptr;
@@ -603,7 +645,7 @@ bool SceneRenderer::ClipToTarget(const Rect& px, int& x, int& y, int& w, int& h)
 }
 
 bool SceneRenderer::BlendFillDirect(const Rect& px, Color c) {
-    if (!direct || px.width * px.height < OWN_BLEND_AREA * baseRect.width * baseRect.height) return false;
+    if (!direct || !useOwnBlend || px.width * px.height < OWN_BLEND_AREA * baseRect.width * baseRect.height) return false;
     int x = 0, y = 0, w = 0, h = 0;
     if (!ClipToTarget(px, x, y, w, h)) return true;
     SDL_Color s = ToSdl(c);
@@ -627,7 +669,7 @@ void SceneRenderer::FindStillDim() {
     skipUntil = 0;
     dimBlocked = false;
     dimThisFrame = {};
-    if (!direct || !dimLastFrame) return;
+    if (!direct || !useOwnBlend || !dimLastFrame) return;
     dimLastFrame = false;
     hashing = true;
     hash = Mix(

@@ -66,8 +66,8 @@ public:
     // picture derived from another is made before the first is drawn).
     bool releasePixelsOnceUploaded = false;
     // On: whole-screen translucent layers on the software renderer are blended by the game's own
-    // loops straight into the window's pixels (off: SDL's own draws, the reference they are checked
-    // against). The GPU renderers always use SDL's draws.
+    // loops straight into the window's pixels (off: the same layers blended by SDL, the reference
+    // the loops are checked against). The GPU renderers always use SDL's draws.
     bool useOwnBlend = true;
     // Whether the last frame blended a layer by the game's own loops, and how many it has so far.
     bool OwnBlendUsed() const { return ownBlendUsed; }
@@ -142,6 +142,7 @@ private:
     SDL_Surface* DirectTarget();
     bool ClipToTarget(const Rect& px, int& x, int& y, int& w, int& h) const;
     bool BlendFillDirect(const Rect& px, Color c);
+    void CopyWithSdl(const std::uint32_t* pixels, int x, int y, int w, int h, std::uint8_t alpha);
     void FindStillDim();
     void KeepDimmed();
     void BlitDimmed();
@@ -189,6 +190,7 @@ private:
         std::uint64_t lastUsed = 0;
     };
     std::unordered_map<const Node*, FadeLayer> fadeLayers;
+    SDL_Texture* sdlCopy = nullptr;      // with SDL's blend: pixels of the window's to copy over it
     std::vector<std::uint32_t> scratch;  // what lies under a screen fading over another
     std::uint64_t scratchUsed = 0;
     std::uint64_t fadeLayersComposed = 0;

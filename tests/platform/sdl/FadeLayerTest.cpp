@@ -105,12 +105,12 @@ TEST_F(FadingWindow, AFadingScreenIsOnePictureComposedAgainOnlyWhenItChanges) {
         // fainter, a text changed, a box added.
         std::uint64_t composed[5];
     } cases[] = {
-        // Composed into a texture once (as on the GPU renderers) and faded as it is.
-        {"SDL's blend over another screen", true, false, {1, 1, 1, 2, 3}},
         // Drawn into the window, kept once it stands still.
         {"own blend over the window's colour", false, true, {1, 2, 2, 3, 4}},
+        {"SDL's blend over the window's colour", false, false, {1, 2, 2, 3, 4}},
         // Drawn into the window every frame, nothing kept (no picture to hold in memory).
         {"own blend over another screen", true, true, {1, 2, 3, 4, 5}},
+        {"SDL's blend over another screen", true, false, {1, 2, 3, 4, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,6 +205,7 @@ TEST_F(FadingWindow, TheGamesOwnBlendGivesWhatSdlsGives) {
         Node* fading = Screen(c.what, c.background);
         fading->AddComponent<CanvasGroup>()->alpha = c.fade;
         Box(fading, "Card", {496, 560}, {0, 40}, c.ink, 24);
+        Box(fading, "Glow", {200, 200}, {0, 300}, Color(0.9f, 0.7f, 0.2f, 0.25f), 100);  // translucent, inside
         Node* label = MakeRect(fading, "Label", {400, 60}, {0, -300});
         auto* text = label->AddComponent<Text>();
         text->fontSize = 36;
@@ -217,12 +218,17 @@ TEST_F(FadingWindow, TheGamesOwnBlendGivesWhatSdlsGives) {
         for (bool own : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (own ? " own blend" : " SDL's blend"));
             drawer->useOwnBlend = own;
-            popup->SetActive(false);
-            auto fade = Frame();
+            // A few frames of each, so that both ways draw every box as it is drawn once it stands
+            // still.
+            auto frames = [&](bool dim) {
+                popup->SetActive(dim);
+                std::vector<Uint8> last;
+                for (int i = 0; i < 4; ++i) last = Frame();
+                return last;
+            };
+            auto fade = frames(false);
             EXPECT_EQ(drawer->OwnBlendUsed(), own);
-            popup->SetActive(true);
-            auto dimmed = Frame();
-            EXPECT_EQ(drawer->OwnBlendUsed(), own);
+            auto dimmed = frames(true);
             if (own) {
                 ownFade = fade;
                 ownDim = dimmed;

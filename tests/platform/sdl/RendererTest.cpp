@@ -100,6 +100,31 @@ TEST_F(Drawing, SiblingOrderGroupAlphaAndClipping) {
     EXPECT_TRUE(Near(At(150, 812), {255, 255, 255, 255}));  // clipped away
 }
 
+// Drawing into a surface of its own (as the GPU renderers draw, not into a window's pixels): a
+// whole screen fading is composed once into a texture and faded as one picture while it stays.
+TEST_F(Drawing, AFadingScreenIsComposedOnceIntoATexture) {
+    Box("Under", {576, 1024}, {0, 0}, Color(0, 0, 1));
+    Node* fading = MakeRect(canvas, "Fading", {576, 1024}, {0, 0});
+    auto* group = fading->AddComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    Box("Background", {576, 1024}, {0, 0}, Color::White(), fading);
+    Image* red = Box("Red", {200, 100}, {0, 0}, Color(1, 0, 0), fading);
+    Frame();
+    EXPECT_EQ(drawer->FadeLayersComposed(), 1u);
+    EXPECT_FALSE(drawer->OwnBlendUsed());
+    EXPECT_TRUE(Near(At(288, 512), {128, 0, 127, 255}, 2));  // red at half over blue, as one picture
+    for (float a : {0.4f, 0.3f}) {
+        group->alpha = a;
+        Frame();
+    }
+    EXPECT_EQ(drawer->FadeLayersComposed(), 1u);
+    EXPECT_TRUE(Near(At(288, 512), {77, 0, 178, 255}, 2));
+    red->color = Color(0, 1, 0);
+    Frame();
+    EXPECT_EQ(drawer->FadeLayersComposed(), 2u);
+    EXPECT_TRUE(Near(At(288, 512), {0, 77, 178, 255}, 2));
+}
+
 TEST_F(Drawing, TheClearColourLiesUnderWhatDoesNotCoverTheWindow) {
     // The clear colour is laid only when no opaque box covers the window first.
     struct Case {
