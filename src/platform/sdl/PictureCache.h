@@ -33,7 +33,7 @@ public:
     // Past this many bytes of pictures, those not drawn on the last frame go at once (the
     // oldest first): a screen that settles in many sizes (a popup's last frames of easing) leaves
     // no pile behind it. What is drawn every frame always stays.
-    static constexpr std::size_t BUDGET_BYTES = std::size_t{1} << 20;
+    static constexpr std::size_t BUDGET_BYTES = std::size_t{1} << 18;
 
     explicit PictureCache(Destroy destroy);
     ~PictureCache();

@@ -174,12 +174,14 @@ void SceneRenderer::EndFrame() {
     });
     // Layouts of texts that changed (a counting label) are let go after a while.
     if (frame % 30 == 0) std::erase_if(layouts, [this](const auto& e) { return frame - e.second.lastUsed > KEEP_LAYOUT_FRAMES; });
+    // White corners stand in only until a box's disc is made or while its size animates, so they
+    // go half a second after they were last drawn (a popup easing in leaves dozens of radii).
+    std::erase_if(roundedTextures, [this](const auto& e) {
+        if (frame - e.second.lastUsed <= 30) return false;
+        SDL_DestroyTexture(e.second.texture);
+        return true;
+    });
     if (frame % 120 == 0) {
-        std::erase_if(roundedTextures, [this](const auto& e) {
-            if (frame - e.second.lastUsed <= PictureCache::KEEP_FRAMES) return false;
-            SDL_DestroyTexture(e.second.texture);
-            return true;
-        });
         // Pictures whose sprite is gone and that were not drawn for a while are released.
         for (auto it = spriteTextures.begin(); it != spriteTextures.end();) {
             if (it->second.owner.expired() && frame - it->second.lastUsed > 60) {

@@ -81,9 +81,9 @@ TEST(PictureCache, ANewColourIsANewPictureAndTheOldOneIsLetGo) {
 }
 
 TEST(PictureCache, PastItsBudgetWhatWasNotDrawnLastGoesFirst) {
-    // Pictures of 640 kB each: two are past the budget.
-    static_assert(400UL * 400 * 4 < PictureCache::BUDGET_BYTES && 2UL * 400 * 400 * 4 > PictureCache::BUDGET_BYTES);
-    auto big = [](int n) { return PictureKey{PictureKey::Kind::Picture, static_cast<std::uint64_t>(n), 400, 400, 0}; };
+    // Pictures of 160 kB each: two are past the budget.
+    static_assert(200UL * 200 * 4 < PictureCache::BUDGET_BYTES && 2UL * 200 * 200 * 4 > PictureCache::BUDGET_BYTES);
+    auto big = [](int n) { return PictureKey{PictureKey::Kind::Picture, static_cast<std::uint64_t>(n), 200, 200, 0}; };
     Counting k;
     for (int i = 0; i < 3; ++i, k.Frames(1)) k.Draw(big(1));
     for (int i = 0; i < 3; ++i, k.Frames(1)) k.Draw(big(2));
