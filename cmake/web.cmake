@@ -71,7 +71,10 @@ function(gv_web_site)
   set_target_properties(gridverse PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site})
   target_link_libraries(gridverse PRIVATE idbfs.js)
   target_link_options(gridverse PRIVATE --js-library ${CMAKE_SOURCE_DIR}/src/platform/web/WebHost.js)
-  set_target_properties(gridverse PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/WebHost.js)
+  # The data folder is packed into gridverse.data at link time: new content must link again, or a
+  # build folder keeps shipping the old maps.
+  set_target_properties(gridverse PROPERTIES LINK_DEPENDS
+                        "${CMAKE_SOURCE_DIR}/src/platform/web/WebHost.js;${data}/assets/NanumGothic.ttf")
   target_link_options(gridverse PRIVATE
     -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
