@@ -1,9 +1,14 @@
 // The libcurl backend against a real server on loopback.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netdb.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "Harness.h"
@@ -13,6 +18,44 @@
 #include "platform/net/CurlHttpBackend.h"
 
 using namespace Engine;
+
+// Name lookups of hosts under this made-up domain hang, as with a DNS server that never answers,
+// until the test lets them go (or a few seconds pass, so that a fault cannot hang the test). The
+// test program exports it, so the libcurl it opens calls it in place of the C library's.
+namespace {
+namespace HangingLookup {
+constexpr std::string_view DOMAIN = ".lookup-hangs.test";
+std::mutex mutex;
+std::condition_variable changed;
+bool letGo = false;
+int inside = 0;
+
+bool Inside() {
+    std::lock_guard lock(mutex);
+    return inside > 0;
+}
+
+void LetGo() {
+    std::unique_lock lock(mutex);
+    letGo = true;
+    changed.notify_all();
+    changed.wait_for(lock, std::chrono::seconds(5), [] { return inside == 0; });
+}
+}  // namespace HangingLookup
+}  // namespace
+
+// NOLINTNEXTLINE(readability-identifier-naming): the C library's name, which it replaces
+extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints, addrinfo** res) {
+    using Next = int (*)(const char*, const char*, const addrinfo*, addrinfo**);
+    static const auto NEXT = reinterpret_cast<Next>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    if (!node || !std::string_view(node).ends_with(HangingLookup::DOMAIN)) return NEXT(node, service, hints, res);
+    std::unique_lock lock(HangingLookup::mutex);
+    ++HangingLookup::inside;
+    HangingLookup::changed.wait_for(lock, std::chrono::seconds(3), [] { return HangingLookup::letGo; });
+    --HangingLookup::inside;
+    HangingLookup::changed.notify_all();
+    return EAI_AGAIN;
+}
 
 namespace {
 
@@ -215,5 +258,31 @@ TEST(HttpCurlLoading, TheLibraryLeavesWhenIdleAndComesBackForTheNextRequest) {
         for (const char* brought : {"libgnutls", "libssh", "libldap", "libkrb5"})  // its TLS, SSH, LDAP ... set goes with it
             EXPECT_FALSE(Mapped(brought)) << round << " " << brought;
     }
+    Http::SetBackend(nullptr);
+}
+
+// A DNS server that never answers: the request ends on its own time limit while the frames go on
+// (the game thread does not wait for the lookup libcurl leaves running), and the library that the
+// lookup returns into is not closed under it, however long the backend then stays idle.
+TEST(HttpCurlLoading, AHangingNameLookupHoldsNoFrameAndKeepsTheLibraryOpenUnderIt) {
+    Testing::Harness h;
+    LoopbackServer server;
+    auto owned = std::make_unique<Net::CurlHttpBackend>(false);
+    Net::CurlHttpBackend* curl = owned.get();
+    Http::SetBackend(std::move(owned));
+    curl->FinishLoading();
+    auto r = WebRequest::Get("http://content" + std::string(HangingLookup::DOMAIN) + ":8080/");
+    r->timeoutSeconds = 0.3f;
+    r->SendWebRequest();
+    ASSERT_TRUE(PollUntilDone(r));
+    EXPECT_TRUE(r->IsNetworkError());
+    EXPECT_TRUE(HangingLookup::Inside()) << "the frame waited for the name lookup to give up";
+    h.StepSeconds(static_cast<float>(Net::CurlHttpBackend::RELEASE_AFTER_SECONDS) * 2);
+    EXPECT_TRUE(curl->Loaded());
+    HangingLookup::LetGo();
+    auto next = WebRequest::Get(server.Url("/daily.txt"));
+    next->SendWebRequest();
+    ASSERT_TRUE(PollUntilDone(next));
+    EXPECT_EQ(next->Text(), "사과\t과일의 한 가지");
     Http::SetBackend(nullptr);
 }

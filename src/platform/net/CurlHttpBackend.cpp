@@ -141,6 +141,9 @@ struct CurlHttpBackend::Impl {
     bool started = false;     // the game has let the library be opened
     bool waitToOpen = false;  // a run in fixed frames: opening again is waited for too
     double busyAt = 0;        // the game's clock when a transfer last ran
+    // A transfer ended while its host name was still being looked up: libcurl's resolver thread
+    // goes on inside the library until the system's lookup gives up, so the library stays open.
+    bool lookupLeftRunning = false;
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers;
     std::vector<std::shared_ptr<WebRequest>> queued;     // asked for before libcurl was there
@@ -203,6 +206,7 @@ struct CurlHttpBackend::Impl {
     void Release() {
         if (multi) curl.api.multiCleanup(multi);
         multi = nullptr;
+        if (lookupLeftRunning) return;
         Close(curl);
         loaded = false;
     }
@@ -225,6 +229,10 @@ struct CurlHttpBackend::Impl {
         curl.api.Set(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl.api.SetLarge(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_BODY_BYTES));
         curl.api.Set(e, CURLOPT_NOSIGNAL, 1L);
+        // A transfer that ends mid-lookup (timed out, cancelled) leaves the resolver thread behind
+        // instead of waiting for it on the game thread: an unanswering DNS server froze every
+        // frame for as long as the system's lookup takes (10 s and more).
+        curl.api.Set(e, CURLOPT_QUICK_EXIT, 1L);
         curl.api.Set(e, CURLOPT_ACCEPT_ENCODING, "");
         curl.api.Set(e, CURLOPT_TIMEOUT_MS, timeoutMs);
         curl.api.Set(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
@@ -237,7 +245,12 @@ struct CurlHttpBackend::Impl {
         transfers.push_back(std::move(t));
     }
 
-    void Remove(std::vector<std::unique_ptr<Transfer>>::iterator it) {
+    // ended: the transfer's result, or unfinished when it is cancelled or aborted.
+    void Remove(std::vector<std::unique_ptr<Transfer>>::iterator it, CURLcode ended = CURLE_OPERATION_TIMEDOUT) {
+        curl_off_t lookup = 0;
+        if (ended == CURLE_OPERATION_TIMEDOUT &&
+            curl.api.easyGetinfo((*it)->easy, CURLINFO_NAMELOOKUP_TIME_T, &lookup) == CURLE_OK && lookup == 0)
+            lookupLeftRunning = true;
         curl.api.multiRemove(multi, (*it)->easy);
         curl.api.easyCleanup((*it)->easy);
         transfers.erase(it);
@@ -296,7 +309,8 @@ void CurlHttpBackend::Poll() {
         }
     }
     if (impl->transfers.empty()) {
-        if (impl->loaded && impl->curl.Ok() && impl->Idle() && Time::realtimeSinceStartup - impl->busyAt >= RELEASE_AFTER_SECONDS)
+        if (impl->loaded && impl->curl.Ok() && impl->Idle() && !impl->lookupLeftRunning &&
+            Time::realtimeSinceStartup - impl->busyAt >= RELEASE_AFTER_SECONDS)
             impl->Release();
         return;
     }
@@ -320,7 +334,7 @@ void CurlHttpBackend::Poll() {
                             : t.tooLarge || result == CURLE_FILESIZE_EXCEEDED
                                 ? "The answer is larger than " + std::to_string(MAX_BODY_BYTES >> 20) + " MiB"
                                 : (t.errorBuffer[0] ? std::string(t.errorBuffer) : impl->curl.api.easyStrerror(result));
-        impl->Remove(it);
+        impl->Remove(it, result);
         if (result == CURLE_OK)
             request->Finish(code, false, "", std::move(body), headers);
         else
