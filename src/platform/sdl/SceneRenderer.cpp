@@ -568,6 +568,13 @@ void SceneRenderer::DrawFadedInWindow(Node* n, const Xf& parent, bool isRoot, co
 // Window-sized pixels (as the window holds them, its fourth channel unused) copied over the
 // window by SDL at `alpha`: the reference the game's own loops are checked against.
 void SceneRenderer::CopyWithSdl(const std::uint32_t* pixels, int x, int y, int w, int h, Uint8 alpha) {
+    // Made again for a window resized since: locking rows past its end would write past its pixels.
+    int copyWidth = 0, copyHeight = 0;
+    if (sdlCopy && (SDL_QueryTexture(sdlCopy, nullptr, nullptr, &copyWidth, &copyHeight) != 0 || copyWidth != outWidth ||
+                    copyHeight != outHeight)) {
+        SDL_DestroyTexture(sdlCopy);
+        sdlCopy = nullptr;
+    }
     if (!sdlCopy)
         sdlCopy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, outWidth, outHeight);
     SDL_Rect r{x, y, w, h};

@@ -279,3 +279,48 @@ TEST_F(FadingWindow, ADimOverAStillScreenIsKeptWhileWhatItCoversStandsStill) {
     auto reference = Frame();
     EXPECT_LE(LargestDifference(reference, kept), 2);
 }
+
+// The window resized while a screen fades over another and while a dim stands still: every frame
+// after it shows what SDL's blend shows at the new size, the game's own loops and SDL's alike.
+TEST_F(FadingWindow, AWindowResizedMidFadeShowsTheNewSizeBothWays) {
+    Node* below = Screen("Under", Color(0, 0, 1));
+    Node* fading = Screen("Fading", Color::White());
+    fading->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Box(fading, "Red", {200, 100}, {0, 0}, Color(1, 0, 0));
+    Node* popup = MakeRect(canvas, "Popup", {W, H}, {0, 0});
+    Box(popup, "Dim", {W, H}, {0, 0}, Color(0, 0, 0, 0.55f));
+    Box(popup, "Window", {420, 300}, {0, -100}, Color::White(), 24);
+    auto sized = [&](int w, int hgt) {
+        std::vector<Uint8> px(static_cast<std::size_t>(w) * hgt * 4);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4);
+        return px;
+    };
+    for (bool dim : {false, true}) {
+        popup->SetActive(dim);
+        for (int sizeIndex = 0; sizeIndex < 3; ++sizeIndex) {
+            const int sizes[3][2] = {{W, H}, {W + 64, H + 120}, {W - 96, H - 200}};
+            int w = sizes[sizeIndex][0], hgt = sizes[sizeIndex][1];
+            SCOPED_TRACE(std::string(dim ? "dim " : "fade ") + std::to_string(w) + "x" + std::to_string(hgt));
+            SDL_SetWindowSize(window, w, hgt);
+            SDL_PumpEvents();
+            drawer->SetLetterbox(Letterbox::Fit(w, hgt, W, H));
+            std::vector<Uint8> own, sdl;
+            for (bool useOwn : {true, false}) {
+                drawer->useOwnBlend = useOwn;
+                for (int i = 0; i < 3; ++i) {
+                    h.Step();
+                    drawer->Draw(Overlay{});
+                    (useOwn ? own : sdl) = sized(w, hgt);
+                    drawer->EndFrame();
+                }
+            }
+            int outW = 0, outH = 0;
+            SDL_GetRendererOutputSize(renderer, &outW, &outH);
+            EXPECT_EQ(outW, w);
+            EXPECT_LE(LargestDifference(own, sdl), 2);
+        }
+    }
+    below->SetActive(false);
+    fading->SetActive(false);
+    popup->SetActive(false);
+}
