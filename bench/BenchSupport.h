@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "Pinning.h"
 #include "engine/FileSystem.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
@@ -96,6 +97,20 @@ inline void UseSoftwareFrames() {
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     // Draw calls queue until present, as they do in the game when no driver is forced.
     setenv("SDL_RENDER_BATCHING", "1", 1);
+}
+
+// A frame benchmark program's run: the software renderer's frames, pinned to one core, between two
+// readings of the load average. The core, or -1 when the fonts cannot start.
+inline int RunFrameBenchmarks(int argc, char** argv) {
+    UseSoftwareFrames();
+    if (TTF_Init() != 0) return -1;
+    int core = PinToOneCore();
+    PrintLoadAverage("before");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintLoadAverage("after");
+    return core;
 }
 
 // ---------------------------------------------------------------- the floor

@@ -26,7 +26,6 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "Pinning.h"
 #include "crossword/ClearScreen.h"
 #include "crossword/GameController.h"
 #include "engine/Input.h"
@@ -240,14 +239,8 @@ BENCHMARK(BM_ClearScreenAgainstBlit)->Iterations(1)->Unit(benchmark::kMillisecon
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseSoftwareFrames();
-    if (TTF_Init() != 0) return 1;
-    int core = PinToOneCore();
-    PrintLoadAverage("before");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintLoadAverage("after");
+    const int core = RunFrameBenchmarks(argc, argv);
+    if (core < 0) return 1;
     const ScreenFigures& f = clearFigures;
     const PairFigures& p = f.pairs;
     if (p.game > 0 && p.floor > 0)

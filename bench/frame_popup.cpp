@@ -14,7 +14,6 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "Pinning.h"
 #include "crossword/PlayScreen.h"
 #include "engine/Scene.h"
 #include "framework/PopupMgr.h"
@@ -102,14 +101,8 @@ void Print(const char* what, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseSoftwareFrames();
-    if (TTF_Init() != 0) return 1;
-    int core = PinToOneCore();
-    PrintLoadAverage("before");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintLoadAverage("after");
+    const int core = RunFrameBenchmarks(argc, argv);
+    if (core < 0) return 1;
     Print("exit popup at rest over the play screen", rest);
     Print("exit popup sliding in and out", sliding);
     std::printf("core %d\n", core);

@@ -76,11 +76,7 @@ BENCHMARK(BM_QuizAgainstFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseSoftwareFrames();
-    if (TTF_Init() != 0) return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (RunFrameBenchmarks(argc, argv) < 0) return 1;
     const ScreenFigures& f = quizFigures;
     const PairFigures& p = f.pairs;
     if (p.game > 0 && p.floor > 0)

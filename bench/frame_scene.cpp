@@ -127,11 +127,7 @@ BENCHMARK(BM_LabelStaticTexturePerText)->Iterations(2000);
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseSoftwareFrames();
-    if (TTF_Init() != 0) return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (RunFrameBenchmarks(argc, argv) < 0) return 1;
     const ScreenFigures& f = playFigures;
     const PairFigures& p = f.pairs;
     if (p.game > 0 && p.floor > 0)
