@@ -237,6 +237,7 @@ bool Mapped(const std::string& library) {
 // the next request opens it again and is answered as the first was. Idle frames shorter than
 // that keep it open.
 TEST(HttpCurlLoading, TheLibraryLeavesWhenIdleAndComesBackForTheNextRequest) {
+    if (!Net::CurlHttpBackend::RELEASES_WHEN_IDLE) GTEST_SKIP() << "libcurl stays open under AddressSanitizer";
     Testing::Harness h;
     LoopbackServer server;
     ASSERT_FALSE(Mapped("libcurl")) << "the test program must not link libcurl";

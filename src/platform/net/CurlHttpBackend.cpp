@@ -206,7 +206,7 @@ struct CurlHttpBackend::Impl {
     void Release() {
         if (multi) curl.api.multiCleanup(multi);
         multi = nullptr;
-        if (lookupLeftRunning) return;
+        if (lookupLeftRunning || !RELEASES_WHEN_IDLE) return;
         Close(curl);
         loaded = false;
     }
@@ -309,7 +309,7 @@ void CurlHttpBackend::Poll() {
         }
     }
     if (impl->transfers.empty()) {
-        if (impl->loaded && impl->curl.Ok() && impl->Idle() && !impl->lookupLeftRunning &&
+        if (RELEASES_WHEN_IDLE && impl->loaded && impl->curl.Ok() && impl->Idle() && !impl->lookupLeftRunning &&
             Time::realtimeSinceStartup - impl->busyAt >= RELEASE_AFTER_SECONDS)
             impl->Release();
         return;

@@ -14,6 +14,20 @@ public:
     // transfer has run for RELEASE_AFTER_SECONDS of the game's clock, the library and the dozens
     // it brings are closed (a few MB of memory); the next request opens it again.
     static constexpr double RELEASE_AFTER_SECONDS = 5;
+    // Not under AddressSanitizer: its leak check at exit walks every thread's thread-local storage,
+    // and the blocks of libraries closed earlier (GnuTLS and the rest) made it crash now and then.
+    static constexpr bool RELEASES_WHEN_IDLE =
+#if defined(__SANITIZE_ADDRESS__)
+        false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        false;
+#else
+        true;
+#endif
+#else
+        true;
+#endif
     explicit CurlHttpBackend(bool loadNow = true);
     ~CurlHttpBackend() override;
     void StartLoading();
