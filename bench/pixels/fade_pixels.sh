@@ -8,28 +8,15 @@ set -euo pipefail
 bin=${1:-build}
 out=${2:-$(mktemp -d)}
 mkdir -p "$out"
-mapfile -t stage_words < <(sed -n 's/.*"word": *"\([^"]*\)".*/\1/p' "$bin/assets/content/maps/0001.json")
-solved=""
-for ((i = 0; i + 1 < ${#stage_words[@]}; i++)); do solved+="${solved:+,}\"${stage_words[i]}\""; done
+source scripts/lib/stage-one.sh
+solved=$(stage_one_all_but_last)
 for mode in light dark; do
   for blend in own sdl; do
     data=$(mktemp -d)
     script=$(mktemp)
-    echo '{"completeDatas":[],"levelDatas":[],"coin":200,"playedCommonSenseTest":false,"loginType":1}' |
-      "$bin/tools/savetool/savetool" encode - "$data/save.dat"
-    echo "{\"0\":{\"matchedWords\":[$solved]}}" | "$bin/tools/savetool/savetool" encode - "$data/progress.dat" --kind progress
-    prefs='{"first_stage_guide":{"t":"i","v":0}'
-    if [ "$mode" = dark ]; then prefs+=',"use_dark_mode":{"t":"i","v":1}'; fi
-    printf '%s}' "$prefs" > "$data/playerprefs.json"
+    seed_stage_one "$data" "$mode" "$solved"
     {
-      echo "expect screen Title"
-      echo "wait 0.8"
-      echo "tap Main/Screens/Title Screen/gameStartButton"
-      echo "expect screen StageSelect"
-      echo "wait 0.8"
-      echo "tap Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0"
-      echo "expect screen Play"
-      echo "wait 0.8"
+      to_stage_one
       echo "key escape"
       echo "expect popup PlayExit"
       echo "wait 0.1"

@@ -61,26 +61,14 @@ shoot light
 shoot dark
 
 # The clear screen: a guest whose stage 1 has every word but its last solved.
-mapfile -t stage_words < <(sed -n 's/.*"word": *"\([^"]*\)".*/\1/p' $bin/assets/content/maps/0001.json)
-solved=""
-for ((i = 0; i + 1 < ${#stage_words[@]}; i++)); do solved+="${solved:+,}\"${stage_words[i]}\""; done
+source scripts/lib/stage-one.sh
+solved=$(stage_one_all_but_last)
 for mode in light dark; do
   data=$(mktemp -d)
   script=$(mktemp)
-  echo '{"completeDatas":[],"levelDatas":[],"coin":200,"playedCommonSenseTest":false,"loginType":1}' | $bin/tools/savetool/savetool encode - "$data/save.dat"
-  echo "{\"0\":{\"matchedWords\":[$solved]}}" | $bin/tools/savetool/savetool encode - "$data/progress.dat" --kind progress
-  prefs='{"first_stage_guide":{"t":"i","v":0}'
-  if [ "$mode" = dark ]; then prefs+=',"use_dark_mode":{"t":"i","v":1}'; fi
-  printf '%s}' "$prefs" > "$data/playerprefs.json"
+  seed_stage_one "$data" "$mode" "$solved"
   {
-    echo "expect screen Title"
-    echo "wait 0.8"
-    echo "tap Main/Screens/Title Screen/gameStartButton"
-    echo "expect screen StageSelect"
-    echo "wait 0.8"
-    echo "tap Main/Screens/Stage Select Screen/Page/Stages/stageSelectButton0"
-    echo "expect screen Play"
-    echo "wait 0.8"
+    to_stage_one
     for _ in 1 2 3 4 5 6 7 8 9 10; do echo "tap Main/Screens/Play Screen/Controls/hintButton"; done
     echo "expect screen Clear"
     echo "wait 0.9"

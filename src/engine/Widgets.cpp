@@ -320,7 +320,11 @@ void ScrollRect::PlaceIndicator() {
 }
 
 void ScrollRect::LateUpdate() {
+    Move();
     PlaceIndicator();
+}
+
+void ScrollRect::Move() {
     if (!content) return;
     float dt = Time::unscaledDeltaTime;
     if (dt <= 0) return;
@@ -352,7 +356,6 @@ void ScrollRect::LateUpdate() {
     if (moved) {
         content->anchoredPosition = pos;
         onValueChanged.Invoke(NormalizedPosition());
-        PlaceIndicator();
     }
     lastPosition = pos;
 }

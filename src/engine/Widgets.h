@@ -237,6 +237,8 @@ private:
     Node* View() const { return viewport ? viewport : GetNode(); }
     // How far the content is outside the allowed range (0 when inside).
     Vector2 Overshoot(Vector2 contentPos) const;
+    // This frame's clamping and inertia.
+    void Move();
     void PlaceIndicator();
     bool dragging = false;
     Vector2 velocity;
